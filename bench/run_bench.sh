@@ -6,9 +6,10 @@
 #
 # For each size and format the drawing is made by travo_generate into DIR
 # (default ${TMPDIR:-/tmp}/travo-bench) and reused by later runs. Each drawing
-# is read once to warm the page cache; then, N times (default 3), `cat IN > OUT`
-# and `travo IN OUT` are run in turn in a scratch folder, travo's console
-# output going to a file. The best time of each is kept, and the peak resident
+# is read once to warm the page cache; then, N times (default 3), `cat IN > OUT`,
+# a plain read/write copy (`dd bs=64K`, since cat may copy inside the kernel
+# without passing the bytes through a program) and `travo IN OUT` are run in
+# turn in a scratch folder, travo's console output going to a file. The best time of each is kept, and the peak resident
 # memory of travo over the runs is taken from /usr/bin/time -v (Debian package
 # "time"). The result is a Markdown table on standard output; progress goes to
 # standard error. MB are 10^6 bytes, MiB 2^20 bytes. The script exits non-zero
@@ -115,12 +116,14 @@ bench_drawing() {
   cd "$work"
   ln -sf "$path" IN.DXF
   cat IN.DXF > /dev/null
-  local best_cat="" best_travo="" peak=0 run
+  local best_cat="" best_copy="" best_travo="" peak=0 run
   for ((run = 1; run <= runs; run++)); do
-    rm -f CAT.DXF OUT.DXF OUT.del
-    local cat_time travo_time rss status
+    rm -f CAT.DXF COPY.DXF OUT.DXF OUT.del
+    local cat_time copy_time travo_time rss status
     read -r cat_time _ status < <(timed CAT.DXF cat IN.DXF)
     rm -f CAT.DXF
+    read -r copy_time _ status < <(timed COPY.DXF dd if=IN.DXF bs=64K status=none)
+    rm -f COPY.DXF
     read -r travo_time rss status < <(timed travo.out "$travo" IN.DXF OUT.DXF)
     if [[ $status -ne 0 ]] || ! grep -q "translation COMPLETE" travo.out; then
       log "travo failed on $path (status $status); the end of its console output:"
@@ -128,21 +131,22 @@ bench_drawing() {
       exit 1
     fi
     best_cat=$(awk -v a="$cat_time" -v b="${best_cat:-$cat_time}" 'BEGIN { print (a < b ? a : b) }')
+    best_copy=$(awk -v a="$copy_time" -v b="${best_copy:-$copy_time}" 'BEGIN { print (a < b ? a : b) }')
     best_travo=$(awk -v a="$travo_time" -v b="${best_travo:-$travo_time}" 'BEGIN { print (a < b ? a : b) }')
     if [[ $rss == n/a || $peak == n/a ]]; then
       peak=n/a
     elif ((rss > peak)); then
       peak=$rss
     fi
-    log "$format $size run $run: cat ${cat_time}s, travo ${travo_time}s"
+    log "$format $size run $run: cat ${cat_time}s, copy ${copy_time}s, travo ${travo_time}s"
   done
   local out_bytes
   out_bytes=$(( $(stat -c %s OUT.DXF) + $( [[ -f OUT.del ]] && stat -c %s OUT.del || echo 0) ))
   awk -v f="$format" -v s="$size" -v b="$bytes" -v n="$entities" -v o="$out_bytes" \
-      -v c="$best_cat" -v t="$best_travo" -v p="$peak" 'BEGIN {
+      -v c="$best_cat" -v d="$best_copy" -v t="$best_travo" -v p="$peak" 'BEGIN {
     mem = (p == "n/a") ? "n/a" : sprintf("%.1f", p / 1024)
-    printf "| %s %s | %.1f | %d | %.1f | %.3f | %.3f | %.2f | %.1f | %s |\n",
-           f, s, b / 1e6, n, o / 1e6, c, t, t / c, b / 1e6 / t, mem
+    printf "| %s %s | %.1f | %d | %.1f | %.3f | %.3f | %.3f | %.2f | %.1f | %s |\n",
+           f, s, b / 1e6, n, o / 1e6, c, d, t, t / c, b / 1e6 / t, mem
   }' >> "$work/rows.md"
   cd "$root"
 }
@@ -156,6 +160,6 @@ done
 cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo 2> /dev/null || echo unknown)
 echo "travo against cat, best time of $runs run(s) each; $cpu, $(nproc) cores; output to a file."
 echo
-echo "| drawing | input (MB) | entities | output (MB) | cat (s) | travo (s) | travo / cat | travo (MB/s) | peak RSS (MiB) |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| drawing | input (MB) | entities | output (MB) | cat (s) | read/write copy (s) | travo (s) | travo / cat | travo (MB/s) | peak RSS (MiB) |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 cat "$work/rows.md"

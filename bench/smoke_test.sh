@@ -21,13 +21,13 @@ bash "$here/run_bench.sh" --travo "$travo" --generator "$generator" --sizes 200K
 status=$?
 [[ $status -eq 0 ]] || fail "run_bench.sh ended with status $status"
 
-grep -q '^| drawing | input (MB) | entities | output (MB) | cat (s) | travo (s) |' "$scratch/table.md" ||
+grep -q '^| drawing | input (MB) | entities | output (MB) | cat (s) | read/write copy (s) | travo (s) |' "$scratch/table.md" ||
   fail "no table heading"
 for format in ascii binary; do
   row=$(grep "^| $format 200K |" "$scratch/table.md") || fail "no row for the $format drawing"
-  IFS='|' read -r _ _ input entities output cat_s travo_s ratio speed rss _ <<< "$row"
+  IFS="|" read -r _ _ input entities output cat_s copy_s travo_s ratio speed rss _ <<< "$row"
   number='^ *[0-9]+(\.[0-9]+)? *$'
-  for field in "$input" "$entities" "$output" "$cat_s" "$travo_s" "$ratio" "$speed"; do
+  for field in "$input" "$entities" "$output" "$cat_s" "$copy_s" "$travo_s" "$ratio" "$speed"; do
     [[ $field =~ $number ]] || fail "$format row has a field that is no number: '$field'"
   done
   awk -v v="$input" 'BEGIN { exit !(v >= 0.19 && v <= 0.21) }' || fail "$format drawing is $input MB, not 0.2"
