@@ -1,0 +1,273 @@
+// The group reader: ASCII lines and binary groups turned into text lines.
+#include "stream/group_reader.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "run/console.h"
+#include "run/fatal_error.h"
+#include "run/options.h"
+#include "stream/output.h"
+
+namespace travo {
+
+ReaderState reader;
+
+namespace {
+
+constexpr const char kEndOfFile[] = "UNEXPECTED END OF FILE";
+constexpr const char kInvalidBinary[] = "INVALID BINARY FORMAT";
+constexpr const char kInvalidCode[] = "INVALID GROUP CODE";
+
+[[noreturn]] void end_of_file() { fatal_error(true, kEndOfFile); }
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Writes `n` right-justified in three columns ("%3d") at `out`; returns the
+// number of characters written.
+int format_code(char* out, long n) {
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+  (void)ec;
+  int len = static_cast<int>(end - digits);
+  int pad = len < 3 ? 3 - len : 0;
+  std::memset(out, ' ', static_cast<std::size_t>(pad));
+  std::memcpy(out + pad, digits, static_cast<std::size_t>(len));
+  return pad + len;
+}
+
+// Parses an optionally signed decimal integer at `p`, skipping leading
+// blanks and tabs. Sets *digits_end to the first character after the
+// digits, or to nullptr when there are no digits. Large values saturate.
+long parse_integer(const char* p, const char* end, const char** digits_end) {
+  while (p < end && is_blank(*p)) ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  const char* first = p;
+  long value = 0;
+  while (p < end && *p >= '0' && *p <= '9') {
+    if (value < 100000000L) value = value * 10 + (*p - '0');
+    ++p;
+  }
+  *digits_end = p == first ? nullptr : p;
+  return negative ? -value : value;
+}
+
+// A complete line that stands where a group code stands and holds only an
+// integer is rewritten in the usual three-column layout, unless it already
+// begins with that text.
+void canonicalize_code_line(Line& line) {
+  const char* end = line.text + line.length - 1;  // before the newline
+  const char* p;
+  long n = parse_integer(line.text, end, &p);
+  if (p == nullptr) return;
+  while (p < end && is_blank(*p)) ++p;
+  if (p != end) return;
+  char canonical[32];
+  int len = format_code(canonical, n);
+  if (begins_with(line, std::string_view(canonical, static_cast<std::size_t>(len)))) return;
+  canonical[len++] = '\n';
+  line.assign(std::string_view(canonical, static_cast<std::size_t>(len)));
+}
+
+// Reads one ASCII line, keeping count of complete lines.
+void read_text_line(Line& line) {
+  if (!reader.translate_file.read_text_line(line)) end_of_file();
+  if (line.text[line.length - 1] != '\n') return;
+  if (reader.lines_read % 2 == 0) canonicalize_code_line(line);
+  ++reader.lines_read;
+}
+
+int read_byte() {
+  int c = reader.translate_file.get();
+  if (c < 0) end_of_file();
+  return c;
+}
+
+void read_bytes(unsigned char* out, std::size_t n) {
+  if (reader.translate_file.read(out, n) != n) end_of_file();
+}
+
+// Code lines of binary input, "%3d\n" for every code byte.
+struct BinaryCodeLines {
+  char text[256][5];
+  BinaryCodeLines() {
+    for (int code = 0; code < 256; ++code) {
+      format_code(text[code], code);
+      text[code][3] = '\n';
+      text[code][4] = '\0';
+    }
+  }
+};
+const BinaryCodeLines kBinaryCodeLines;
+
+void set_binary_code_line(Line& line, int code) {
+  std::memcpy(line.text, kBinaryCodeLines.text[code], 5);
+  line.length = 4;
+}
+
+// The decimal integer at the start of an ASCII code line.
+int parse_code_line(const Line& line) {
+  const char* digits_end;
+  long code = parse_integer(line.text, line.text + line.length, &digits_end);
+  if (digits_end == nullptr) {
+    console_printf("read %sas a group code on line %llu\n", line.text,
+                   static_cast<unsigned long long>(reader.lines_read));
+    fatal_error(true, kInvalidCode);
+  }
+  return static_cast<int>(code);
+}
+
+bool is_word_space(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Reads one blank-separated word of at most kDetectWordMax characters.
+void read_word(std::string& word) {
+  word.clear();
+  int c = reader.translate_file.get();
+  while (c >= 0 && is_word_space(c)) c = reader.translate_file.get();
+  while (c >= 0 && !is_word_space(c)) {
+    word.push_back(static_cast<char>(c));
+    if (word.size() == kDetectWordMax) return;
+    c = reader.translate_file.get();
+  }
+}
+
+}  // namespace
+
+void reset_reader() {
+  reader.translate_file.close();
+  reader.binary_input = false;
+  reader.lines_read = 0;
+}
+
+void detect_binary_input() {
+  InputSource& file = reader.translate_file;
+  reader.binary_input = false;
+  reader.lines_read = 0;
+  file.set_text_mode(true);
+  if (!file.seek(0)) fatal_error(false, "Cannot read TRANSLATE file");
+  std::string words, word;
+  for (int i = 0; i < 3; ++i) {
+    read_word(word);
+    if (i > 0) words.push_back(' ');
+    words += word;
+  }
+  code_line.assign(words);
+  reader.binary_input = words.compare(0, kBinarySentinelWords, kBinarySentinel) == 0;
+  file.set_text_mode(!reader.binary_input);
+  if (!file.seek(reader.binary_input ? kBinaryHeaderSize : 0)) {
+    fatal_error(false, "Cannot read TRANSLATE file");
+  }
+}
+
+int read_code(Line& line) {
+  for (;;) {
+    int code;
+    if (reader.binary_input) {
+      code = read_byte();
+      set_binary_code_line(line, code);
+    } else {
+      read_text_line(line);
+      code = parse_code_line(line);
+    }
+    if (code != options.filtered_code) return code;
+    write_noncompatible(line);
+    read_value(line, code);
+    write_noncompatible(line);
+  }
+}
+
+void read_value(Line& line, int code) {
+  if (!reader.binary_input) {
+    read_text_line(line);
+  } else if (code == -1) {
+    read_code(line);
+  } else if (is_real_code(code)) {
+    read_real_value(line);
+  } else if (is_int_code(code)) {
+    read_int_value(line);
+  } else {
+    read_string_value(line);
+  }
+}
+
+int read_int_value(Line& line) {
+  if (!reader.binary_input) {
+    read_text_line(line);
+    const char* digits_end;
+    long value = parse_integer(line.text, line.text + line.length, &digits_end);
+    return static_cast<int>(value);
+  }
+  unsigned char bytes[2];
+  read_bytes(bytes, 2);
+  int value = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
+  auto [end, ec] = std::to_chars(line.text, line.text + 16, value);
+  (void)ec;
+  *end++ = '\n';
+  *end = '\0';
+  line.length = static_cast<int>(end - line.text);
+  return value;
+}
+
+void read_real_value(Line& line) {
+  if (!reader.binary_input) {
+    read_text_line(line);
+    return;
+  }
+  unsigned char bytes[8];
+  read_bytes(bytes, 8);
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[i];
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  format_real_line(line, value, options.real_precision);
+}
+
+void read_string_value(Line& line) {
+  if (!reader.binary_input) {
+    read_text_line(line);
+    return;
+  }
+  std::size_t kept = 0;
+  for (std::size_t taken = 0; taken < kStringReadLimit; ++taken) {
+    int c = read_byte();
+    if (c == 0) break;
+    if (kept < kMaxStringChars) line.text[kept++] = static_cast<char>(c);
+  }
+  line.text[kept++] = '\n';
+  line.text[kept] = '\0';
+  line.length = static_cast<int>(kept);
+}
+
+void scan_to_marker(std::string_view marker, bool read_first, bool copy_match,
+                    int value_code) {
+  if (read_first) read_value(code_line, value_code);
+  while (!begins_with(code_line, marker)) {
+    if (reader.binary_input) {
+      console_printf("read %ssearching for %.*s\n", code_line.text,
+                     static_cast<int>(marker.size()), marker.data());
+      fatal_error(true, kInvalidBinary);
+    }
+    write_noncompatible(code_line);
+    read_value(code_line, value_code);
+  }
+  if (copy_match) create_file.write(code_line);
+}
+
+void format_real_line(Line& line, double value, int precision) {
+  char* first = line.text;
+  char* last = line.text + kMaxLineChars - 1;  // room for the newline
+  auto result = std::to_chars(first, last, value, std::chars_format::fixed, precision);
+  if (result.ec != std::errc()) {
+    // Too long for a line in fixed notation: keep every significant digit.
+    result = std::to_chars(first, last, value, std::chars_format::general, 17);
+  }
+  char* end = result.ptr;
+  *end++ = '\n';
+  *end = '\0';
+  line.length = static_cast<int>(end - first);
+}
+
+}  // namespace travo

@@ -1,0 +1,83 @@
+// Buffered, seekable byte source for the TRANSLATE file: a file on disk or,
+// for tests, a text held in memory.
+#ifndef TRAVO_STREAM_INPUT_SOURCE_H_
+#define TRAVO_STREAM_INPUT_SOURCE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "stream/line.h"
+
+namespace travo {
+
+class InputSource {
+ public:
+  InputSource() = default;
+  InputSource(const InputSource&) = delete;
+  InputSource& operator=(const InputSource&) = delete;
+  ~InputSource() { close(); }
+
+  // Opens `path` for reading. Returns false when it cannot be opened or is a
+  // directory.
+  bool open_file(const std::string& path);
+  // Serves `data` as the file's content.
+  void open_memory(std::string data);
+  void close();
+  bool is_open() const { return fd_ >= 0 || memory_mode_; }
+  // Descriptor of the open file, or -1 for a memory source.
+  int fd() const { return fd_; }
+
+  // Text mode reads a CR LF pair as one newline and ends the input at the
+  // first Ctrl-Z; binary mode delivers every byte as it is.
+  void set_text_mode(bool text_mode) {
+    text_mode_ = text_mode;
+    ctrl_z_seen_ = false;
+  }
+
+  // Positions the source at `offset` bytes from the start of the file.
+  // Returns false when the file cannot be positioned there.
+  bool seek(std::uint64_t offset);
+
+  // Next byte (0 to 255), or -1 at the end of the input.
+  int get() {
+    if (pos_ == end_ && !fill()) return -1;
+    unsigned char c = static_cast<unsigned char>(data_[pos_]);
+    if (text_mode_ && c == static_cast<unsigned char>(kCtrlZ)) {
+      ctrl_z_seen_ = true;
+      return -1;
+    }
+    ++pos_;
+    return c;
+  }
+
+  // Reads `n` bytes into `out`; returns how many were available.
+  std::size_t read(void* out, std::size_t n);
+
+  // Text mode: reads up to and including the next newline, at most
+  // kMaxLineChars characters, into `line`. Returns false when the input is at
+  // its end before a character could be read.
+  bool read_text_line(Line& line);
+
+ private:
+  // Makes more bytes available after pos_. Returns false at the end.
+  bool fill();
+  // True when a byte follows the one at pos_ (loading it if needed).
+  bool has_next_byte();
+
+  int fd_ = -1;
+  bool memory_mode_ = false;
+  std::string memory_;
+  std::unique_ptr<char[]> buffer_;
+  const char* data_ = nullptr;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  std::uint64_t window_offset_ = 0;  // file offset of data_[0]
+  bool text_mode_ = true;
+  bool ctrl_z_seen_ = false;
+};
+
+}  // namespace travo
+
+#endif  // TRAVO_STREAM_INPUT_SOURCE_H_

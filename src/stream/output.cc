@@ -1,0 +1,46 @@
+// Line buffers, entity buffers and the writers of both output files.
+#include "stream/output.h"
+
+#include "run/options.h"
+#include "stream/group_reader.h"
+
+namespace travo {
+
+Line code_line;
+Line value_line;
+Line aux_line;
+EntityBuffer compatible_buffer;
+EntityBuffer noncompatible_buffer;
+OutputChannel create_file("Cannot write CREATE file");
+OutputChannel noncompatible_file("Cannot write non-compatible file");
+
+void reset_output() {
+  code_line.clear();
+  value_line.clear();
+  aux_line.clear();
+  compatible_buffer.clear();
+  noncompatible_buffer.clear();
+  create_file.close_quietly();
+  noncompatible_file.close_quietly();
+}
+
+void begin_entity() {
+  compatible_buffer.clear();
+  noncompatible_buffer.clear();
+  append_to_buffer(compatible_buffer, code_line);
+  append_to_buffer(compatible_buffer, value_line);
+  append_to_buffer(noncompatible_buffer, code_line);
+  append_to_buffer(noncompatible_buffer, value_line);
+}
+
+void write_noncompatible(std::string_view text) {
+  if (options.noncompatible_enabled) noncompatible_file.write(text);
+}
+
+void write_real(double value, OutputChannel& stream) {
+  Line work;
+  format_real_line(work, value, options.real_precision);
+  stream.write(work);
+}
+
+}  // namespace travo

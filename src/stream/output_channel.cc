@@ -1,0 +1,124 @@
+// Buffered CR LF output with detection of failed writes.
+#include "stream/output_channel.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "run/fatal_error.h"
+
+namespace travo {
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+
+// Writes all of `n` bytes to `fd`; false on any failure.
+bool write_all(int fd, const char* data, std::size_t n) {
+  while (n > 0) {
+    ssize_t done = ::write(fd, data, n);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    data += done;
+    n -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool OutputChannel::open_file(const std::string& path) {
+  close_quietly();
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  fd_ = fd;
+  if (!buffer_) buffer_.reset(new char[kBufferSize]);
+  capacity_ = kBufferSize;
+  used_ = 0;
+  failed_ = false;
+  return true;
+}
+
+void OutputChannel::open_memory(std::string* sink) {
+  close_quietly();
+  sink_ = sink;
+  if (!buffer_) buffer_.reset(new char[kBufferSize]);
+  capacity_ = kBufferSize;
+  used_ = 0;
+  failed_ = false;
+}
+
+void OutputChannel::write(const char* text, std::size_t n) {
+  if (!is_open() || failed_) return;
+  while (n > 0) {
+    const char* newline = static_cast<const char*>(std::memchr(text, '\n', n));
+    if (newline == nullptr) {
+      put(text, n);
+      return;
+    }
+    std::size_t run = static_cast<std::size_t>(newline - text);
+    if (used_ + run + 2 <= capacity_) {
+      std::memcpy(buffer_.get() + used_, text, run);
+      buffer_[used_ + run] = '\r';
+      buffer_[used_ + run + 1] = '\n';
+      used_ += run + 2;
+    } else {
+      put(text, run);
+      put("\r\n", 2);
+    }
+    text = newline + 1;
+    n -= run + 1;
+  }
+}
+
+bool OutputChannel::flush_raw() {
+  if (used_ == 0) return true;
+  bool ok = true;
+  if (sink_ != nullptr) {
+    sink_->append(buffer_.get(), used_);
+  } else {
+    ok = write_all(fd_, buffer_.get(), used_);
+  }
+  used_ = 0;
+  return ok;
+}
+
+void OutputChannel::flush() {
+  if (!flush_raw()) {
+    failed_ = true;
+    fatal_error(true, write_failure_);
+  }
+}
+
+void OutputChannel::direct(const char* text, std::size_t n) {
+  bool ok = sink_ != nullptr ? (sink_->append(text, n), true) : write_all(fd_, text, n);
+  if (!ok) {
+    failed_ = true;
+    fatal_error(true, write_failure_);
+  }
+}
+
+void OutputChannel::close() {
+  if (!is_open()) return;
+  if (!failed_) flush();
+  bool ok = true;
+  if (fd_ >= 0) ok = ::close(fd_) == 0;
+  fd_ = -1;
+  sink_ = nullptr;
+  if (!ok && !failed_) {
+    failed_ = true;
+    fatal_error(true, write_failure_);
+  }
+}
+
+void OutputChannel::close_quietly() {
+  if (!is_open()) return;
+  if (!failed_) flush_raw();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  sink_ = nullptr;
+  used_ = 0;
+}
+
+}  // namespace travo

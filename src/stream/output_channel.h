@@ -1,0 +1,67 @@
+// A buffered output file that stores every newline as CR LF and stops the
+// run when the file cannot be written in full.
+#ifndef TRAVO_STREAM_OUTPUT_CHANNEL_H_
+#define TRAVO_STREAM_OUTPUT_CHANNEL_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "stream/line.h"
+
+namespace travo {
+
+class OutputChannel {
+ public:
+  // `write_failure` is the message of the fatal stop raised when a write
+  // to this channel fails.
+  explicit OutputChannel(const char* write_failure) : write_failure_(write_failure) {}
+  OutputChannel(const OutputChannel&) = delete;
+  OutputChannel& operator=(const OutputChannel&) = delete;
+  ~OutputChannel() { close_quietly(); }
+
+  // Creates `path` (emptying an existing file) and opens it for writing.
+  // Returns false when that is not possible.
+  bool open_file(const std::string& path);
+  // Collects everything written in `*sink` (for tests).
+  void open_memory(std::string* sink);
+  bool is_open() const { return fd_ >= 0 || sink_ != nullptr; }
+
+  // Writes the text; each "\n" is stored as "\r\n".
+  void write(const char* text, std::size_t n);
+  void write(std::string_view text) { write(text.data(), text.size()); }
+  void write(const Line& line) { write(line.text, static_cast<std::size_t>(line.length)); }
+
+  // Writes everything held and closes the file; a failed write stops the run.
+  void close();
+  // Writes what it can and closes the file without reporting failures; used
+  // when the run is already stopping.
+  void close_quietly();
+
+ private:
+  void flush();
+  bool flush_raw();
+  void put(const char* text, std::size_t n) {
+    if (used_ + n > capacity_) flush();
+    if (n > capacity_) {
+      direct(text, n);
+      return;
+    }
+    std::memcpy(buffer_.get() + used_, text, n);
+    used_ += n;
+  }
+  void direct(const char* text, std::size_t n);
+
+  const char* write_failure_;
+  int fd_ = -1;
+  std::string* sink_ = nullptr;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace travo
+
+#endif  // TRAVO_STREAM_OUTPUT_CHANNEL_H_

@@ -1,0 +1,19 @@
+// Numbers taken from the text of value lines.
+#ifndef TRAVO_STREAM_VALUE_PARSE_H_
+#define TRAVO_STREAM_VALUE_PARSE_H_
+
+#include "stream/line.h"
+
+namespace travo {
+
+// Parses a decimal real at the start of the line (blanks skipped). Leaves
+// `*value` unchanged when the line holds no number.
+void parse_real(const Line& line, double* value);
+
+// Parses a decimal integer at the start of the line (blanks skipped). Leaves
+// `*value` unchanged when the line holds no number; large values saturate.
+void parse_int(const Line& line, int* value);
+
+}  // namespace travo
+
+#endif  // TRAVO_STREAM_VALUE_PARSE_H_
