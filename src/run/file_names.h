@@ -1,0 +1,42 @@
+// The names of the three files of a run and the helpers that form them.
+#ifndef TRAVO_RUN_FILE_NAMES_H_
+#define TRAVO_RUN_FILE_NAMES_H_
+
+#include <string>
+#include <string_view>
+
+namespace travo {
+
+struct FileNames {
+  // Names as they are opened on disk.
+  std::string translate_name;
+  std::string create_name;
+  std::string noncompatible_name;
+  // Set once a name is shown upper-cased on the console; the log then shows
+  // it upper-cased too.
+  bool translate_shown_upper = false;
+  bool create_shown_upper = false;
+};
+extern FileNames names;
+
+void reset_names();
+
+// Appends `extension` unless the name already ends with it (letter case
+// ignored); an empty name stays empty. Returns the length before the call.
+int ensure_extension(std::string& name, std::string_view extension);
+
+std::string upper_case(std::string_view text);
+
+// The TRANSLATE and CREATE names as the console and the log show them.
+std::string logged_translate_name();
+std::string logged_create_name();
+
+// The CREATE name with "del" written over its last three characters.
+std::string noncompatible_name_for(const std::string& create_name);
+
+// True when `path` names the open TRANSLATE file (same device and inode).
+bool is_translate_file(const std::string& path);
+
+}  // namespace travo
+
+#endif  // TRAVO_RUN_FILE_NAMES_H_

@@ -1,0 +1,10 @@
+// The process-wide run settings.
+#include "run/options.h"
+
+namespace travo {
+
+Options options;
+
+void reset_options() { options = Options(); }
+
+}  // namespace travo

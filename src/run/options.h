@@ -1,0 +1,37 @@
+// The run's settings, fixed once the command line has been read.
+#ifndef TRAVO_RUN_OPTIONS_H_
+#define TRAVO_RUN_OPTIONS_H_
+
+#include <string>
+
+namespace travo {
+
+struct Options {
+  // The release the CREATE file is made for: 9, or 26 for Release 2.6.
+  int target_release = 9;
+  // The release as the remarks and the completion message show it.
+  std::string release_text = "9";
+  // Decimals of every real the program formats itself (0 to 16).
+  int real_precision = 4;
+  // Group code diverted to the non-compatible file as it is read; -1: none.
+  int filtered_code = -1;
+  // How many leading header variables of the strip table are taken out.
+  int header_strip_count = 23;
+  // An entity with a group 210 to 239 counts as non-compatible.
+  bool strict_ucs = false;
+  // Both output files open with a 999 remark group.
+  bool write_remarks = true;
+  // The non-compatible file is created and written.
+  bool noncompatible_enabled = true;
+  // Runs and fatal stops are recorded in the translation log.
+  bool log_enabled = true;
+};
+
+extern Options options;
+
+// Restores every default.
+void reset_options();
+
+}  // namespace travo
+
+#endif  // TRAVO_RUN_OPTIONS_H_

@@ -1,0 +1,33 @@
+// The translation log "travo.log": one entry per completed or stopped run.
+#ifndef TRAVO_RUN_TRANSLATION_LOG_H_
+#define TRAVO_RUN_TRANSLATION_LOG_H_
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace travo {
+
+// Where the log lives and where its time comes from. Tests point these
+// elsewhere; they are not reset between runs.
+struct LogEnvironment {
+  std::string path = "travo.log";
+  // The current local time.
+  std::tm (*local_time)() = nullptr;
+};
+extern LogEnvironment log_environment;
+
+// The timestamp of a log entry: "Tue Mar 07 03:15:42" and "am" or "pm",
+// with the hour on a 12-hour clock.
+std::string format_log_time(const std::tm& time);
+
+// Appends a completion entry (no `error_text`, or an empty one) naming the
+// CREATE and TRANSLATE files, or an error entry with the error text and the
+// TRANSLATE name. Starts a new log with its title and rule. Failures are
+// silent.
+void append_log(std::string_view translate_name, const std::string* create_name,
+                std::string_view error_text);
+
+}  // namespace travo
+
+#endif  // TRAVO_RUN_TRANSLATION_LOG_H_
