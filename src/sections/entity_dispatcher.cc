@@ -1,0 +1,96 @@
+// The entity dispatcher and its rule table.
+#include "sections/entity_dispatcher.h"
+
+#include "geometry/line_conversion.h"
+#include "geometry/polyline_translation.h"
+#include "run/console.h"
+#include "run/options.h"
+#include "sections/entity_filter.h"
+#include "stream/group_reader.h"
+#include "stream/output.h"
+#include "stream/tables.h"
+
+namespace travo {
+namespace {
+
+// The generic filter's lists for each entity type it handles alone.
+struct FilterRule {
+  const CodeList* drop;
+  const CodeList* renumber_from;
+  const CodeList* renumber_to;
+};
+
+constexpr FilterRule kHandleZToElevation = {&HANDLE_Z_CODES, &Z_CODES, &ELEVATION_CODES};
+constexpr FilterRule kHandleOnly = {&HANDLE_CODES, &NO_CODES, &NO_CODES};
+
+// Rules by entity index; LINE, POLYLINE and the end markers have handlers
+// of their own.
+const FilterRule* filter_rule(int index) {
+  static constexpr FilterRule kPointRule = {&HANDLE_CODES, &Z_CODES, &ELEVATION_CODES};
+  static constexpr FilterRule kFaceRule = {&FACE_DROP_CODES, &NO_CODES, &NO_CODES};
+  static constexpr FilterRule kDimensionRule = {&DIMENSION_DROP_CODES, &NO_CODES, &NO_CODES};
+  switch (index) {
+    case kPoint: return &kPointRule;
+    case kCircle: case kArc: case kTrace: case kSolid: case kText: case kShape:
+    case kBlock: case kInsert: case kAttdef: case kAttrib: case kVertex: case kSeqend:
+      return &kHandleZToElevation;
+    case k3dLine: return &kHandleOnly;
+    case k3dFace: return &kFaceRule;
+    case kDimension: return &kDimensionRule;
+    default: return nullptr;
+  }
+}
+
+int apply_filter(const FilterRule& rule, int keep) {
+  return filter_entity(keep, NO_CODES, *rule.drop, *rule.renumber_from, *rule.renumber_to);
+}
+
+void write_result(int result) {
+  if (result == kWriteNoncompatible) {
+    if (options.noncompatible_enabled) write_buffer(noncompatible_file, noncompatible_buffer);
+  } else if (result != kWriteNothing) {
+    write_buffer(create_file, compatible_buffer);
+  }
+}
+
+}  // namespace
+
+void translate_entities(bool in_block) {
+  bool polyline_rejected = false;
+  if (!in_block) read_code(code_line);
+  for (;;) {
+    int result = kWriteNothing;
+    scan_to_marker("  0", false, false, -1);
+    read_string_value(value_line);
+    show_status(value_line.view());
+    int index = find_name(kEntityNameCount, value_line, ENTITY_NAMES.data());
+    if (index == kEndsec && !in_block) break;
+    if (index == kEndsec || (index == kEndblk && in_block)) return;  // the block's end
+    switch (index) {
+      case kLine:
+        result = translate_line(NO_CODES, HANDLE_Z_CODES);
+        break;
+      case kPolyline:
+        result = translate_polyline(1, NO_CODES, POLYLINE_DROP_CODES, NO_CODES, NO_CODES);
+        if (result == kWriteNoncompatible) polyline_rejected = true;
+        break;
+      case kVertex:
+      case kSeqend:
+        result = apply_filter(kHandleZToElevation, polyline_rejected ? 0 : 1);
+        if (index == kSeqend) polyline_rejected = false;
+        break;
+      case kEndblk:  // outside a block: kept whole in the non-compatible file
+      case -1:
+        result = apply_filter(kHandleOnly, 0);
+        break;
+      default:
+        result = apply_filter(*filter_rule(index), 1);
+        break;
+    }
+    write_result(result);
+  }
+  create_file.write(code_line);
+  create_file.write(value_line);
+}
+
+}  // namespace travo

@@ -1,0 +1,26 @@
+// The generic entity translator, driven by four group-code lists.
+#ifndef TRAVO_SECTIONS_ENTITY_FILTER_H_
+#define TRAVO_SECTIONS_ENTITY_FILTER_H_
+
+#include "stream/tables.h"
+
+namespace travo {
+
+// Reads the rest of the entity whose "  0" line is in code_line and whose
+// name line is in value_line, up to the group 0 that starts the next entity
+// (left in code_line, its value unread). Fills noncompatible_buffer with the
+// entity as read and compatible_buffer with the entity as the target release
+// may see it: groups 210 to 239 and `drop_codes` left out, `renumber_from`
+// codes written as the same slot of `renumber_to`. Returns 0 when the entity
+// is not compatible (passed as 0, a `reject_codes` group, or a group 210 to
+// 239 under /UCS), else `keep`.
+int filter_entity(int keep, const CodeList& reject_codes, const CodeList& drop_codes,
+                  const CodeList& renumber_from, const CodeList& renumber_to);
+
+// Filters the current entity as one of a type the target release does not
+// know, and writes it whole to the non-compatible file.
+void move_entity_whole();
+
+}  // namespace travo
+
+#endif  // TRAVO_SECTIONS_ENTITY_FILTER_H_

@@ -1,0 +1,14 @@
+// The walk over the sections of the TRANSLATE file.
+#ifndef TRAVO_SECTIONS_SECTION_DRIVER_H_
+#define TRAVO_SECTIONS_SECTION_DRIVER_H_
+
+namespace travo {
+
+// Translates the TRANSLATE file from its first group to its EOF group,
+// writing both output files' section frames and handing each section body to
+// its translator. Returns after the EOF group has been written.
+void translate_sections();
+
+}  // namespace travo
+
+#endif  // TRAVO_SECTIONS_SECTION_DRIVER_H_
