@@ -1,0 +1,19 @@
+// Conversion of a LINE into a plane LINE at an elevation, or a 3DLINE.
+#ifndef TRAVO_GEOMETRY_LINE_CONVERSION_H_
+#define TRAVO_GEOMETRY_LINE_CONVERSION_H_
+
+#include "stream/tables.h"
+
+namespace travo {
+
+// Reads the LINE whose "  0" and name lines are in code_line and value_line.
+// A compatible LINE is written to the CREATE file as a LINE at the elevation
+// of its equal Z values (with its thickness), or as a 3DLINE when they
+// differ; its other groups are left in compatible_buffer for the caller to
+// write behind it. Returns 1, or 0 (nothing written) when the LINE is not
+// compatible. Leaves the next entity's "  0" line in code_line.
+int translate_line(const CodeList& reject_codes, const CodeList& drop_codes);
+
+}  // namespace travo
+
+#endif  // TRAVO_GEOMETRY_LINE_CONVERSION_H_

@@ -1,0 +1,126 @@
+// The polygon mesh conversion.
+#include "geometry/mesh_3dfaces.h"
+
+#include <algorithm>
+
+#include "geometry/mesh_store.h"
+#include "geometry/polyline_3dlines.h"
+#include "geometry/polyline_translation.h"
+#include "run/console.h"
+#include "run/fatal_error.h"
+#include "stream/group_reader.h"
+#include "stream/output.h"
+#include "stream/tables.h"
+
+namespace travo {
+namespace {
+
+// Reads the mesh's vertices up to its SEQEND into the store; returns how
+// many were retained.
+int store_vertices(bool spline_fit) {
+  int retained = 0;
+  for (;;) {
+    read_string_value(code_line);
+    int index = find_name(kEntityNameCount, code_line, ENTITY_NAMES.data());
+    if (index == kSeqend) return retained;
+    if (index != kVertex) {
+      pass_over_entity();
+      continue;
+    }
+    Vertex vertex = read_vertex();
+    if (spline_fit && (vertex.flags & kVertexControlPoint)) continue;
+    if (retained == kMeshStoreSize) {
+      fatal_error(true, "The total number of VERTICES within entity exceeds 1024.");
+    }
+    mesh_store.mesh_x[retained] = vertex.x;
+    mesh_store.mesh_y[retained] = vertex.y;
+    mesh_store.mesh_z[retained] = vertex.z;
+    mesh_store.mesh_flags[retained] = static_cast<std::int16_t>(vertex.flags);
+    ++retained;
+  }
+}
+
+// Writes the faces of the stored mesh, skipping those that name a vertex the
+// mesh did not supply.
+class FaceWriter {
+ public:
+  FaceWriter(int retained, const Line& colour_line, const Line& linetype_line)
+      : retained_(retained), colour_line_(colour_line), linetype_line_(linetype_line) {}
+
+  void face(long c1, long c2, long c3, long c4) {
+    if (!stored(c1) || !stored(c2) || !stored(c3) || !stored(c4)) return;
+    write_3dface(static_cast<int>(c1), static_cast<int>(c2), static_cast<int>(c3),
+                 static_cast<int>(c4), colour_line_, linetype_line_);
+  }
+
+ private:
+  bool stored(long corner) const { return corner >= 0 && corner < retained_; }
+  long retained_;
+  const Line& colour_line_;
+  const Line& linetype_line_;
+};
+
+void write_faces(int flags, long m_count, long n_count, FaceWriter& out, int retained) {
+  const long M = m_count, N = n_count;
+  // No face can reach past the retained vertices, so the loops stop there
+  // whatever the header's counts say.
+  const long m_last = std::min<long>(M - 2, retained);
+  const long n_last = std::min<long>(N - 2, retained);
+  for (long m = 0; m <= m_last; ++m) {
+    for (long n = 0; n <= n_last; ++n) {
+      out.face(m * N + n, m * N + n + 1, (m + 1) * N + n + 1, (m + 1) * N + n);
+    }
+  }
+  if (flags & kPolylineClosed) {
+    for (long n = 0; n <= n_last; ++n) {
+      out.face(n, n + 1, (M - 1) * N + n + 1, (M - 1) * N + n);
+    }
+  }
+  if (flags & kPolylineClosedN) {
+    for (long m = 0; m <= m_last; ++m) {
+      out.face(m * N, (m + 1) * N, (m + 1) * N + N - 1, m * N + N - 1);
+    }
+  }
+  if ((flags & kPolylineClosed) && (flags & kPolylineClosedN)) {
+    out.face(0, N - 1, M * N - 1, (M - 1) * N);
+  }
+}
+
+}  // namespace
+
+void write_3dface(int c1, int c2, int c3, int c4, const Line& colour_line, const Line& linetype_line) {
+  create_file.write("  0\n3DFACE\n  8\n");
+  create_file.write(aux_line);
+  if (linetype_line.length > 0) {
+    create_file.write("  6\n");
+    create_file.write(linetype_line);
+  }
+  if (colour_line.length > 0) {
+    create_file.write("  62\n");
+    create_file.write(colour_line);
+  }
+  static const char* const kCornerCodes[4][3] = {{" 10\n", " 20\n", " 30\n"},
+                                                 {" 11\n", " 21\n", " 31\n"},
+                                                 {" 12\n", " 22\n", " 32\n"},
+                                                 {" 13\n", " 23\n", " 33\n"}};
+  const int corners[4] = {c1, c2, c3, c4};
+  for (int i = 0; i < 4; ++i) {
+    const int k = corners[i];
+    const double values[3] = {mesh_store.mesh_x[k], mesh_store.mesh_y[k], mesh_store.mesh_z[k]};
+    for (int axis = 0; axis < 3; ++axis) {
+      create_file.write(kCornerCodes[i][axis]);
+      write_real(values[axis], create_file);
+    }
+  }
+}
+
+void mesh_to_3dfaces(int flags, bool spline_fit, int m_count, int n_count, const Line& colour_line,
+                     const Line& linetype_line) {
+  show_status("3DFACE");
+  int retained = store_vertices(spline_fit);
+  FaceWriter out(retained, colour_line, linetype_line);
+  write_faces(flags, m_count, n_count, out, retained);
+  discard_seqend();
+}
+
+}  // namespace travo

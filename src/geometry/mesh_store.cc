@@ -1,0 +1,10 @@
+// The mesh vertex store.
+#include "geometry/mesh_store.h"
+
+namespace travo {
+
+MeshStore mesh_store;
+
+void reset_mesh_store() { mesh_store = MeshStore{}; }
+
+}  // namespace travo

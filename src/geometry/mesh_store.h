@@ -1,0 +1,25 @@
+// The vertex store of the polygon-mesh conversion: one fixed block for the
+// whole run.
+#ifndef TRAVO_GEOMETRY_MESH_STORE_H_
+#define TRAVO_GEOMETRY_MESH_STORE_H_
+
+#include <cstdint>
+
+namespace travo {
+
+constexpr int kMeshStoreSize = 1024;
+
+struct MeshStore {
+  double mesh_x[kMeshStoreSize];
+  double mesh_y[kMeshStoreSize];
+  double mesh_z[kMeshStoreSize];
+  std::int16_t mesh_flags[kMeshStoreSize];
+};
+extern MeshStore mesh_store;
+
+// Zeroes every entry, as at the start of a run.
+void reset_mesh_store();
+
+}  // namespace travo
+
+#endif  // TRAVO_GEOMETRY_MESH_STORE_H_

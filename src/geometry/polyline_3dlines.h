@@ -1,0 +1,37 @@
+// Conversion of a 3D polyline into a chain of 3DLINE entities.
+#ifndef TRAVO_GEOMETRY_POLYLINE_3DLINES_H_
+#define TRAVO_GEOMETRY_POLYLINE_3DLINES_H_
+
+namespace travo {
+
+struct Vertex {
+  int flags = 0;
+  double x = 0.0, y = 0.0, z = 0.0;
+};
+
+// Reads the groups of one VERTEX (its name already read) up to the next
+// group 0, left in code_line. Absent groups give 0.
+Vertex read_vertex();
+
+// Writes one 3DLINE on the layer in aux_line to the CREATE file.
+void write_3dline(double x1, double y1, double z1, double x2, double y2, double z2);
+
+// Reads the vertices and the SEQEND of a 3D polyline (the header's closing
+// "  0" line in code_line) and writes a 3DLINE between each two retained
+// vertices, and from the last to the first when the polyline is closed.
+// With `spline_fit`, frame control points are passed over. Returns with the
+// "  0" line of the entity after the SEQEND in code_line.
+void polyline_to_3dlines(int flags, bool spline_fit);
+
+// Reads the groups of the SEQEND that ends a converted polyline and drops
+// them.
+void discard_seqend();
+
+// Passes over an entity the conversion does not expect between a POLYLINE
+// and its SEQEND; its lines up to the next "  0" line go to the
+// non-compatible file.
+void pass_over_entity();
+
+}  // namespace travo
+
+#endif  // TRAVO_GEOMETRY_POLYLINE_3DLINES_H_

@@ -1,0 +1,110 @@
+// The POLYLINE translator.
+#include "geometry/polyline_translation.h"
+
+#include <charconv>
+
+#include "geometry/mesh_3dfaces.h"
+#include "geometry/polyline_3dlines.h"
+#include "geometry/spline_reduction.h"
+#include "run/options.h"
+#include "stream/format.h"
+#include "stream/group_reader.h"
+#include "stream/output.h"
+#include "stream/value_parse.h"
+
+namespace travo {
+namespace {
+
+struct PolylineHeader {
+  Line linetype_line;  // group 6, empty when absent
+  Line colour_line;    // group 62, empty when absent
+  int flags = 0;
+  int counts[4] = {0, 0, 0, 0};  // groups 71 to 74: M, N, M density, N density
+  bool reduce_spline = false;
+};
+
+void set_int_line(Line& line, int value) {
+  char text[16];
+  auto [end, ec] = std::to_chars(text, text + 12, value);
+  (void)ec;
+  *end++ = '\n';
+  line.assign(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+// Takes what the conversions need from the header's groups. Group 70 may
+// change `keep` and, for Release 2.6, lose its spline-fit bit.
+void capture(int code, PolylineHeader& header, int& keep) {
+  switch (code) {
+    case 6: header.linetype_line = value_line; break;
+    case 8: aux_line = value_line; break;
+    case 62: header.colour_line = value_line; break;
+    case 70:
+      parse_int(value_line, &header.flags);
+      if (header.flags > 7) keep = 2;
+      if (options.target_release == 26 && header.flags >= 4 && header.flags <= 7) {
+        header.reduce_spline = true;
+        header.flags -= kPolylineSplineFit;
+        set_int_line(value_line, header.flags);
+        keep = 2;
+      }
+      break;
+    case 71: case 72: case 73: case 74: parse_int(value_line, &header.counts[code - 71]); break;
+    default: break;
+  }
+}
+
+void filter_group(int code, const CodeList& reject_codes, const CodeList& drop_codes,
+                  const CodeList& renumber_from, const CodeList& renumber_to, int& keep) {
+  if (is_extrusion_code(code)) {
+    if (options.strict_ucs) keep = 0;
+    return;
+  }
+  if (code_in_list(drop_codes, code)) return;
+  if (int slot = code_in_list(renumber_from, code)) {
+    char text[16] = " ";
+    auto [end, ec] = std::to_chars(text + 1, text + 12, renumber_to[slot - 1]);
+    (void)ec;
+    *end++ = '\n';
+    code_line.assign(std::string_view(text, static_cast<std::size_t>(end - text)));
+  } else if (code_in_list(reject_codes, code)) {
+    keep = 0;
+  }
+  if (keep) {
+    append_to_buffer(compatible_buffer, code_line);
+    append_to_buffer(compatible_buffer, value_line);
+  }
+}
+
+}  // namespace
+
+int translate_polyline(int keep, const CodeList& reject_codes, const CodeList& drop_codes,
+                       const CodeList& renumber_from, const CodeList& renumber_to) {
+  PolylineHeader header;
+  begin_entity();
+  aux_line.assign("0\n");
+  for (;;) {
+    int code = read_code(code_line);
+    if (code == 0) break;
+    append_to_buffer(noncompatible_buffer, code_line);
+    read_value(value_line, code);
+    capture(code, header, keep);
+    append_to_buffer(noncompatible_buffer, value_line);
+    filter_group(code, reject_codes, drop_codes, renumber_from, renumber_to, keep);
+  }
+  // A polyline found not compatible goes whole to the non-compatible file,
+  // its vertices after it, whatever conversion its flags would choose.
+  if (keep == 0) return 0;
+  bool spline_fit = (header.flags & kPolylineSplineFit) != 0;
+  if (header.reduce_spline) {
+    reduce_spline_polyline();
+  } else if (header.flags >= 8 && header.flags <= 15) {
+    polyline_to_3dlines(header.flags, spline_fit);
+  } else if (header.flags >= 16) {
+    int m = spline_fit ? header.counts[2] : header.counts[0];
+    int n = spline_fit ? header.counts[3] : header.counts[1];
+    mesh_to_3dfaces(header.flags, spline_fit, m, n, header.colour_line, header.linetype_line);
+  }
+  return keep;
+}
+
+}  // namespace travo
