@@ -10,7 +10,7 @@ struct Options {
   // The release the CREATE file is made for: 9, or 26 for Release 2.6.
   int target_release = 9;
   // The release as the remarks and the completion message show it.
-  std::string release_text = "9";
+  const char* release_text = "9";
   // Decimals of every real the program formats itself (0 to 16).
   int real_precision = 4;
   // Group code diverted to the non-compatible file as it is read; -1: none.

@@ -1,0 +1,243 @@
+// Tests of the group reader on ASCII and binary input held in memory.
+#include "stream/group_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/stream_fixture.h"
+#include "tests/translation_harness.h"
+
+namespace travo {
+namespace {
+
+using test::StreamTest;
+using test::to_binary;
+
+class GroupReaderTest : public StreamTest {
+ protected:
+  // Reads `count` lines one by one, as the section scans do.
+  std::vector<std::string> read_lines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+      Line line;
+      read_value(line, -1);
+      lines.emplace_back(line.view());
+    }
+    return lines;
+  }
+};
+
+struct LineCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> expected;
+};
+
+TEST_F(GroupReaderTest, AsciiLinesArriveAsWritten) {
+  const std::string long254(254, 'a');
+  const std::string long255(255, 'b');
+  const LineCase cases[] = {
+      {"crlf", "  0\r\nSECTION\r\n", {"  0\n", "SECTION\n"}},
+      {"lone cr kept", "  0\nA\rB\n", {"  0\n", "A\rB\n"}},
+      {"254 characters whole", "  1\n" + long254 + "\n", {"  1\n", long254 + "\n"}},
+      {"255 characters in pieces", "  1\n" + long255 + "\n", {"  1\n", long255, "\n"}},
+      {"last line without newline", "  0\nEOF", {"  0\n", "EOF"}},
+      {"value lines keep blanks", "  1\n  7 \n", {"  1\n", "  7 \n"}},
+  };
+  for (const LineCase& c : cases) {
+    SetUp();
+    load(c.input);
+    EXPECT_EQ(c.expected, read_lines(static_cast<int>(c.expected.size()))) << c.name;
+  }
+}
+
+TEST_F(GroupReaderTest, CodeLinesInAnyLayoutAreReadInTheUsualOne) {
+  const LineCase cases[] = {
+      {"left-justified", "0\nSECTION\n2\nHEADER\n", {"  0\n", "SECTION\n", "  2\n", "HEADER\n"}},
+      {"trailing blank", "8 \n0\n10\n1.5\n", {"  8\n", "0\n", " 10\n", "1.5\n"}},
+      {"tab and sign", "\t+8\n5\n-1\nx\n", {"  8\n", "5\n", " -1\n", "x\n"}},
+      {"canonical with tail kept", " 10 \n1\n", {" 10 \n", "1\n"}},
+      {"wide code kept", "1000\nA\n 999\nB\n", {"1000\n", "A\n", "999\n", "B\n"}},
+      {"crlf", "0\r\nEOF\r\n", {"  0\n", "EOF\n"}},
+  };
+  for (const LineCase& c : cases) {
+    SetUp();
+    load(c.input);
+    EXPECT_EQ(c.expected, read_lines(static_cast<int>(c.expected.size()))) << c.name;
+  }
+}
+
+TEST_F(GroupReaderTest, OverlongValueDoesNotShiftCodePositions) {
+  // The 300-character value comes in two pieces but counts as one line, so
+  // the "8" after it still stands where a code stands.
+  load("1\n" + std::string(300, 'v') + "\n8\nLAYER\n");
+  std::vector<std::string> lines = read_lines(5);
+  EXPECT_EQ("  1\n", lines[0]);
+  EXPECT_EQ("  8\n", lines[3]);
+  EXPECT_EQ("LAYER\n", lines[4]);
+}
+
+TEST_F(GroupReaderTest, CtrlZEndsAsciiInput) {
+  load("  0\nA\x1a" "B\n");
+  read_lines(1);
+  EXPECT_EQ("A", read_lines(1)[0]);
+  EXPECT_EQ("UNEXPECTED END OF FILE", fatal_message([&] { read_lines(1); }));
+  EXPECT_NE(std::string::npos, console().find("WARNING: NEW DXF FILE INCOMPLETE!\n"));
+}
+
+TEST_F(GroupReaderTest, ReadCodeParsesAndRejectsCodeLines) {
+  load(" 10\n1.0\n999\nremark\n 62x\n1\n");
+  Line line;
+  EXPECT_EQ(10, read_code(line));
+  read_value(line, 10);
+  EXPECT_EQ(999, read_code(line));
+  read_value(line, 999);
+  EXPECT_EQ(62, read_code(line));
+  EXPECT_EQ(" 62x\n", std::string(line.view()));
+
+  SetUp();
+  load("  0\nLINE\nLAYER\n0\n");
+  read_code(line);
+  read_value(line, 0);
+  EXPECT_EQ("INVALID GROUP CODE", fatal_message([&] { read_code(line); }));
+  EXPECT_NE(std::string::npos, console().find("read LAYER\n"));
+}
+
+TEST_F(GroupReaderTest, FilteredCodeIsDivertedToNoncompatibleFile) {
+  options.filtered_code = 8;
+  load("  8\nWALLS\n 62\n1\n  8\nDOORS\n  0\nEOF\n");
+  Line line;
+  EXPECT_EQ(62, read_code(line));
+  read_value(line, 62);
+  EXPECT_EQ(0, read_code(line));
+  EXPECT_EQ("  8\r\nWALLS\r\n  8\r\nDOORS\r\n", noncompatible_text());
+}
+
+TEST_F(GroupReaderTest, DetectionLooksAtWords) {
+  struct Case {
+    const char* name;
+    std::string input;
+    bool binary;
+    std::string first_code_line;
+  };
+  std::string sentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+  const Case cases[] = {
+      {"ascii", "0\nSECTION\n2\nHEADER\n", false, "  0\n"},
+      {"sentinel", sentinel + std::string("\0SECTION\0", 9), true, "  0\n"},
+      {"words with other blanks", std::string("AutoCAD\tBinary\n  DXFxy") + '\x08' + "TABLES", true,
+       "  8\n"},
+      {"lower case is ascii", "autocad binary dxf\n", false, "  0\n"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    load(c.input);
+    EXPECT_EQ(c.binary, reader.binary_input) << c.name;
+    if (!c.binary) continue;
+    Line line;
+    read_code(line);
+    EXPECT_EQ(c.first_code_line, std::string(line.view())) << c.name;
+  }
+}
+
+TEST_F(GroupReaderTest, BinaryValuesBecomeTextLines) {
+  std::string data = to_binary(
+      "8\n0\n40\n1.23456789\n70\n1\n70\n-1\n210\n-0.25\n80\nEIGHTY\n240\nX\n");
+  load(data);
+  Line line;
+  EXPECT_EQ(8, read_code(line));
+  EXPECT_EQ("  8\n", std::string(line.view()));
+  read_string_value(line);
+  EXPECT_EQ("0\n", std::string(line.view()));
+  EXPECT_EQ(40, read_code(line));
+  read_value(line, 40);
+  EXPECT_EQ("1.2346\n", std::string(line.view()));
+  read_code(line);
+  EXPECT_EQ(1, read_int_value(line));
+  EXPECT_EQ("1\n", std::string(line.view()));
+  read_code(line);
+  EXPECT_EQ(-1, read_int_value(line));
+  EXPECT_EQ(210, read_code(line));
+  read_value(line, 210);
+  EXPECT_EQ("-0.2500\n", std::string(line.view()));
+  EXPECT_EQ(80, read_code(line));
+  read_value(line, 80);
+  EXPECT_EQ("EIGHTY\n", std::string(line.view()));
+  EXPECT_EQ(240, read_code(line));
+  EXPECT_EQ("240\n", std::string(line.view()));
+  read_value(line, 240);
+  EXPECT_EQ("X\n", std::string(line.view()));
+}
+
+TEST_F(GroupReaderTest, BinaryStringsAreCutAt254Characters) {
+  struct Case {
+    std::size_t length;
+    std::size_t kept;
+    std::string next;  // what the input continues with
+  };
+  const Case cases[] = {{254, 254, "  0\n"}, {255, 254, "  0\n"}, {300, 254, "  0\n"}};
+  for (const Case& c : cases) {
+    SetUp();
+    std::string text(c.length, 's');
+    if (c.length == 300) text[256] = 7;  // byte 257 becomes a group code
+    std::string data = to_binary("1\n" + text + "\n0\nEOF\n");
+    load(data);
+    Line line;
+    read_code(line);
+    read_string_value(line);
+    EXPECT_EQ(c.kept + 1, static_cast<std::size_t>(line.length)) << c.length;
+    EXPECT_EQ(std::string(c.kept, 's') + "\n", std::string(line.view())) << c.length;
+    read_code(line);
+    EXPECT_EQ(c.length == 300 ? "  7\n" : c.next, std::string(line.view())) << c.length;
+  }
+}
+
+TEST_F(GroupReaderTest, TruncatedBinaryInputEndsTheRun) {
+  std::string whole = to_binary("10\n1.5\n70\n3\n1\nTEXT\n");
+  for (std::size_t cut = 23; cut < whole.size(); ++cut) {
+    SetUp();
+    load(whole.substr(0, cut));
+    std::string message = fatal_message([&] {
+      Line line;
+      for (;;) {
+        int code = read_code(line);
+        read_value(line, code);
+      }
+    });
+    EXPECT_EQ("UNEXPECTED END OF FILE", message) << cut;
+  }
+}
+
+TEST_F(GroupReaderTest, ScanToMarkerPassesAsciiLinesToNoncompatibleFile) {
+  load("999\nremark\n  0\nSECTION\n");
+  scan_to_marker("  0", true, true, -1);
+  EXPECT_EQ("  0\n", std::string(code_line.view()));
+  EXPECT_EQ("999\r\nremark\r\n", noncompatible_text());
+  EXPECT_EQ("  0\r\n", create_text());
+}
+
+TEST_F(GroupReaderTest, ScanToMarkerStopsOnStrayBinaryGroup) {
+  load(to_binary("5\nA1\n0\nSECTION\n"));
+  EXPECT_EQ("INVALID BINARY FORMAT", fatal_message([] { scan_to_marker("  0", true, true, -1); }));
+  EXPECT_NE(std::string::npos, console().find("read   5\nsearching for   0\n"));
+}
+
+TEST(FormatRealLine, FixedDecimals) {
+  struct Case {
+    double value;
+    int precision;
+    const char* text;
+  };
+  const Case cases[] = {{2.0, 4, "2.0000\n"},   {-1.25, 4, "-1.2500\n"}, {2.5, 0, "2\n"},
+                        {0.0, 4, "0.0000\n"},   {1.5, 16, "1.5000000000000000\n"},
+                        {-0.25, 4, "-0.2500\n"}, {1e300, 16, "1.0000000000000001e+300\n"}};
+  for (const Case& c : cases) {
+    Line line;
+    format_real_line(line, c.value, c.precision);
+    EXPECT_EQ(c.text, std::string(line.view())) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace travo

@@ -1,0 +1,155 @@
+// In-process whole translations for the tests.
+#include "tests/translation_harness.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "run/console.h"
+#include "run/run_driver.h"
+#include "run/translation_log.h"
+
+namespace travo::test {
+namespace {
+
+std::tm fixed_time() {
+  std::tm t{};
+  t.tm_wday = 2;  // Tuesday
+  t.tm_mon = 2;   // March
+  t.tm_mday = 7;
+  t.tm_hour = 15;
+  t.tm_min = 15;
+  t.tm_sec = 42;
+  return t;
+}
+
+// Turns CR LF into "\n"; clears `ok` when a newline lacks its CR.
+std::string from_crlf(const std::string& text, bool& ok) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) ok = false;
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+// Keeps the working directory of the test process around a run.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::string& dir) : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~WorkingDirectory() { std::filesystem::current_path(saved_); }
+
+ private:
+  std::filesystem::path saved_;
+};
+
+}  // namespace
+
+TempDir::TempDir() {
+  char pattern[] = "/tmp/travo-test-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void write_file(const std::string& path, std::string_view data) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+RunResult run_in(const TempDir& dir, const std::vector<std::string>& args,
+                 const std::string& create_path, const std::string& noncompatible_path) {
+  RunResult result;
+  std::vector<const char*> argv = {"travo"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  console_environment.capture = &result.console;
+  console_environment.retry_pause_ms = 0;
+  log_environment.path = "travo.log";
+  log_environment.local_time = fixed_time;
+  {
+    WorkingDirectory cwd(dir.path());
+    result.status = run_travo(static_cast<int>(argv.size()), argv.data());
+  }
+  console_environment.capture = nullptr;
+  result.create_exists = file_exists(create_path);
+  result.noncompatible_exists = file_exists(noncompatible_path);
+  result.create = from_crlf(read_file(create_path), result.crlf_ok);
+  result.noncompatible = from_crlf(read_file(noncompatible_path), result.crlf_ok);
+  result.log = read_file(dir.file("travo.log"));
+  return result;
+}
+
+RunResult translate_text(std::string_view input, const std::vector<std::string>& switches) {
+  TempDir dir;
+  write_file(dir.file("in.dxf"), input);
+  std::vector<std::string> args = {"in.dxf", "out.dxf"};
+  args.insert(args.end(), switches.begin(), switches.end());
+  return run_in(dir, args, dir.file("out.dxf"), dir.file("out.del"));
+}
+
+std::string to_binary(std::string_view ascii) {
+  std::string out("AutoCAD Binary DXF\r\n\x1a", 21);
+  out.push_back('\0');
+  std::istringstream in{std::string(ascii)};
+  std::string code_text, value;
+  while (std::getline(in, code_text) && std::getline(in, value)) {
+    int code = std::atoi(code_text.c_str());
+    out.push_back(static_cast<char>(code));
+    if ((code >= 10 && code <= 59) || (code >= 210 && code <= 239)) {
+      double d = std::strtod(value.c_str(), nullptr);
+      std::uint64_t bits;
+      std::memcpy(&bits, &d, sizeof d);
+      for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>(bits >> (8 * i)));
+    } else if (code >= 60 && code <= 79) {
+      auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::atoi(value.c_str())));
+      out.push_back(static_cast<char>(v & 0xFF));
+      out.push_back(static_cast<char>(v >> 8));
+    } else {
+      out += value;
+      out.push_back('\0');
+    }
+  }
+  return out;
+}
+
+std::string groups(const std::vector<std::string>& code_value_pairs) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < code_value_pairs.size(); i += 2) {
+    char code[16];
+    std::snprintf(code, sizeof code, "%3d\n", std::atoi(code_value_pairs[i].c_str()));
+    out += code;
+    out += code_value_pairs[i + 1];
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace travo::test
