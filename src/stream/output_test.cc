@@ -1,0 +1,75 @@
+// Tests of the entity buffers and the writers of both output files.
+#include "stream/output.h"
+
+#include <gtest/gtest.h>
+
+#include "run/options.h"
+#include "tests/stream_fixture.h"
+
+namespace travo {
+namespace {
+
+using OutputTest = test::StreamTest;
+
+TEST_F(OutputTest, BeginEntitySeedsBothBuffers) {
+  code_line.assign("  0\n");
+  value_line.assign("LINE\n");
+  compatible_buffer.text = "old";
+  begin_entity();
+  EXPECT_EQ("  0\nLINE\n", compatible_buffer.text);
+  EXPECT_EQ("  0\nLINE\n", noncompatible_buffer.text);
+  EXPECT_EQ(9u, compatible_buffer.length());
+}
+
+TEST_F(OutputTest, BuffersHoldEntitiesOfAnyLength) {
+  compatible_buffer.clear();
+  std::string group = " 10\n1.0000\n";
+  for (int i = 0; i < 1000; ++i) append_to_buffer(compatible_buffer, group);
+  EXPECT_EQ(group.size() * 1000, compatible_buffer.length());
+  write_buffer(create_file, compatible_buffer);
+  EXPECT_EQ(group.size() * 1000 + 2000, create_text().size());  // each newline as CR LF
+}
+
+TEST_F(OutputTest, NewlinesAreStoredAsCrLf) {
+  create_file.write("  0\nEOF\n");
+  create_file.write("no newline");
+  EXPECT_EQ("  0\r\nEOF\r\nno newline", create_text());
+}
+
+TEST_F(OutputTest, WriteNoncompatibleHonoursSwitch) {
+  write_noncompatible("kept\n");
+  options.noncompatible_enabled = false;
+  write_noncompatible("dropped\n");
+  EXPECT_EQ("kept\r\n", noncompatible_text());
+}
+
+TEST_F(OutputTest, WriteRealUsesPrecision) {
+  struct Case {
+    int precision;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {{4, 2.0, "2.0000\r\n"}, {4, -1.25, "-1.2500\r\n"}, {0, 2.5, "2\r\n"},
+                        {4, 0.0, "0.0000\r\n"}, {16, 0.5, "0.5000000000000000\r\n"}};
+  std::string expected;
+  for (const Case& c : cases) {
+    options.real_precision = c.precision;
+    write_real(c.value, create_file);
+    expected += c.text;
+  }
+  EXPECT_EQ(expected, create_text());
+}
+
+TEST_F(OutputTest, FullDiskStopsTheRun) {
+  OutputChannel full("Cannot write CREATE file");
+  ASSERT_TRUE(full.open_file("/dev/full"));
+  std::string message = fatal_message([&] {
+    for (int i = 0; i < 100000; ++i) full.write("  0\nLINE\n");
+    full.close();
+  });
+  EXPECT_EQ("Cannot write CREATE file", message);
+  EXPECT_NE(std::string::npos, console().find("WARNING: NEW DXF FILE INCOMPLETE!"));
+}
+
+}  // namespace
+}  // namespace travo
