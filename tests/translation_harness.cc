@@ -143,9 +143,14 @@ std::string to_binary(std::string_view ascii) {
 std::string groups(const std::vector<std::string>& code_value_pairs) {
   std::string out;
   for (std::size_t i = 0; i + 1 < code_value_pairs.size(); i += 2) {
-    char code[16];
-    std::snprintf(code, sizeof code, "%3d\n", std::atoi(code_value_pairs[i].c_str()));
-    out += code;
+    const std::string& code_text = code_value_pairs[i];
+    if (!code_text.empty() && code_text[0] == ' ') {
+      out += code_text + "\n";  // a code line written exactly as given
+    } else {
+      char code[16];
+      std::snprintf(code, sizeof code, "%3d\n", std::atoi(code_text.c_str()));
+      out += code;
+    }
     out += code_value_pairs[i + 1];
     out += '\n';
   }

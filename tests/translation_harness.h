@@ -56,7 +56,8 @@ RunResult run_in(const TempDir& dir, const std::vector<std::string>& args,
 std::string to_binary(std::string_view ascii);
 
 // Groups written as DXF text: {"0", "LINE", "8", "0"} gives
-// "  0\nLINE\n  8\n0\n", the codes right-justified in three columns.
+// "  0\nLINE\n  8\n0\n", the codes right-justified in three columns; a code
+// given with a leading blank ("  38") is written exactly as given.
 std::string groups(const std::vector<std::string>& code_value_pairs);
 
 }  // namespace travo::test
