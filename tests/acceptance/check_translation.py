@@ -239,6 +239,12 @@ class Model:
             raise Fatal(EOF_MESSAGE)
         tag = self.tags[self.pos]
         self.pos += 1
+        if self.binary and ("\n" in tag[1] or "\r" in tag[1]):
+            # Binary files of later releases hold reals and integers under
+            # codes that the Release 10 layout reads as strings (140 to 149,
+            # 170 to 179, ...): from there on the groups are out of step.
+            raise Unmodelled("binary group %d #%d holds a line end: this file's group "
+                             "types do not follow the Release 10 layout" % (tag[0], self.pos))
         return tag
 
     def peek(self):

@@ -42,6 +42,7 @@ SKIP = 77
 CHECKS = ("ezdxf", "dxflib", "librecad", "binary")
 MODES = (("default", []), ("/V26", ["/V26"]), ("/D", ["/D"]))
 RUN_TIMEOUT = 300
+RENDER_TIMEOUT = 120
 # Entity types that dxflib decodes itself (the others it only sees by name).
 DXFLIB_DECODES = {"LINE", "POINT", "CIRCLE", "ARC", "POLYLINE", "VERTEX", "INSERT",
                   "TRACE", "3DFACE", "SOLID", "TEXT", "ATTRIB", "DIMENSION"}
@@ -173,14 +174,22 @@ def check_ezdxf(args, drawing, label, failures):
     for mode, switches in MODES:
         run, model = translate_checked(args.travo, drawing, label, mode, switches, failures,
                                        args.keep)
-        if model is not None:
-            try:
-                import ezdxf
-                ezdxf.readfile(run.path("OUT.DXF"))
-            except Exception as error:  # any failure of the reader counts
-                failures.add("%s under %s: ezdxf cannot load the CREATE file: %s"
-                             % (label, mode, error))
+        if model is not None and ezdxf_loads(drawing) is None:
+            error = ezdxf_loads(run.path("OUT.DXF"))
+            if error:
+                failures.add("%s under %s: ezdxf loads the TRANSLATE file but not the"
+                             " CREATE file: %s" % (label, mode, error))
         run.close()
+
+
+def ezdxf_loads(path):
+    """None when ezdxf's drawing loader reads the file, else its complaint."""
+    import ezdxf
+    try:
+        ezdxf.readfile(path)
+    except Exception as error:  # any complaint of the reader counts
+        return str(error) or type(error).__name__
+    return None
 
 
 def dxflib_counts(program, path):
@@ -257,9 +266,15 @@ def check_librecad(args, drawing, label, failures):
         return
     pictures = os.path.join(run.folder, "render")
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    done = subprocess.run([librecad, "dxf2pdf", "-a", "-t", pictures, "OUT.DXF"],
-                          cwd=run.folder, env=env, stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, timeout=RUN_TIMEOUT)
+    try:
+        done = subprocess.run([librecad, "dxf2pdf", "-a", "-t", pictures, "OUT.DXF"],
+                              cwd=run.folder, env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, timeout=RENDER_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        failures.add("%s: LibreCAD dxf2pdf did not finish the CREATE file within %d seconds"
+                     % (label, RENDER_TIMEOUT))
+        run.close()
+        return
     pdf = os.path.join(pictures, "OUT.pdf")
     if done.returncode != 0 or not os.path.exists(pdf):
         failures.add("%s: LibreCAD dxf2pdf made no PDF of the CREATE file (status %d): %s"
@@ -338,14 +353,13 @@ def check_binary(args, drawing, label, failures):
                                                      mode, switches, failures, args.keep)
         if ascii_model is not None and binary_model is not None:
             where = "%s under %s" % (binary_label, mode)
-            same_drawing(ct.load_output(ascii_run.path("OUT.DXF")),
-                         ct.load_output(binary_run.path("OUT.DXF")), where, "CREATE", failures)
-            # The comments left out of the binary form reach the .del file
-            # of the ASCII run only.
-            ascii_del = [t for t in ct.load_output(ascii_run.path("OUT.del"))
-                         if t not in comments]
-            same_drawing(ascii_del, ct.load_output(binary_run.path("OUT.del")), where, ".del",
-                         failures)
+            # The comments left out of the binary form are in the output of
+            # the ASCII run only.
+            for name, file_label in (("OUT.DXF", "CREATE"), ("OUT.del", ".del")):
+                from_ascii = [t for t in ct.load_output(ascii_run.path(name))
+                              if t not in comments]
+                same_drawing(from_ascii, ct.load_output(binary_run.path(name)), where,
+                             file_label, failures)
         ascii_run.close()
         binary_run.close()
     if args.keep is None:
