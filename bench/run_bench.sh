@@ -77,7 +77,7 @@ drawing() {
   local path="$data/r10_${size}_${format}.dxf"
   local stamp
   stamp="$(md5sum < "$generator" | cut -d' ' -f1) --size $size --format $format"
-  if [[ ! -f $path.counts || $(head -n 1 "$path.counts") != "$stamp" ]]; then
+  if [[ ! -f $path || ! -f $path.counts || $(head -n 1 "$path.counts") != "$stamp" ]]; then
     log "generating $path"
     rm -f "$path.counts"
     "$generator" --size "$size" --format "$format" "$path" 2> "$path.tmp"
