@@ -21,7 +21,7 @@ struct Line {
   // Replaces the content by `s`, cut to fit the buffer.
   void assign(std::string_view s) {
     std::size_t n = s.size() < kMaxLineChars ? s.size() : kMaxLineChars;
-    std::memcpy(text, s.data(), n);
+    if (n > 0) std::memcpy(text, s.data(), n);
     length = static_cast<int>(n);
     text[length] = '\0';
   }
