@@ -130,3 +130,29 @@ TEST(RunDriver, HelpAndVersionTouchNoFile) {
 
 }  // namespace
 }  // namespace travo::test
+
+namespace travo::test {
+namespace {
+
+// Cutting a drawing at any byte ends the run with "UNEXPECTED END OF FILE"
+// and status 2, in ASCII and in binary form.
+TEST(Truncation, EveryCutOfTheSampleEndsWithEndOfFile) {
+  std::string sample = read_file(std::string(TRAVO_SAMPLE_DIR) + "/house.dxf");
+  ASSERT_FALSE(sample.empty());
+  for (bool binary : {false, true}) {
+    std::string whole = binary ? to_binary(sample) : sample;
+    ASSERT_EQ(0, translate_text(whole).status);
+    // Every cut in the first and last few hundred bytes, then every 97th.
+    for (std::size_t cut = 0; cut < whole.size(); cut += (cut < 400 || cut + 400 > whole.size()) ? 1 : 97) {
+      std::string part = whole.substr(0, cut);
+      // A cut right after the final "EOF" value line still reads as whole.
+      if (part.size() >= 4 && (part.ends_with("\nEOF") || part.ends_with("\nEOF\r"))) continue;
+      RunResult r = translate_text(part);
+      ASSERT_EQ(2, r.status) << (binary ? "binary" : "ascii") << " cut at " << cut << r.console;
+      ASSERT_NE(std::string::npos, r.console.find("ERROR - UNEXPECTED END OF FILE")) << cut << r.console;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace travo::test

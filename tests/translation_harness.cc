@@ -122,6 +122,7 @@ std::string to_binary(std::string_view ascii) {
   std::string code_text, value;
   while (std::getline(in, code_text) && std::getline(in, value)) {
     int code = std::atoi(code_text.c_str());
+    if (code < 0 || code > 255) continue;  // comments (999) have no binary form
     out.push_back(static_cast<char>(code));
     if ((code >= 10 && code <= 59) || (code >= 210 && code <= 239)) {
       double d = std::strtod(value.c_str(), nullptr);

@@ -52,7 +52,8 @@ RunResult run_in(const TempDir& dir, const std::vector<std::string>& args,
                  const std::string& create_path, const std::string& noncompatible_path);
 
 // Turns ASCII DXF text ("code\nvalue\n" pairs) into binary DXF, with each
-// value stored in the form its group code gives.
+// value stored in the form its group code gives. Groups whose code does not
+// fit in one byte (999 comments) are left out.
 std::string to_binary(std::string_view ascii);
 
 // Groups written as DXF text: {"0", "LINE", "8", "0"} gives

@@ -111,6 +111,8 @@ int parse_code_line(const Line& line) {
   const char* digits_end;
   long code = parse_integer(line.text, line.text + line.length, &digits_end);
   if (digits_end == nullptr) {
+    // A code line cut short by the end of the file is a truncated file.
+    if (line.text[line.length - 1] != '\n') end_of_file();
     console_printf("read %sas a group code on line %llu\n", line.text,
                    static_cast<unsigned long long>(reader.lines_read));
     fatal_error(true, kInvalidCode);

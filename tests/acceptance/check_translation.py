@@ -68,6 +68,9 @@ MESH_LIMIT_MESSAGE = "The total number of VERTICES within entity exceeds 1024."
 EOF_MESSAGE = "UNEXPECTED END OF FILE"
 BINARY_MESSAGE = "INVALID BINARY FORMAT"
 BINARY_SENTINEL = b"AutoCAD Binary DXF"
+# Codes that later releases use for numbers, which Release 10 binary DXF
+# does not have and the reader takes for strings.
+LATER_NUMBER_CODES = set(range(140, 150)) | set(range(170, 180))
 
 # What a group code means, for the messages.
 CODE_MEANING = {
@@ -239,12 +242,12 @@ class Model:
             raise Fatal(EOF_MESSAGE)
         tag = self.tags[self.pos]
         self.pos += 1
-        if self.binary and ("\n" in tag[1] or "\r" in tag[1]):
+        if self.binary and (tag[0] in LATER_NUMBER_CODES or "\n" in tag[1] or "\r" in tag[1]):
             # Binary files of later releases hold reals and integers under
             # codes that the Release 10 layout reads as strings (140 to 149,
-            # 170 to 179, ...): from there on the groups are out of step.
-            raise Unmodelled("binary group %d #%d holds a line end: this file's group "
-                             "types do not follow the Release 10 layout" % (tag[0], self.pos))
+            # 170 to 179): from there on the groups are out of step.
+            raise Unmodelled("binary group %d (group #%d) is not laid out as Release 10 "
+                             "binary DXF lays out that code" % (tag[0], self.pos))
         return tag
 
     def peek(self):
