@@ -163,7 +163,8 @@ def read_translate_tags(path):
     with 4 decimals, integers in "%d". A file that ends inside a group yields
     the groups before it and then None.
     """
-    data = open(path, "rb").read()
+    with open(path, "rb") as source:
+        data = source.read()
     words = data.split(None, 3)[:3]
     joined = b" ".join(words)
     if joined[:18] == BINARY_SENTINEL:
@@ -660,7 +661,8 @@ class Model:
 
 def load_output(path):
     """Reads an output file with ezdxf's tag loader: a list of (code, value)."""
-    text = open(path, "rb").read().decode("latin-1")
+    with open(path, "rb") as source:
+        text = source.read().decode("latin-1")
     tags = []
     for tag in ascii_tags_loader(io.StringIO(text, newline=None), skip_comments=False):
         tags.append((tag.code, tag.value))
