@@ -319,14 +319,15 @@ class Model:
             self.dele.append(Item(0, "ENDSEC", where="end of " + where))
 
     def skip_unknown_section(self, start, name_tag):
-        where = "section %s (not one of the four)" % name_tag[1]
-        self.notes.append("%s: how its lines are divided between the files is not checked" % where)
+        """A section of another name goes whole, in its own frame, to the .del file."""
+        items = [Item(*start), Item(*name_tag)]
         while True:
             tag = self.next()
+            items.append(Item(*tag))
             if tag[0] == 0 and tag[1].startswith("ENDSEC"):
                 break
-        self.create.append(Resync("next", where))
-        self.dele.append(Resync("next", where))
+        self.emit(items, "section %s (not one of the four)" % name_tag[1].strip(),
+                  to_create=False)
 
     # HEADER ---------------------------------------------------------------
 
@@ -411,7 +412,11 @@ class Model:
             if tag[1].startswith("ENDSEC"):
                 self.create.append(Item(0, tag[1], where="end of BLOCKS section"))
                 return
-            raise Unmodelled("group 0 %r between blocks" % tag[1])
+            # A group 0 between blocks that opens no block: kept whole in
+            # the .del file.
+            items = [Item(*tag)] + [Item(*g) for g in self.read_groups()]
+            self.emit(items, "BLOCKS: %s between blocks" % tag[1].strip(), to_create=False)
+            tag = self.next()
 
     # ENTITIES -------------------------------------------------------------
 
@@ -434,16 +439,18 @@ class Model:
                     raise Unmodelled("ENDSEC inside a block body")
                 self.create.append(Item(0, name, where="end of ENTITIES section"))
                 return tag
-            if index == ENDBLK:
-                if in_block:
-                    return tag
-                raise Unmodelled("ENDBLK outside a block")
+            if index == ENDBLK and in_block:
+                return tag
             number += 1
             groups = self.read_groups()
             handle = next((v for c, v in groups if c == 5), None)
             label = "%s #%d %s%s" % (where, number, name.strip(),
                                      " (handle %s)" % handle.strip() if handle else "")
             as_read = [Item(0, name)] + [Item(c, v) for c, v in groups]
+            if index == ENDBLK:
+                # Outside a block: kept whole in the .del file.
+                self.emit(as_read, label, to_create=False)
+                continue
             if index == LINE:
                 self.emit(self.line(name, groups), label)
                 continue
@@ -584,11 +591,9 @@ class Model:
                 if not (spline_fit and vertex_flags & 16):
                     points.append(point)
         segments = list(zip(points, points[1:]))
+        # Closed without vertices: no 3DLINE at all.
         if flags & 1 and points:
             segments.append((points[-1], points[0]))
-        elif flags & 1:
-            self.notes.append("%s: closed without vertices, closing 3DLINE not checked" % label)
-            self.create.append(Resync("next", label))
         for number, (a, b) in enumerate(segments, 1):
             self.count("3DLINE")
             items = [Item(0, "3DLINE"), Item(8, layer)]
@@ -616,9 +621,13 @@ class Model:
                       for a in range(m - 1)]
         if flags & 1 and flags & 32:
             faces.append((0, n - 1, m * n - 1, (m - 1) * n))
-        if m * n > retained:
-            self.notes.append("%s: %d x %d mesh with %d vertices, corners past them not checked"
-                              % (label, m, n, retained))
+        # Faces with a corner that this mesh did not supply are left out.
+        complete = [f for f in faces if all(0 <= k < retained for k in f)]
+        if len(complete) < len(faces):
+            self.notes.append("%s: %d x %d mesh with %d vertices: %d of its %d faces name"
+                              " corners past them and are left out"
+                              % (label, m, n, retained, len(faces) - len(complete), len(faces)))
+        faces = complete
         for number, corners in enumerate(faces, 1):
             self.count("3DFACE")
             items = [Item(0, "3DFACE"), Item(8, layer)]
@@ -628,11 +637,8 @@ class Model:
                 items.append(Item(62, colour))
             for slot, k in enumerate(corners):
                 codes = (10 + slot, 20 + slot, 30 + slot)
-                if 0 <= k < retained:
-                    items += [Item(c, format_real(v), "real")
-                              for c, v in zip(codes, self.mesh_store[k])]
-                else:
-                    items += [Item(c, None, "any") for c in codes]
+                items += [Item(c, format_real(v), "real")
+                          for c, v in zip(codes, self.mesh_store[k])]
             self.emit(items, "%s -> 3DFACE %d of %d, corners %s"
                       % (label, number, len(faces), ", ".join(map(str, corners))))
 
