@@ -89,6 +89,23 @@ def is_int_code(code):
     return 60 <= code <= 79
 
 
+_CONTROL = re.compile(r"[\x00-\x08\x0a-\x1f]")
+_NUMBER = re.compile(r"^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?\s*$")
+
+
+def out_of_step(code, value):
+    """True for a binary string value that is really the bytes of a number.
+
+    Binary files of later releases hold reals and integers under codes that
+    the Release 10 layout reads as strings (140 to 149, 170 to 179): their
+    bytes then come out as control characters or as no text at all, and
+    from there on the groups are out of step.
+    """
+    if _CONTROL.search(value):
+        return True
+    return code in LATER_NUMBER_CODES and not _NUMBER.match(value)
+
+
 def find_name(count, line, table):
     """Index of the first of `count` entries that `line` begins with, or -1."""
     for index, entry in enumerate(table[:count]):
@@ -243,10 +260,7 @@ class Model:
             raise Fatal(EOF_MESSAGE)
         tag = self.tags[self.pos]
         self.pos += 1
-        if self.binary and (tag[0] in LATER_NUMBER_CODES or "\n" in tag[1] or "\r" in tag[1]):
-            # Binary files of later releases hold reals and integers under
-            # codes that the Release 10 layout reads as strings (140 to 149,
-            # 170 to 179): from there on the groups are out of step.
+        if self.binary and out_of_step(*tag):
             raise Unmodelled("binary group %d (group #%d) is not laid out as Release 10 "
                              "binary DXF lays out that code" % (tag[0], self.pos))
         return tag

@@ -124,6 +124,15 @@ def check_run(run, outcome, what, failures, mode):
              % (label, detail))
         if run.status != 0 and "ERROR - " not in run.console:
             failures.add("%s: stopped with status %d and no error message" % (label, run.status))
+        if run.status == 0:
+            for name in ("OUT.DXF", "OUT.del"):
+                path = run.path(name)
+                try:
+                    if path:
+                        ct.load_output(path)
+                except ct.DXFStructureError as error:
+                    note("%s: WARNING: the run completed, but %s is not a valid group"
+                         " sequence: %s" % (label, name, str(error).replace("\n", " ")))
         return False
     if run.status != 0:
         failures.add("%s: expected a completed run, got status %d: %r"
@@ -330,36 +339,43 @@ def values_agree(code, a, b):
     return a == b
 
 
+def is_binary_dxf(path):
+    with open(path, "rb") as source:
+        return b" ".join(source.read(80).split(None, 3)[:3])[:18] == ct.BINARY_SENTINEL
+
+
 def check_binary(args, drawing, label, failures):
-    data = open(drawing, "rb").read()
-    if data.split(None, 3)[:3] == [b"AutoCAD", b"Binary", b"DXF"] or data.startswith(b"AutoCAD Binary DXF"):
+    if is_binary_dxf(drawing):
         raise Skipped("%s is binary already; the ezdxf check covers it" % label)
-    text = data.decode("latin-1")
-    try:
-        binary = to_binary.convert(text, drop_comments=True)
-    except to_binary.CannotConvert as reason:
-        raise Skipped("%s cannot be written as binary DXF: %s" % (label, reason))
+    with open(drawing, "rb") as source:
+        text = source.read().decode("latin-1")
     folder = tempfile.mkdtemp(prefix="travo-binary-", dir=args.keep)
+    try:
+        binary = to_binary.convert(text)
+        ascii_form = drawing
+    except to_binary.CannotConvert as reason:
+        # Groups with codes above 255 (comments, extended data) have no
+        # binary form: both forms are then made of the other groups.
+        note("%s: %s; comparing the drawing without its groups of codes above 255"
+             % (label, reason))
+        binary = to_binary.convert(text, drop_wide_codes=True)
+        ascii_form = os.path.join(folder, "ascii.dxf")
+        with open(ascii_form, "w", encoding="latin-1", newline="\n") as out:
+            out.write(to_binary.ascii_twin(text, drop_wide_codes=True))
     binary_path = os.path.join(folder, "binary.dxf")
     with open(binary_path, "wb") as out:
         out.write(binary)
-    comments = [(999, v) for c, v in ct.read_translate_tags(drawing)[0] if c == 999] \
-        if "999" in text else []
     for mode, switches in MODES[:2]:
-        ascii_run, ascii_model = translate_checked(args.travo, drawing, label, mode, switches,
-                                                   Failures(), args.keep)
+        ascii_run, ascii_model = translate_checked(args.travo, ascii_form, label, mode,
+                                                   switches, failures, args.keep)
         binary_label = label + " (binary)"
         binary_run, binary_model = translate_checked(args.travo, binary_path, binary_label,
                                                      mode, switches, failures, args.keep)
         if ascii_model is not None and binary_model is not None:
             where = "%s under %s" % (binary_label, mode)
-            # The comments left out of the binary form are in the output of
-            # the ASCII run only.
             for name, file_label in (("OUT.DXF", "CREATE"), ("OUT.del", ".del")):
-                from_ascii = [t for t in ct.load_output(ascii_run.path(name))
-                              if t not in comments]
-                same_drawing(from_ascii, ct.load_output(binary_run.path(name)), where,
-                             file_label, failures)
+                same_drawing(ct.load_output(ascii_run.path(name)),
+                             ct.load_output(binary_run.path(name)), where, file_label, failures)
         ascii_run.close()
         binary_run.close()
     if args.keep is None:

@@ -250,6 +250,18 @@ class BinaryConverter(unittest.TestCase):
             else:
                 self.assertEqual(value, bvalue)
 
+    def test_wide_codes_are_left_out_of_both_forms(self):
+        text = entities((0, "LINE"), (8, "0"), (1001, "APP"), (1070, "7"), (10, "1"))
+        twin = to_binary.ascii_twin(text, drop_wide_codes=True)
+        self.assertEqual(entities((0, "LINE"), (8, "0"), (10, "1")), twin)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "line.dxf")
+            with open(path, "wb") as out:
+                out.write(to_binary.convert(text, drop_wide_codes=True))
+            tags, binary = ct.read_translate_tags(path)
+        self.assertTrue(binary)
+        self.assertEqual([(0, "LINE"), (8, "0"), (10, "1.0000")], tags[2:5])
+
     def test_groups_the_layout_cannot_carry(self):
         for groups, reason in (([(999, "note")], "one byte"), ([(10, "x")], "not a real"),
                                ([(70, "70000")], "16 bits")):

@@ -8,10 +8,12 @@ typed by the code: 10-59 and 210-239 an IEEE double (8 bytes, little-endian),
 its NUL byte. The conversion ends after the EOF group.
 
 Usage:
-  to_binary.py ASCII_DXF BINARY_DXF [--drop-comments]
+  to_binary.py ASCII_DXF BINARY_DXF [--drop-comments] [--drop-wide-codes]
 
---drop-comments leaves out the 999 comment groups, whose code does not fit in
-one byte; without it such a file cannot be converted.
+--drop-comments leaves out the 999 comment groups, and --drop-wide-codes
+every group whose code does not fit in one byte (comments, extended data
+1000 to 1071, the codes of later releases from 256 on); without them such a
+file cannot be converted.
 
 Exit status: 0 converted; 3 the file holds groups that the binary layout
 cannot carry (a code above 255, a number that does not parse or does not
@@ -66,14 +68,26 @@ def encode_group(line, code, value):
     return out + raw + b"\0"
 
 
-def convert(text, drop_comments=False):
+def kept_groups(text, drop_comments=False, drop_wide_codes=False):
+    """Yields (line, code, value) of the groups that the conversion keeps."""
+    for line, code, value in ascii_groups(text):
+        if code == 999 and drop_comments or code > 255 and drop_wide_codes:
+            continue
+        yield line, code, value
+
+
+def convert(text, drop_comments=False, drop_wide_codes=False):
     """Returns the binary form of an ASCII DXF text; raises CannotConvert."""
     parts = [SENTINEL]
-    for line, code, value in ascii_groups(text):
-        if code == 999 and drop_comments:
-            continue
+    for line, code, value in kept_groups(text, drop_comments, drop_wide_codes):
         parts.append(encode_group(line, code, value))
     return b"".join(parts)
+
+
+def ascii_twin(text, drop_comments=False, drop_wide_codes=False):
+    """The ASCII DXF text of exactly the groups that the conversion keeps."""
+    return "".join("%3d\n%s\n" % (code, value)
+                   for _, code, value in kept_groups(text, drop_comments, drop_wide_codes))
 
 
 def main(argv):
@@ -87,7 +101,8 @@ def main(argv):
         sys.stderr.write("to_binary: %s\n" % error)
         return 2
     try:
-        data = convert(text, drop_comments="--drop-comments" in argv)
+        data = convert(text, drop_comments="--drop-comments" in argv,
+                       drop_wide_codes="--drop-wide-codes" in argv)
     except CannotConvert as reason:
         sys.stderr.write("to_binary: %s: %s\n" % (args[0], reason))
         return CANNOT_CONVERT
