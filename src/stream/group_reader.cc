@@ -53,10 +53,35 @@ long parse_integer(const char* p, const char* end, const char** digits_end) {
   return negative ? -value : value;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The code of a line in the usual layout of codes 0 to 999 ("  0\n",
+// " 10\n", "999\n"); false for any other line.
+bool usual_code_line(const Line& line, int* code) {
+  if (line.length != 4 || line.text[3] != '\n') return false;
+  const char a = line.text[0], b = line.text[1], c = line.text[2];
+  if (!is_digit(c)) return false;
+  if (a == ' ' && b == ' ') {
+    *code = c - '0';
+    return true;
+  }
+  if (a == ' ' && is_digit(b) && b != '0') {
+    *code = (b - '0') * 10 + (c - '0');
+    return true;
+  }
+  if (is_digit(a) && a != '0' && is_digit(b)) {
+    *code = (a - '0') * 100 + (b - '0') * 10 + (c - '0');
+    return true;
+  }
+  return false;
+}
+
 // A complete line that stands where a group code stands and holds only an
 // integer is rewritten in the usual three-column layout, unless it already
 // begins with that text.
 void canonicalize_code_line(Line& line) {
+  int code;
+  if (usual_code_line(line, &code)) return;
   const char* end = line.text + line.length - 1;  // before the newline
   const char* p;
   long n = parse_integer(line.text, end, &p);
@@ -108,8 +133,10 @@ void set_binary_code_line(Line& line, int code) {
 
 // The decimal integer at the start of an ASCII code line.
 int parse_code_line(const Line& line) {
+  int code;
+  if (usual_code_line(line, &code)) return code;
   const char* digits_end;
-  long code = parse_integer(line.text, line.text + line.length, &digits_end);
+  long parsed = parse_integer(line.text, line.text + line.length, &digits_end);
   if (digits_end == nullptr) {
     // A code line cut short by the end of the file is a truncated file.
     if (line.text[line.length - 1] != '\n') end_of_file();
@@ -117,7 +144,7 @@ int parse_code_line(const Line& line) {
                    static_cast<unsigned long long>(reader.lines_read));
     fatal_error(true, kInvalidCode);
   }
-  return static_cast<int>(code);
+  return static_cast<int>(parsed);
 }
 
 bool is_word_space(int c) {

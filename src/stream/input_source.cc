@@ -25,9 +25,9 @@ bool InputSource::open_file(const std::string& path) {
     return false;
   }
   fd_ = fd;
-  if (!buffer_) buffer_.reset(new char[kBufferSize]);
+  if (!buffer_) buffer_.reset(new char[kBufferSize + kTextSlack]());
   data_ = buffer_.get();
-  pos_ = end_ = 0;
+  pos_ = end_ = ctrl_z_at_ = 0;
   window_offset_ = 0;
   text_mode_ = true;
   ctrl_z_seen_ = false;
@@ -38,12 +38,14 @@ void InputSource::open_memory(std::string data) {
   close();
   memory_mode_ = true;
   memory_ = std::move(data);
+  end_ = memory_.size();
+  memory_.append(kTextSlack, '\0');  // readable slack for the line scan
   data_ = memory_.data();
   pos_ = 0;
-  end_ = memory_.size();
   window_offset_ = 0;
   text_mode_ = true;
   ctrl_z_seen_ = false;
+  find_ctrl_z();
 }
 
 void InputSource::close() {
@@ -52,23 +54,25 @@ void InputSource::close() {
   memory_mode_ = false;
   memory_.clear();
   data_ = nullptr;
-  pos_ = end_ = 0;
+  pos_ = end_ = ctrl_z_at_ = 0;
 }
 
 bool InputSource::seek(std::uint64_t offset) {
   ctrl_z_seen_ = false;
   if (memory_mode_) {
-    pos_ = offset < memory_.size() ? offset : memory_.size();
+    pos_ = offset < end_ ? offset : end_;
+    find_ctrl_z();
     return true;
   }
   if (fd_ < 0) return false;
   if (offset >= window_offset_ && offset <= window_offset_ + end_) {
     pos_ = offset - window_offset_;
+    find_ctrl_z();
     return true;
   }
   if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
   window_offset_ = offset;
-  pos_ = end_ = 0;
+  pos_ = end_ = ctrl_z_at_ = 0;
   return true;
 }
 
@@ -83,8 +87,12 @@ bool InputSource::fill() {
   for (;;) {
     ssize_t n = ::read(fd_, buffer_.get() + end_, kBufferSize - end_);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return end_ > pos_;
+    if (n <= 0) {
+      find_ctrl_z();
+      return end_ > pos_;
+    }
     end_ += static_cast<std::size_t>(n);
+    find_ctrl_z();
     return true;
   }
 }
@@ -108,7 +116,47 @@ std::size_t InputSource::read(void* out, std::size_t n) {
   return done;
 }
 
+bool InputSource::read_held_line(Line& line) {
+  std::size_t limit = ctrl_z_at_ - pos_;  // bytes before a Ctrl-Z or the end
+  // Most lines are shorter than sixteen characters: find the newline and
+  // copy the line in one step.
+  unsigned mask = newline_mask(data_ + pos_);
+  if (mask != 0) {
+    std::size_t at = static_cast<std::size_t>(__builtin_ctz(mask));
+    if (at < limit) {
+      const char* start = data_ + pos_;
+      copy16(line.text, start);
+      std::size_t kept = at;
+      if (kept > 0 && start[kept - 1] == '\r') --kept;  // CR LF reads as one newline
+      line.text[kept] = '\n';
+      line.text[kept + 1] = '\0';
+      line.length = static_cast<int>(kept + 1);
+      pos_ += at + 1;
+      return true;
+    }
+  }
+  if (limit > kMaxLineChars + 1) limit = kMaxLineChars + 1;
+  const char* start = data_ + pos_;
+  const char* newline = static_cast<const char*>(std::memchr(start, '\n', limit));
+  if (newline == nullptr) return false;
+  std::size_t taken = static_cast<std::size_t>(newline - start) + 1;
+  std::size_t kept = taken - 1;
+  if (kept > 0 && start[kept - 1] == '\r') --kept;  // CR LF reads as one newline
+  if (kept + 1 > kMaxLineChars) return false;
+  std::memcpy(line.text, start, kept);
+  line.text[kept] = '\n';
+  line.text[kept + 1] = '\0';
+  line.length = static_cast<int>(kept + 1);
+  pos_ += taken;
+  return true;
+}
+
 bool InputSource::read_text_line(Line& line) {
+  if (text_mode_ && pos_ < ctrl_z_at_ && read_held_line(line)) return true;
+  return read_line_slowly(line);
+}
+
+bool InputSource::read_line_slowly(Line& line) {
   int length = 0;
   char* text = line.text;
   while (static_cast<std::size_t>(length) < kMaxLineChars) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <cstring>
 #include <string>
 
 #include "stream/line.h"
@@ -65,6 +66,15 @@ class InputSource {
   bool fill();
   // True when a byte follows the one at pos_ (loading it if needed).
   bool has_next_byte();
+  // Finds the first Ctrl-Z at or after pos_ in the bytes held.
+  void find_ctrl_z() {
+    const void* at = end_ > pos_ ? std::memchr(data_ + pos_, kCtrlZ, end_ - pos_) : nullptr;
+    ctrl_z_at_ = at ? static_cast<std::size_t>(static_cast<const char*>(at) - data_) : end_;
+  }
+  // Reads a line that lies whole in the bytes held, free of Ctrl-Z and no
+  // longer than a line buffer holds. False when the slow path must decide.
+  bool read_held_line(Line& line);
+  bool read_line_slowly(Line& line);
 
   int fd_ = -1;
   bool memory_mode_ = false;
@@ -74,6 +84,7 @@ class InputSource {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   std::uint64_t window_offset_ = 0;  // file offset of data_[0]
+  std::size_t ctrl_z_at_ = 0;        // index of the first Ctrl-Z held, or end_
   bool text_mode_ = true;
   bool ctrl_z_seen_ = false;
 };

@@ -6,15 +6,17 @@
 #include <string_view>
 
 #include "stream/format.h"
+#include "stream/text_scan.h"
 
 namespace travo {
 
 // A line's characters, normally ending in its newline, with a NUL at
 // text[length]. The length is kept so that copies are exact even when an
-// input line holds a NUL byte.
+// input line holds a NUL byte. The storage has kTextSlack spare bytes so
+// that it can be scanned sixteen bytes at a time.
 struct Line {
   int length = 0;
-  char text[kLineSize] = {};
+  char text[kLineSize + kTextSlack] = {};
 
   std::string_view view() const { return {text, static_cast<std::size_t>(length)}; }
 
@@ -29,9 +31,17 @@ struct Line {
 };
 
 // True when the line's first characters are exactly `prefix` (case counts).
+// Compares character by character: the prefixes are short literals and most
+// lines differ at their first character.
+inline bool begins_with(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (text[i] != prefix[i]) return false;
+  }
+  return true;
+}
 inline bool begins_with(const Line& line, std::string_view prefix) {
-  return static_cast<std::size_t>(line.length) >= prefix.size() &&
-         std::memcmp(line.text, prefix.data(), prefix.size()) == 0;
+  return begins_with(line.view(), prefix);
 }
 
 }  // namespace travo

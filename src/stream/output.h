@@ -50,8 +50,9 @@ inline void append_to_buffer(EntityBuffer& buffer, std::string_view text) {
 }
 
 // Writes the buffer's text to the stream.
-inline void write_buffer(OutputChannel& stream, const EntityBuffer& buffer) {
-  stream.write(buffer.text);
+inline void write_buffer(OutputChannel& stream, EntityBuffer& buffer) {
+  buffer.text.reserve(buffer.text.size() + kTextSlack);  // readable slack for the scan
+  stream.write_padded(buffer.text.data(), buffer.text.size());
 }
 
 // Writes the text to the non-compatible file when that file is enabled.

@@ -33,7 +33,7 @@ bool OutputChannel::open_file(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   fd_ = fd;
-  if (!buffer_) buffer_.reset(new char[kBufferSize]);
+  if (!buffer_) buffer_.reset(new char[kBufferSize + kTextSlack]);
   capacity_ = kBufferSize;
   used_ = 0;
   failed_ = false;
@@ -43,7 +43,7 @@ bool OutputChannel::open_file(const std::string& path) {
 void OutputChannel::open_memory(std::string* sink) {
   close_quietly();
   sink_ = sink;
-  if (!buffer_) buffer_.reset(new char[kBufferSize]);
+  if (!buffer_) buffer_.reset(new char[kBufferSize + kTextSlack]);
   capacity_ = kBufferSize;
   used_ = 0;
   failed_ = false;
@@ -51,6 +51,19 @@ void OutputChannel::open_memory(std::string* sink) {
 
 void OutputChannel::write(const char* text, std::size_t n) {
   if (!is_open() || failed_) return;
+  // Most texts are single short lines: copy them in one pass when the
+  // buffer has room for every character doubled.
+  if (used_ + 2 * n <= capacity_) {
+    char* out = buffer_.get() + used_;
+    char* start = out;
+    for (std::size_t i = 0; i < n; ++i) {
+      char c = text[i];
+      if (c == '\n') *out++ = '\r';
+      *out++ = c;
+    }
+    used_ += static_cast<std::size_t>(out - start);
+    return;
+  }
   while (n > 0) {
     const char* newline = static_cast<const char*>(std::memchr(text, '\n', n));
     if (newline == nullptr) {
@@ -58,15 +71,8 @@ void OutputChannel::write(const char* text, std::size_t n) {
       return;
     }
     std::size_t run = static_cast<std::size_t>(newline - text);
-    if (used_ + run + 2 <= capacity_) {
-      std::memcpy(buffer_.get() + used_, text, run);
-      buffer_[used_ + run] = '\r';
-      buffer_[used_ + run + 1] = '\n';
-      used_ += run + 2;
-    } else {
-      put(text, run);
-      put("\r\n", 2);
-    }
+    put(text, run);
+    put("\r\n", 2);
     text = newline + 1;
     n -= run + 1;
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "stream/line.h"
+#include "stream/text_scan.h"
 
 namespace travo {
 
@@ -31,7 +32,15 @@ class OutputChannel {
   // Writes the text; each "\n" is stored as "\r\n".
   void write(const char* text, std::size_t n);
   void write(std::string_view text) { write(text.data(), text.size()); }
-  void write(const Line& line) { write(line.text, static_cast<std::size_t>(line.length)); }
+  void write(const Line& line) { write_padded(line.text, static_cast<std::size_t>(line.length)); }
+  // The same for a text followed by kTextSlack readable bytes.
+  void write_padded(const char* text, std::size_t n) {
+    if (used_ + 2 * n + kTextSlack <= capacity_ && is_open() && !failed_) {
+      used_ += copy_as_crlf(buffer_.get() + used_, text, n);
+      return;
+    }
+    write(text, n);
+  }
 
   // Writes everything held and closes the file; a failed write stops the run.
   void close();

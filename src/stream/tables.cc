@@ -9,7 +9,7 @@ void reset_tables() { ENTITY_NAMES = DEFAULT_ENTITY_NAMES; }
 
 int find_name(int count, std::string_view line, const std::string_view* table) {
   for (int i = 0; i < count; ++i) {
-    if (line.starts_with(table[i])) return i;
+    if (begins_with(line, table[i])) return i;
   }
   return -1;
 }

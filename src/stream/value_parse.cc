@@ -2,15 +2,33 @@
 #include "stream/value_parse.h"
 
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 
 namespace travo {
 
 void parse_real(const Line& line, double* value) {
-  char* end;
-  double parsed = std::strtod(line.text, &end);
-  if (end != line.text) *value = parsed;
+  const char* p = line.text;
+  const char* end = line.text + line.length;
+  while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  const char* number = p;
+  if (p < end && *p == '+') ++number;
+  // The common decimal forms, read exactly; anything else (hexadecimal,
+  // a sign before "inf") as the C library reads it.
+  double parsed;
+  auto [stop, ec] = std::from_chars(number, end, parsed, std::chars_format::general);
+  if (ec == std::errc() && (number == p || (*number != '-' && *number != '+'))) {
+    if (stop < end && (*stop == 'x' || *stop == 'X')) {
+      char* c_end;
+      parsed = std::strtod(line.text, &c_end);
+    }
+    *value = parsed;
+    return;
+  }
+  char* c_end;
+  parsed = std::strtod(line.text, &c_end);
+  if (c_end != line.text) *value = parsed;
 }
 
 void parse_int(const Line& line, int* value) {

@@ -1,0 +1,61 @@
+// Sixteen bytes at a time: finding line ends and storing newlines as CR LF.
+// Callers guarantee kTextSlack readable bytes after every text they pass.
+#ifndef TRAVO_STREAM_TEXT_SCAN_H_
+#define TRAVO_STREAM_TEXT_SCAN_H_
+
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace travo {
+
+// Readable bytes that every text buffer keeps after its content.
+constexpr std::size_t kTextSlack = 16;
+
+// Bit i is set when p[i] is a newline, for i from 0 to 15.
+inline unsigned newline_mask(const char* p) {
+#if defined(__SSE2__)
+  __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))));
+#else
+  unsigned mask = 0;
+  for (int i = 0; i < 16; ++i) mask |= static_cast<unsigned>(p[i] == '\n') << i;
+  return mask;
+#endif
+}
+
+inline void copy16(char* out, const char* p) { std::memcpy(out, p, 16); }
+
+// Copies `n` bytes of `src` to `out`, each "\n" stored as "\r\n", and
+// returns the bytes stored. Reads up to kTextSlack bytes past src + n and
+// writes up to 16 bytes past the returned length: `out` must have room for
+// 2 * n + 16 bytes.
+inline std::size_t copy_as_crlf(char* out, const char* src, std::size_t n) {
+  char* start = out;
+  while (n > 0) {
+    unsigned mask = newline_mask(src);
+    if (n < 16) mask &= (1u << n) - 1;
+    copy16(out, src);
+    if (mask == 0) {
+      std::size_t step = n < 16 ? n : 16;
+      out += step;
+      src += step;
+      n -= step;
+      continue;
+    }
+    std::size_t at = static_cast<std::size_t>(__builtin_ctz(mask));
+    out[at] = '\r';
+    out[at + 1] = '\n';
+    out += at + 2;
+    src += at + 1;
+    n -= at + 1;
+  }
+  return static_cast<std::size_t>(out - start);
+}
+
+}  // namespace travo
+
+#endif  // TRAVO_STREAM_TEXT_SCAN_H_
