@@ -8,7 +8,9 @@ Usage:
 With --travo the drawing is first translated by that program in a fresh
 working folder (the switches are passed on). Both drawings are drawn in
 plan view with ezdxf's drawing add-on and matplotlib (Debian packages
-python3-ezdxf and python3-matplotlib), on the same scale. ezdxf's drawing
+python3-ezdxf and python3-matplotlib), on the same scale; spline-fit
+polylines are drawn through their fitted vertices, as AutoCAD draws them
+with the frame switched off. ezdxf's drawing
 loader does not know 3DLINE, the entity of Release 9 for a line between
 points of any height, so for the picture each 3DLINE of the CREATE file is
 read as a LINE through the same two points; nothing else is changed.
@@ -63,8 +65,21 @@ def translate(travo, drawing, switches, folder):
     return os.path.join(folder, "OUT.DXF")
 
 
+def hide_spline_frames(doc):
+    """Draws spline-fit polylines through their fitted vertices only.
+
+    That is how AutoCAD shows them while $SPLFRAME is off: the frame control
+    points (VERTEX flag 16) are kept in the drawing but not drawn.
+    """
+    for layout in [doc.modelspace()] + list(doc.blocks):
+        for polyline in layout.query("POLYLINE"):
+            if polyline.dxf.flags & 4:
+                polyline.vertices[:] = [v for v in polyline.vertices if not v.dxf.flags & 16]
+
+
 def draw(doc, ax, title):
     ax.set_title(title, fontsize=10)
+    hide_spline_frames(doc)
     layout = doc.modelspace()
     # A white sheet: colour 7 (white on a dark screen) is then drawn black.
     properties = LayoutProperties.from_layout(layout)
