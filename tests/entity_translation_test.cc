@@ -113,6 +113,15 @@ TEST(PolylineTranslation, TwoDimensionalPolylinePassesFiltered) {
                    header_out + vertex_out + seqend_out, tilted + vertex_in + seqend_in, {"/UCS"}});
 }
 
+TEST(PolylineTranslation, SeqendRemovedKeepsRejectionSet) {
+  const std::string vertex = groups({"0", "VERTEX", "10", "1.0000"});
+  const std::string seqend = groups({"0", "SEQEND"});
+  const std::string tilted = groups({"0", "POLYLINE", "70", "0", "210", "0.0000"});
+  const std::string plain = groups({"0", "POLYLINE", "70", "0"});
+  expect_entities({"rejection outlasts its polyline", tilted + vertex + seqend + plain + vertex + seqend, plain,
+                   tilted + vertex + seqend + vertex + seqend, {"/UCS", "/E:SEQEND"}});
+}
+
 TEST(EntityBuffers, EntitiesOfAnyLengthStayWhole) {
   std::vector<std::string> points = {"0", "LWPOLYLINE", "8", "0", "90", "400"};
   for (int i = 0; i < 400; ++i) {

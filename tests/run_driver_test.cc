@@ -55,6 +55,7 @@ TEST(RunDriver, StopsBeforeAnyFileIsTouched) {
     const char* message;
   };
   const Case cases[] = {
+      {{""}, "No TRANSLATE file specified."},
       {{"in.dxf"}, "No CREATE file specified."},
       {{"", "out"}, "No CREATE file specified."},
       {{"missing", "out"}, "TRANSLATE file not found."},
@@ -107,6 +108,24 @@ TEST(RunDriver, UnwritableCreateNameFallsBackToRel9) {
   EXPECT_TRUE(r.noncompatible_exists);
   EXPECT_NE(std::string::npos, r.console.find("\r                         creating DXF file: REL_9   .DXF"));
   EXPECT_NE(std::string::npos, r.console.find("COMPLETE, REL_9.DXF ready"));
+}
+
+TEST(RunDriver, NoWritableCreateNameStops) {
+  TempDir dir;
+  write_file(dir.file("in.dxf"), kMinimal);
+  ASSERT_EQ(0, mkdir(dir.file("REL_9.DXF").c_str(), 0755));  // the fallback cannot be opened either
+  RunResult r = run_in(dir, {"in.dxf", "no/such/folder/out"}, dir.file("x"), dir.file("REL_9.del"));
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.console.find("\nERROR - Cannot access CREATE file\n"));
+  EXPECT_FALSE(r.noncompatible_exists);
+}
+
+TEST(RunDriver, BinaryGarbageWhereAGroupZeroMustStand) {
+  std::string input = to_binary("0\nSECTION\n2\nENTITIES\n");
+  input += std::string("\x08" "LAYER\0", 7);
+  RunResult r = translate_text(input);
+  EXPECT_EQ(2, r.status);
+  EXPECT_NE(std::string::npos, r.console.find("read   8\nsearching for   0\n\nERROR - INVALID BINARY FORMAT\n"));
 }
 
 TEST(RunDriver, TruncatedDrawingKeepsWhatWasWritten) {
