@@ -159,13 +159,6 @@ class Item:
         self.code, self.value, self.mode, self.where = code, value, mode, where
 
 
-class Resync:
-    """Marks a stretch whose content the rules leave open: skip to `section`."""
-
-    def __init__(self, section, where):
-        self.section, self.where = section, where
-
-
 # ---------------------------------------------------------------------------
 # Reading the TRANSLATE file
 
@@ -690,13 +683,9 @@ def load_output(path):
 
 
 def chunks(seq, code_of):
-    """Splits a sequence at every group 0 (and at Resync marks)."""
+    """Splits a sequence at every group 0."""
     out = [[]]
     for entry in seq:
-        if isinstance(entry, Resync):
-            out.append([entry])
-            out.append([])
-            continue
         if code_of(entry) == 0 and out[-1]:
             out.append([])
         out[-1].append(entry)
@@ -729,17 +718,10 @@ def compare(expected, actual, file_label, drawing, limit=25):
     exp_chunks = chunks(expected, lambda i: i.code)
     act_chunks = chunks(actual, lambda t: t[0])
     a = 0
-    for e, chunk in enumerate(exp_chunks):
+    for chunk in exp_chunks:
         if len(problems) >= limit:
             problems.append("%s: %s: further differences not shown" % (drawing, file_label))
             break
-        if isinstance(chunk[0], Resync):
-            # What the rules leave open: skip to where the next expected group
-            # (normally the next section) starts.
-            following = next((c for c in exp_chunks[e + 1:] if not isinstance(c[0], Resync)), None)
-            while a < len(act_chunks) and not (following and starts_like(following, act_chunks[a])):
-                a += 1
-            continue
         where = chunk[0].where or "?"
         if a >= len(act_chunks):
             problems.append("%s: %s: %s: missing (the file ends before it; expected %s %r)"
@@ -778,14 +760,6 @@ def compare(expected, actual, file_label, drawing, limit=25):
         problems.append("%s: %s: unexpected groups after the expected end: %s"
                         % (drawing, file_label, " ".join("%d=%r" % t for t in act_chunks[a][:4])))
     return problems
-
-
-def starts_like(chunk, got):
-    """True when the actual chunk begins with the first two expected groups."""
-    for item, tag in zip(chunk[:2], got[:2]):
-        if item.code != tag[0] or item.mode != "any" and item.value != tag[1]:
-            return False
-    return len(got) >= min(2, len(chunk))
 
 
 def forbidden_groups(tags, drawing, v26=False):

@@ -270,7 +270,7 @@ def check_librecad(args, drawing, label, failures):
     run, model = translate_checked(args.travo, drawing, label, "default", [], Failures(),
                                    args.keep)
     if model is None:
-        note("%s: the translation does not complete; nothing to render" % label)
+        note("%s: no completed translation is expected; nothing to render" % label)
         run.close()
         return
     pictures = os.path.join(run.folder, "render")
