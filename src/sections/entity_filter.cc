@@ -42,7 +42,7 @@ int filter_entity(int keep, const CodeList& reject_codes, const CodeList& drop_c
 
 void move_entity_whole() {
   filter_entity(0, NO_CODES, HANDLE_CODES, NO_CODES, NO_CODES);
-  write_noncompatible(noncompatible_buffer.text);
+  write_noncompatible(noncompatible_buffer.view());
 }
 
 }  // namespace travo

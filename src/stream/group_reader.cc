@@ -8,6 +8,7 @@
 #include "run/fatal_error.h"
 #include "run/options.h"
 #include "stream/output.h"
+#include "stream/real_format.h"
 
 namespace travo {
 
@@ -286,6 +287,12 @@ void scan_to_marker(std::string_view marker, bool read_first, bool copy_match,
 }
 
 void format_real_line(Line& line, double value, int precision) {
+  if (std::size_t n = format_fixed_quickly(line.text, value, precision)) {
+    line.text[n] = '\n';
+    line.text[n + 1] = '\0';
+    line.length = static_cast<int>(n + 1);
+    return;
+  }
   char* first = line.text;
   char* last = line.text + kMaxLineChars - 1;  // room for the newline
   auto result = std::to_chars(first, last, value, std::chars_format::fixed, precision);

@@ -118,23 +118,6 @@ std::size_t InputSource::read(void* out, std::size_t n) {
 
 bool InputSource::read_held_line(Line& line) {
   std::size_t limit = ctrl_z_at_ - pos_;  // bytes before a Ctrl-Z or the end
-  // Most lines are shorter than sixteen characters: find the newline and
-  // copy the line in one step.
-  unsigned mask = newline_mask(data_ + pos_);
-  if (mask != 0) {
-    std::size_t at = static_cast<std::size_t>(__builtin_ctz(mask));
-    if (at < limit) {
-      const char* start = data_ + pos_;
-      copy16(line.text, start);
-      std::size_t kept = at;
-      if (kept > 0 && start[kept - 1] == '\r') --kept;  // CR LF reads as one newline
-      line.text[kept] = '\n';
-      line.text[kept + 1] = '\0';
-      line.length = static_cast<int>(kept + 1);
-      pos_ += at + 1;
-      return true;
-    }
-  }
   if (limit > kMaxLineChars + 1) limit = kMaxLineChars + 1;
   const char* start = data_ + pos_;
   const char* newline = static_cast<const char*>(std::memchr(start, '\n', limit));
@@ -149,11 +132,6 @@ bool InputSource::read_held_line(Line& line) {
   line.length = static_cast<int>(kept + 1);
   pos_ += taken;
   return true;
-}
-
-bool InputSource::read_text_line(Line& line) {
-  if (text_mode_ && pos_ < ctrl_z_at_ && read_held_line(line)) return true;
-  return read_line_slowly(line);
 }
 
 bool InputSource::read_line_slowly(Line& line) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "stream/line.h"
+#include "stream/text_scan.h"
 
 namespace travo {
 
@@ -59,7 +60,10 @@ class InputSource {
   // Text mode: reads up to and including the next newline, at most
   // kMaxLineChars characters, into `line`. Returns false when the input is at
   // its end before a character could be read.
-  bool read_text_line(Line& line);
+  bool read_text_line(Line& line) {
+    if (text_mode_ && pos_ < ctrl_z_at_ && (read_short_line(line) || read_held_line(line))) return true;
+    return read_line_slowly(line);
+  }
 
  private:
   // Makes more bytes available after pos_. Returns false at the end.
@@ -74,6 +78,23 @@ class InputSource {
   // Reads a line that lies whole in the bytes held, free of Ctrl-Z and no
   // longer than a line buffer holds. False when the slow path must decide.
   bool read_held_line(Line& line);
+  // The same for a line of fewer than sixteen bytes, found and copied in one
+  // step; most lines of a drawing are that short.
+  bool read_short_line(Line& line) {
+    unsigned mask = newline_mask(data_ + pos_);
+    if (mask == 0) return false;
+    std::size_t at = static_cast<std::size_t>(__builtin_ctz(mask));
+    if (at >= ctrl_z_at_ - pos_) return false;
+    const char* start = data_ + pos_;
+    copy16(line.text, start);
+    std::size_t kept = at;
+    if (kept > 0 && start[kept - 1] == '\r') --kept;  // CR LF reads as one newline
+    line.text[kept] = '\n';
+    line.text[kept + 1] = '\0';
+    line.length = static_cast<int>(kept + 1);
+    pos_ += at + 1;
+    return true;
+  }
   bool read_line_slowly(Line& line);
 
   int fd_ = -1;

@@ -24,6 +24,15 @@ void reset_output() {
   noncompatible_file.close_quietly();
 }
 
+void EntityBuffer::grow(std::size_t needed) {
+  std::size_t capacity = capacity_ < 4096 ? 4096 : capacity_;
+  while (capacity < needed) capacity *= 2;
+  std::unique_ptr<char[]> bigger(new char[capacity]());
+  if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+  data_ = std::move(bigger);
+  capacity_ = capacity;
+}
+
 void begin_entity() {
   compatible_buffer.clear();
   noncompatible_buffer.clear();

@@ -3,6 +3,8 @@
 #ifndef TRAVO_STREAM_OUTPUT_H_
 #define TRAVO_STREAM_OUTPUT_H_
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,11 +22,39 @@ extern Line aux_line;
 
 // One entity's collected lines. It grows to hold an entity of any length and
 // keeps its storage from one entity to the next, so memory is bounded by the
-// longest entity of the drawing.
-struct EntityBuffer {
-  std::string text;
-  std::size_t length() const { return text.size(); }
-  void clear() { text.clear(); }
+// longest entity of the drawing. The storage keeps kTextSlack spare bytes
+// after the text for the sixteen-byte copies.
+class EntityBuffer {
+ public:
+  std::size_t length() const { return size_; }
+  std::string_view view() const { return {data_.get(), size_}; }
+  void clear() { size_ = 0; }
+
+  void append(std::string_view text) {
+    make_room(text.size());
+    if (!text.empty()) std::memcpy(data_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  void append(const Line& line) {
+    std::size_t n = static_cast<std::size_t>(line.length);
+    make_room(n);
+    if (n <= 16) {
+      copy16(data_.get() + size_, line.text);  // the line's storage has the slack
+    } else {
+      std::memcpy(data_.get() + size_, line.text, n);
+    }
+    size_ += n;
+  }
+
+ private:
+  void make_room(std::size_t n) {
+    if (size_ + n + kTextSlack > capacity_) grow(size_ + n + kTextSlack);
+  }
+  void grow(std::size_t needed);
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 // The entity as the CREATE file may receive it.
@@ -42,17 +72,13 @@ void reset_output();
 // Empties both entity buffers and seeds each with code_line and value_line.
 void begin_entity();
 
-inline void append_to_buffer(EntityBuffer& buffer, const Line& line) {
-  buffer.text.append(line.text, static_cast<std::size_t>(line.length));
-}
-inline void append_to_buffer(EntityBuffer& buffer, std::string_view text) {
-  buffer.text.append(text);
-}
+inline void append_to_buffer(EntityBuffer& buffer, const Line& line) { buffer.append(line); }
+inline void append_to_buffer(EntityBuffer& buffer, std::string_view text) { buffer.append(text); }
 
 // Writes the buffer's text to the stream.
-inline void write_buffer(OutputChannel& stream, EntityBuffer& buffer) {
-  buffer.text.reserve(buffer.text.size() + kTextSlack);  // readable slack for the scan
-  stream.write_padded(buffer.text.data(), buffer.text.size());
+inline void write_buffer(OutputChannel& stream, const EntityBuffer& buffer) {
+  std::string_view text = buffer.view();
+  stream.write_padded(text.data(), text.size());
 }
 
 // Writes the text to the non-compatible file when that file is enabled.

@@ -14,10 +14,10 @@ using OutputTest = test::StreamTest;
 TEST_F(OutputTest, BeginEntitySeedsBothBuffers) {
   code_line.assign("  0\n");
   value_line.assign("LINE\n");
-  compatible_buffer.text = "old";
+  append_to_buffer(compatible_buffer, "old");
   begin_entity();
-  EXPECT_EQ("  0\nLINE\n", compatible_buffer.text);
-  EXPECT_EQ("  0\nLINE\n", noncompatible_buffer.text);
+  EXPECT_EQ("  0\nLINE\n", compatible_buffer.view());
+  EXPECT_EQ("  0\nLINE\n", noncompatible_buffer.view());
   EXPECT_EQ(9u, compatible_buffer.length());
 }
 

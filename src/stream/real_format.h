@@ -1,0 +1,20 @@
+// Fixed-point text of reals with a given number of decimals, as printf's
+// "%.*f" writes it, without the cost of the general formatter.
+#ifndef TRAVO_STREAM_REAL_FORMAT_H_
+#define TRAVO_STREAM_REAL_FORMAT_H_
+
+#include <cstddef>
+
+namespace travo {
+
+// Writes `value` with `precision` decimals (0 to 16) at `out`: a leading "-"
+// for negative values (also -0.0), no exponent, no decimal point when
+// `precision` is 0, correctly rounded (ties to even). Returns the number of
+// characters written, or 0 when the value needs the general formatter
+// (infinities, NaN, or more than 19 significant digits before rounding).
+// `out` must have room for 40 characters.
+std::size_t format_fixed_quickly(char* out, double value, int precision);
+
+}  // namespace travo
+
+#endif  // TRAVO_STREAM_REAL_FORMAT_H_

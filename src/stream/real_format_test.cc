@@ -1,0 +1,61 @@
+// Tests that the quick fixed-point formatter writes what printf writes.
+#include "stream/real_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace travo {
+namespace {
+
+std::string printf_form(double value, int precision) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.*f", precision, value);
+  return text;
+}
+
+// The quick form, or printf's where the quick formatter declines.
+std::string quick_form(double value, int precision) {
+  char text[64];
+  std::size_t n = format_fixed_quickly(text, value, precision);
+  return n == 0 ? printf_form(value, precision) : std::string(text, n);
+}
+
+TEST(FormatFixedQuickly, EdgeValues) {
+  const double values[] = {0.0,     -0.0,    0.5,        1.5,        2.5,        -2.5,        0.125,
+                           0.375,   1e-30,   -1e-30,     0.00005,    0.00015,    123456.789, -1.25,
+                           1e15,    9.5e18,  1.8e19,     4.9e-324,   2.0000,     1.23456789, 99999.99995,
+                           0.1,     0.2,     0.3,        1e300,      -7.0e22,    5e-5,       0.45};
+  for (double v : values) {
+    for (int precision = 0; precision <= 16; ++precision) {
+      EXPECT_EQ(printf_form(v, precision), quick_form(v, precision)) << v << " at " << precision;
+    }
+  }
+}
+
+TEST(FormatFixedQuickly, RandomValuesMatchPrintf) {
+  std::mt19937_64 random(20261222);
+  std::uniform_int_distribution<int> precision_of(0, 16);
+  std::uniform_real_distribution<double> exponent_of(-12, 16);
+  for (int i = 0; i < 200000; ++i) {
+    double v = std::pow(10.0, exponent_of(random));
+    if (random() & 1) v = -v;
+    if ((random() & 7) == 0) v = std::round(v * 8) / 8;  // many exact halves
+    int precision = precision_of(random);
+    ASSERT_EQ(printf_form(v, precision), quick_form(v, precision)) << v << " at " << precision;
+  }
+}
+
+TEST(FormatFixedQuickly, DeclinesWhatItCannotWrite) {
+  char text[64];
+  EXPECT_EQ(0u, format_fixed_quickly(text, INFINITY, 4));
+  EXPECT_EQ(0u, format_fixed_quickly(text, NAN, 4));
+  EXPECT_EQ(0u, format_fixed_quickly(text, 1e300, 4));
+}
+
+}  // namespace
+}  // namespace travo
