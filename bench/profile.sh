@@ -59,7 +59,7 @@ cd "$work"
 ln -s "$path" IN.DXF
 
 if [[ $tool == perf ]]; then
-  perf record -q -e cpu-clock -F 2000 --call-graph dwarf -o perf.data "$travo" IN.DXF OUT.DXF \
+  perf record -q -e cpu-clock -F 10000 --call-graph dwarf -o perf.data "$travo" IN.DXF OUT.DXF \
     > travo.out 2>&1
   # perf pads its lines with empty columns; drop them.
   tidy() { grep -E '^ +[0-9]' | sed -E 's/[ -]+$//' | awk -v n="$top" 'NR <= n' || true; }
