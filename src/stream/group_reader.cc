@@ -264,6 +264,12 @@ void read_string_value(Line& line) {
   for (std::size_t taken = 0; taken < kStringReadLimit; ++taken) {
     int c = read_byte();
     if (c == 0) break;
+    // A line end inside a string would split its group in the ASCII
+    // output: the input is not binary DXF of this release, or out of step.
+    if (c == '\n' || c == '\r') {
+      console_write("read a binary string holding a line end\n");
+      fatal_error(true, kInvalidBinary);
+    }
     if (kept < kMaxStringChars) line.text[kept++] = static_cast<char>(c);
   }
   line.text[kept++] = '\n';

@@ -193,6 +193,20 @@ TEST_F(GroupReaderTest, BinaryStringsAreCutAt254Characters) {
   }
 }
 
+TEST_F(GroupReaderTest, BinaryStringWithLineEndIsInvalid) {
+  for (const char* value : {"TWO\nLINES", "CR\rHERE"}) {
+    SetUp();
+    std::string data("AutoCAD Binary DXF\r\n\x1a", 22);
+    data += '\x01';
+    data += value;
+    data += '\0';
+    load(data);
+    Line line;
+    read_code(line);
+    EXPECT_EQ("INVALID BINARY FORMAT", fatal_message([&] { read_string_value(line); })) << value;
+  }
+}
+
 TEST_F(GroupReaderTest, TruncatedBinaryInputEndsTheRun) {
   std::string whole = to_binary("10\n1.5\n70\n3\n1\nTEXT\n");
   for (std::size_t cut = 23; cut < whole.size(); ++cut) {
