@@ -3,6 +3,7 @@
 
 #include "run/options.h"
 #include "stream/group_reader.h"
+#include "stream/real_format.h"
 
 namespace travo {
 
@@ -47,9 +48,16 @@ void write_noncompatible(std::string_view text) {
 }
 
 void write_real(double value, OutputChannel& stream) {
-  Line work;
-  format_real_line(work, value, options.real_precision);
-  stream.write(work);
+  char text[48];
+  std::size_t n = format_fixed_quickly(text, value, options.real_precision);
+  if (n == 0) {
+    static Line work;  // rare: infinities, NaN and huge values
+    format_real_line(work, value, options.real_precision);
+    stream.write(work);
+    return;
+  }
+  text[n++] = '\n';
+  stream.write(text, n);
 }
 
 }  // namespace travo

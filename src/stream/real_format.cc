@@ -27,6 +27,11 @@ constexpr std::uint64_t kPowersOfTen[17] = {1ull,
 
 using u128 = unsigned __int128;
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The value times 10^precision, rounded to the nearest integer (ties to
 // even); false when it does not fit in 64 bits.
 bool scaled_integer(std::uint64_t mantissa, int exponent, int precision, std::uint64_t* result) {
@@ -67,20 +72,37 @@ std::size_t format_fixed_quickly(char* out, double value, int precision) {
   std::uint64_t n;
   if (!scaled_integer(mantissa, exponent, precision, &n)) return 0;
 
-  char digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  while (count <= precision) digits[count++] = '0';  // at least one digit before the point
+  // Digits from the last, two at a time, into the end of a work area.
+  char digits[40];
+  char* first = digits + sizeof digits;
+  while (n >= 100) {
+    const char* pair = kDigitPairs + 2 * (n % 100);
+    n /= 100;
+    *--first = pair[1];
+    *--first = pair[0];
+  }
+  if (n >= 10) {
+    const char* pair = kDigitPairs + 2 * n;
+    *--first = pair[1];
+    *--first = pair[0];
+  } else {
+    *--first = static_cast<char>('0' + n);
+  }
+  int count = static_cast<int>(digits + sizeof digits - first);
+  while (count <= precision) {  // at least one digit before the point
+    *--first = '0';
+    ++count;
+  }
 
   char* p = out;
   if (negative) *p++ = '-';
-  for (int i = count - 1; i >= precision; --i) *p++ = digits[i];
+  std::size_t whole = static_cast<std::size_t>(count - precision);
+  std::memcpy(p, first, whole);
+  p += whole;
   if (precision > 0) {
     *p++ = '.';
-    for (int i = precision - 1; i >= 0; --i) *p++ = digits[i];
+    std::memcpy(p, first + whole, static_cast<std::size_t>(precision));
+    p += precision;
   }
   return static_cast<std::size_t>(p - out);
 }
