@@ -2,7 +2,7 @@
 #include "geometry/line_conversion.h"
 
 #include "run/options.h"
-#include "stream/format.h"
+#include "sections/entity_filter.h"
 #include "stream/group_reader.h"
 #include "stream/output.h"
 #include "stream/value_parse.h"
@@ -55,6 +55,7 @@ void write_head(const LineEntity& line) {
 }  // namespace
 
 int translate_line(const CodeList& reject_codes, const CodeList& drop_codes) {
+  const GroupLists lists = {&reject_codes, &drop_codes, &NO_CODES, &NO_CODES};
   LineEntity line;
   int keep = 1;
   begin_entity();
@@ -66,17 +67,7 @@ int translate_line(const CodeList& reject_codes, const CodeList& drop_codes) {
     read_value(value_line, code);
     append_to_buffer(noncompatible_buffer, code_line);
     append_to_buffer(noncompatible_buffer, value_line);
-    if (capture(code, line)) continue;
-    if (is_extrusion_code(code)) {
-      if (options.strict_ucs) keep = 0;
-      continue;
-    }
-    if (code_in_list(drop_codes, code)) continue;
-    if (code_in_list(reject_codes, code)) keep = 0;
-    if (keep) {
-      append_to_buffer(compatible_buffer, code_line);
-      append_to_buffer(compatible_buffer, value_line);
-    }
+    if (!capture(code, line)) keep = filter_group(code, keep, lists);
   }
   if (!keep) return 0;
   write_head(line);

@@ -7,6 +7,7 @@
 #include "geometry/polyline_3dlines.h"
 #include "geometry/spline_reduction.h"
 #include "run/options.h"
+#include "sections/entity_filter.h"
 #include "stream/format.h"
 #include "stream/group_reader.h"
 #include "stream/output.h"
@@ -53,32 +54,11 @@ void capture(int code, PolylineHeader& header, int& keep) {
   }
 }
 
-void filter_group(int code, const CodeList& reject_codes, const CodeList& drop_codes,
-                  const CodeList& renumber_from, const CodeList& renumber_to, int& keep) {
-  if (is_extrusion_code(code)) {
-    if (options.strict_ucs) keep = 0;
-    return;
-  }
-  if (code_in_list(drop_codes, code)) return;
-  if (int slot = code_in_list(renumber_from, code)) {
-    char text[16] = " ";
-    auto [end, ec] = std::to_chars(text + 1, text + 12, renumber_to[slot - 1]);
-    (void)ec;
-    *end++ = '\n';
-    code_line.assign(std::string_view(text, static_cast<std::size_t>(end - text)));
-  } else if (code_in_list(reject_codes, code)) {
-    keep = 0;
-  }
-  if (keep) {
-    append_to_buffer(compatible_buffer, code_line);
-    append_to_buffer(compatible_buffer, value_line);
-  }
-}
-
 }  // namespace
 
 int translate_polyline(int keep, const CodeList& reject_codes, const CodeList& drop_codes,
                        const CodeList& renumber_from, const CodeList& renumber_to) {
+  const GroupLists lists = {&reject_codes, &drop_codes, &renumber_from, &renumber_to};
   PolylineHeader header;
   begin_entity();
   aux_line.assign("0\n");
@@ -89,7 +69,7 @@ int translate_polyline(int keep, const CodeList& reject_codes, const CodeList& d
     read_value(value_line, code);
     capture(code, header, keep);
     append_to_buffer(noncompatible_buffer, value_line);
-    filter_group(code, reject_codes, drop_codes, renumber_from, renumber_to, keep);
+    keep = filter_group(code, keep, lists);
   }
   // A polyline found not compatible goes whole to the non-compatible file,
   // its vertices after it, whatever conversion its flags would choose.

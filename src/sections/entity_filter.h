@@ -6,6 +6,23 @@
 
 namespace travo {
 
+// The lists that decide what becomes of each group of an entity.
+struct GroupLists {
+  const CodeList* reject;
+  const CodeList* drop;
+  const CodeList* renumber_from;
+  const CodeList* renumber_to;
+};
+
+// Decides the group whose code line and value are in code_line and
+// value_line, in this fixed order: a code 210 to 239 is left out (and under
+// /UCS makes the entity not compatible), a `drop` code is left out, a
+// `renumber_from` code is rewritten as the same slot of `renumber_to` (and
+// not rejected), a `reject` code makes the entity not compatible. While the
+// entity is compatible the group is appended to compatible_buffer. Returns
+// the new `keep`.
+int filter_group(int code, int keep, const GroupLists& lists);
+
 // Reads the rest of the entity whose "  0" line is in code_line and whose
 // name line is in value_line, up to the group 0 that starts the next entity
 // (left in code_line, its value unread). Fills noncompatible_buffer with the
