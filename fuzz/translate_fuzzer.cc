@@ -1,0 +1,141 @@
+// libFuzzer target: one whole in-process translation of the fuzz input, with
+// the checks that every run must pass whatever the input.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_input.h"
+#include "run/console.h"
+#include "run/run_driver.h"
+#include "run/translation_log.h"
+
+namespace {
+
+// The folder of this process's runs: the TRANSLATE file, both outputs and
+// the log, nothing else.
+std::string run_dir;
+
+std::tm fixed_time() {
+  std::tm t{};
+  t.tm_wday = 2;
+  t.tm_mon = 2;
+  t.tm_mday = 7;
+  t.tm_hour = 15;
+  return t;
+}
+
+[[noreturn]] void violated(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "travo_fuzz: %s: %s\n", what, detail.c_str());
+  std::abort();
+}
+
+std::string path(const char* name) { return run_dir + "/" + name; }
+
+void write_whole(const std::string& file, const std::string& data) {
+  FILE* f = std::fopen(file.c_str(), "wb");
+  if (f == nullptr || std::fwrite(data.data(), 1, data.size(), f) != data.size() ||
+      std::fclose(f) != 0) {
+    violated("cannot write the TRANSLATE file", file);
+  }
+}
+
+std::string read_whole(const std::string& file) {
+  std::string data;
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (f == nullptr) return data;
+  char chunk[65536];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, n);
+  std::fclose(f);
+  return data;
+}
+
+// Fails unless the folder holds only the files a run may write.
+void check_folder() {
+  static const std::set<std::string> kAllowed = {".", "..", "in.dxf", "out.dxf", "out.del",
+                                                 "travo.log"};
+  DIR* dir = opendir(run_dir.c_str());
+  if (dir == nullptr) violated("run folder gone", run_dir);
+  while (dirent* entry = readdir(dir)) {
+    if (kAllowed.count(entry->d_name) == 0) violated("unexpected file written", entry->d_name);
+  }
+  closedir(dir);
+}
+
+// The console must end as the status says: with the completion message,
+// or with the stop's error line and, for status 2, the incomplete-file
+// warning. Only the end counts, since the status line shows input text.
+void check_status(int status, const std::string& console) {
+  static const std::string kWarning = "\nWARNING: NEW DXF FILE INCOMPLETE!\n";
+  if (status < 0 || status > 2) violated("status out of range", std::to_string(status));
+  std::string_view text = console;
+  if (status == 0) {
+    std::size_t at = text.rfind("\n\nTRAVO translation COMPLETE, ");
+    if (at == std::string_view::npos || text.find('\n', at + 2) != text.size() - 1) {
+      violated("status 0 without completion", console);
+    }
+    return;
+  }
+  bool warned = text.ends_with(kWarning);
+  if ((status == 2) != warned) violated("incomplete-file warning does not match status", console);
+  if (warned) text.remove_suffix(kWarning.size() - 1);
+  std::size_t line = text.rfind('\n', text.size() - 2);
+  if (!text.ends_with("\n") || line == std::string_view::npos ||
+      text.substr(line + 1).find("ERROR - ") != 0) {
+    violated("stop without its error line", console);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::string pattern = std::string(base) + "/travo-fuzz-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) == nullptr) violated("mkdtemp failed", pattern);
+  run_dir = buffer.data();
+  travo::log_environment.path = path("travo.log");
+  travo::log_environment.local_time = fixed_time;
+  travo::console_environment.retry_pause_ms = 0;
+  std::atexit([] {
+    for (const char* name : {"in.dxf", "out.dxf", "out.del", "travo.log"}) unlink(path(name).c_str());
+    rmdir(run_dir.c_str());
+  });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  travo::fuzz::FuzzRun run = travo::fuzz::decode_fuzz_input(data, size);
+  const std::string in = path("in.dxf"), out = path("out.dxf");
+  write_whole(in, run.translate_file);
+  struct stat before;
+  if (stat(in.c_str(), &before) != 0) violated("cannot stat", in);
+
+  std::vector<const char*> argv = {"travo", in.c_str(), out.c_str()};
+  for (const std::string& s : run.switches) argv.push_back(s.c_str());
+  std::string console;
+  travo::console_environment.capture = &console;
+  int status = travo::run_travo(static_cast<int>(argv.size()), argv.data());
+  travo::console_environment.capture = nullptr;
+
+  check_status(status, console);
+  struct stat after;
+  if (stat(in.c_str(), &after) != 0 || after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+      after.st_mtim.tv_nsec != before.st_mtim.tv_nsec || read_whole(in) != run.translate_file) {
+    violated("TRANSLATE file modified", in);
+  }
+  check_folder();
+  for (const char* name : {"out.dxf", "out.del", "travo.log"}) unlink(path(name).c_str());
+  return 0;
+}
