@@ -18,6 +18,7 @@
 #include "run/console.h"
 #include "run/run_driver.h"
 #include "run/translation_log.h"
+#include "stream/format.h"
 
 namespace {
 
@@ -96,6 +97,55 @@ void check_status(int status, const std::string& console) {
   }
 }
 
+// Both outputs store every line end as CR LF.
+void check_line_ends(const std::string& file) {
+  std::string text = read_whole(file);
+  for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) {
+    if (i == 0 || text[i - 1] != '\r') violated("line end without CR", file);
+  }
+}
+
+// True when some line of the ASCII input is too long to arrive in one read.
+bool has_long_line(std::string_view input) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = input.find('\n', start);
+    std::size_t length = (end == std::string_view::npos ? input.size() : end) - start;
+    if (length + 1 > travo::kMaxLineChars) return true;
+    if (end == std::string_view::npos) return false;
+    start = end + 1;
+  }
+}
+
+// A code line as the reader takes it: blanks, an optional sign and at least
+// one digit; what follows the digits does not count.
+bool is_code_line(std::string_view line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  if (i == std::string_view::npos) return false;
+  if (line[i] == '-' || line[i] == '+') ++i;
+  return i < line.size() && line[i] >= '0' && line[i] <= '9';
+}
+
+// A completed CREATE file is whole: groups of a code line and a value line,
+// the last the EOF line as read (without a line end where the drawing
+// ends without one).
+void check_complete_create(const std::string& file, bool input_has_long_line) {
+  std::string text = read_whole(file);
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.emplace_back(text.data() + start, end - start);
+    start = end + 2;
+  }
+  if (lines.empty() || !lines.back().starts_with("EOF")) violated("CREATE file without its end", file);
+  if (input_has_long_line) return;  // such a line is copied in pieces
+  for (std::size_t i = 0; i < lines.size(); i += 2) {
+    if (!is_code_line(lines[i])) violated("CREATE file out of step", std::string(lines[i]));
+  }
+  if (lines.size() % 2 != 0) violated("CREATE file ends inside a group", file);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -136,6 +186,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     violated("TRANSLATE file modified", in);
   }
   check_folder();
+  check_line_ends(out);
+  check_line_ends(path("out.del"));
+  if (status == 0) {
+    bool binary = run.translate_file.starts_with(travo::kBinarySentinel);
+    check_complete_create(out, !binary && has_long_line(run.translate_file));
+  }
   for (const char* name : {"out.dxf", "out.del", "travo.log"}) unlink(path(name).c_str());
   return 0;
 }
