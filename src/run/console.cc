@@ -1,14 +1,16 @@
-// Console screens: title box, status line and name-field prompts.
+// Console output: plain text, the title screen, the cursor and the status
+// line with its bounded redraw rate.
 #include "run/console.h"
 
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
-#include <thread>
+#include <cstring>
 
-#include "run/fatal_error.h"
+#include "run/keyboard.h"
 
 namespace travo {
 
@@ -16,48 +18,154 @@ ConsoleEnvironment console_environment;
 
 namespace {
 
-constexpr int kFieldWidth = 8;
-constexpr char kFieldTemplate[] = "        .DXF";  // 8 blanks and ".DXF"
-
 bool stdout_is_terminal() {
   static const bool terminal = isatty(STDOUT_FILENO) == 1;
   return terminal && console_environment.capture == nullptr;
 }
 
-// UTF-8 forms of the code-page-437 box characters.
-constexpr const char kFullBlock[] = "\u2588";
-constexpr const char kUpperHalf[] = "\u2580";
-constexpr const char kLightShade[] = "\u2591";
-constexpr const char kDoubleLine[] = "\u2550";
-
-void repeat(std::string& out, const char* glyph, int count) {
-  for (int i = 0; i < count; ++i) out += glyph;
-}
-
-std::string padded(std::string_view text, std::size_t width) {
-  std::string s(text.substr(0, width));
-  s.resize(width, ' ');
-  return s;
-}
-
-int default_read_key() {
-  unsigned char c;
-  for (;;) {
-    ssize_t n = read(STDIN_FILENO, &c, 1);
-    if (n == 1) return c;
-    if (n < 0 && errno == EINTR) continue;
-    return -1;
-  }
-}
-
-}  // namespace
-
-void console_write(std::string_view text) {
+// Writes to the console without drawing a pending status line first.
+void write_out(std::string_view text) {
   if (console_environment.capture != nullptr) {
     console_environment.capture->append(text);
     return;
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void flush_out() {
+  if (console_environment.capture == nullptr) std::fflush(stdout);
+}
+
+constexpr char kHideCursor[] = "\x1b[?25l";
+constexpr char kShowCursor[] = "\x1b[?25h";
+
+// ---- The status line ----
+
+// The blanking line and the text before the name, both from column 0.
+constexpr char kBlankingLine[] = "\r                               Translating:                      ";
+constexpr char kStatusPrefix[] = "\r                               Translating: ";
+constexpr int kBlankingColumns = sizeof kBlankingLine - 2;  // 65
+constexpr int kNameColumn = sizeof kStatusPrefix - 2;       // 44
+constexpr int kLineColumns = 79;
+constexpr int kMaxShown = kLineColumns - kNameColumn;  // 35
+static_assert(kBlankingColumns == 65 && kNameColumn == 44);
+
+// The status line as a screen that showed every status would show it.
+struct StatusLine {
+  // The line's columns written by status texts since the last other output.
+  char screen[kLineColumns];
+  int screen_width = 0;
+  // The latest text, cut and made printable.
+  char text[kMaxShown];
+  int text_length = 0;
+  bool has_text = false;  // a status was shown since the last other output
+  bool pending = false;   // the latest text is not drawn yet
+  bool skipped = false;   // an earlier text was left out since the last draw
+  long long last_draw_ms = LLONG_MIN / 2;
+};
+StatusLine status;
+
+long long system_clock_ms() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+long long now_ms() {
+  return console_environment.clock_ms ? console_environment.clock_ms() : system_clock_ms();
+}
+
+// Copies `text` up to its first line end, at most kMaxShown characters,
+// into `shown`; characters outside " " to "~" become "?". Returns the length.
+int shown_text(std::string_view text, char* shown) {
+  int n = 0;
+  for (char c : text) {
+    if (c == '\n' || n == kMaxShown) break;
+    shown[n++] = (c >= 0x20 && c <= 0x7E) ? c : '?';
+  }
+  return n;
+}
+
+// Draws the latest text. When nothing was left out since the last draw the
+// line is drawn as one status would draw it; otherwise the whole remembered
+// line is drawn first, so that the tails of left-out long texts appear as
+// they would have, and the cursor is then put after the latest text.
+void draw_status() {
+  std::string out;
+  if (stdout_is_terminal()) out += kHideCursor;
+  if (status.skipped) {
+    out += '\r';
+    out.append(status.screen, static_cast<std::size_t>(status.screen_width));
+  } else {
+    out += kBlankingLine;
+  }
+  out += kStatusPrefix;
+  out.append(status.text, static_cast<std::size_t>(status.text_length));
+  if (stdout_is_terminal()) out += kShowCursor;
+  write_out(out);
+  flush_out();
+  status.pending = status.skipped = false;
+}
+
+// Draws the latest text if it is not drawn yet.
+void settle_status() {
+  if (status.pending) {
+    draw_status();
+    status.last_draw_ms = now_ms();
+  }
+}
+
+// Other output follows: the status line is no longer known.
+void leave_status_line() {
+  settle_status();
+  status.has_text = false;
+  status.screen_width = 0;
+}
+
+// UTF-8 forms of the code-page-437 box characters.
+constexpr char kFullBlock[] = "\u2588";
+constexpr char kUpperHalf[] = "\u2580";
+constexpr char kLightShade[] = "\u2591";
+constexpr char kDoubleLine[] = "\u2550";
+
+// The four notice lines of the title box, each at most 33 columns.
+constexpr const char* kNotices[4] = {
+    "  Translates Release 10 drawings",
+    "  for Release 9 or Release 2.6",
+    "  Switches: /C /D /E /F /G /L",
+    "  /UCS /V26      Help: --help",
+};
+
+void repeat(std::string& out, const char* glyph, int count) {
+  for (int i = 0; i < count; ++i) out += glyph;
+}
+
+// One line of the title box: the margin, `runs` of glyphs, the line end.
+struct Run {
+  const char* glyph;  // nullptr for a text padded with blanks to `count`
+  int count;
+  const char* text = "";
+};
+
+void box_line(std::string& out, std::initializer_list<Run> runs) {
+  out.append(12, ' ');
+  for (const Run& run : runs) {
+    if (run.glyph != nullptr) {
+      repeat(out, run.glyph, run.count);
+      continue;
+    }
+    std::string text(run.text);
+    text.resize(static_cast<std::size_t>(run.count), ' ');
+    out += text;
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+void console_write(std::string_view text) {
+  leave_status_line();
+  write_out(text);
 }
 
 void console_printf(const char* format, ...) {
@@ -80,110 +188,70 @@ void console_printf(const char* format, ...) {
 }
 
 void console_flush() {
-  if (console_environment.capture == nullptr) std::fflush(stdout);
+  settle_status();
+  flush_out();
 }
 
 void console_finish() {
+  settle_status();
   show_cursor();
-  console_flush();
+  release_keyboard();
+  flush_out();
+}
+
+void reset_name_field();  // in name_field.cc
+
+void reset_console() {
+  status = StatusLine{};
+  reset_name_field();
 }
 
 void show_banner() {
-  if (stdout_is_terminal()) console_write("\x1b[2J\x1b[H");
-  const char* notices[4] = {"  Translates Release 10 drawings", "  for Release 9 or Release 2.6",
-                            "  Switches: /C /D /E /F /G /L", "  /UCS /V26      Help: --help"};
   std::string box;
-  const std::string margin(12, ' ');
-  auto line = [&](auto&& body) {
-    box += margin;
-    body();
-    box += '\n';
-  };
-  auto panel_line = [&](std::string_view inner) {
-    line([&] {
-      repeat(box, kFullBlock, 11);
-      box += padded(inner, 33);
-      box += kLightShade;
-      repeat(box, kFullBlock, 11);
-    });
-  };
-  line([&] {
-    repeat(box, kFullBlock, 11);
-    repeat(box, kUpperHalf, 33);
-    repeat(box, kFullBlock, 12);
-  });
-  panel_line("        T R A V O   v1.1         ");
-  line([&] {
-    repeat(box, kFullBlock, 11);
-    repeat(box, kDoubleLine, 33);
-    box += kLightShade;
-    repeat(box, kFullBlock, 11);
-  });
-  for (const char* notice : notices) panel_line(notice);
-  panel_line("");
-  line([&] {
-    repeat(box, kFullBlock, 12);
-    repeat(box, kLightShade, 33);
-    repeat(box, kFullBlock, 11);
-  });
-  line([&] { repeat(box, kUpperHalf, 56); });
+  if (stdout_is_terminal()) box += "\x1b[H\x1b[2J";
+  const Run panel_end[] = {{kLightShade, 1}, {kFullBlock, 11}};
+  box_line(box, {{kFullBlock, 11}, {kUpperHalf, 33}, {kFullBlock, 12}});
+  box_line(box, {{kFullBlock, 11}, {nullptr, 33, "        T R A V O   v1.1"}, panel_end[0], panel_end[1]});
+  box_line(box, {{kFullBlock, 11}, {kDoubleLine, 33}, panel_end[0], panel_end[1]});
+  for (const char* notice : kNotices) {
+    box_line(box, {{kFullBlock, 11}, {nullptr, 33, notice}, panel_end[0], panel_end[1]});
+  }
+  box_line(box, {{kFullBlock, 11}, {nullptr, 33}, panel_end[0], panel_end[1]});
+  box_line(box, {{kFullBlock, 12}, {kLightShade, 33}, {kFullBlock, 11}});
+  box_line(box, {{kUpperHalf, 56}});
   box += "                 An AutoCAD(tm) Release 10 DXF File Translator\n\n";
   console_write(box);
 }
 
 void hide_cursor() {
-  if (stdout_is_terminal()) console_write("\x1b[?25l");
+  if (stdout_is_terminal()) console_write(kHideCursor);
 }
 
 void show_cursor() {
-  if (stdout_is_terminal()) console_write("\x1b[?25h");
+  if (stdout_is_terminal()) console_write(kShowCursor);
 }
 
 void show_status(std::string_view text) {
-  hide_cursor();
-  console_write("\r                               Translating:                      ");
-  std::string shown(text.substr(0, 79));
-  std::size_t newline = shown.find('\n');
-  if (newline != std::string::npos) shown.resize(newline);
-  console_write("\r                               Translating: ");
-  console_write(shown);
-  show_cursor();
-}
-
-void edit_name_field(const char* prompt, std::string& field) {
-  field.clear();
-  int (*read_key)() = console_environment.read_key ? console_environment.read_key : default_read_key;
-  for (;;) {
-    hide_cursor();
-    console_printf("%s%s%s", prompt, field.c_str(), kFieldTemplate + field.size());
-    console_printf("%s%s", prompt, field.c_str());
-    show_cursor();
-    console_flush();
-    int key = read_key();
-    if (key < 0) fatal_error(false, "End of input: no file name entered.");
-    if (key >= 0x21 && key <= 0x7F) {
-      if (field.size() < kFieldWidth) {
-        field.push_back(static_cast<char>(key));
-      } else {
-        console_write("\a\a");
-      }
-    } else if (key == 0x08 && !field.empty()) {
-      field.pop_back();
-    }
-    if (key == 0x0D || key == 0x0A) return;
+  char shown[kMaxShown];
+  int n = shown_text(text, shown);
+  bool same = status.has_text && n == status.text_length &&
+              std::memcmp(shown, status.text, static_cast<std::size_t>(n)) == 0;
+  if (same && !status.pending) return;  // a redraw would change nothing
+  if (!same) {
+    std::memcpy(status.screen, kBlankingLine + 1, kBlankingColumns);
+    std::memcpy(status.screen + kNameColumn, shown, static_cast<std::size_t>(n));
+    int width = kNameColumn + n;
+    if (status.screen_width < kBlankingColumns) status.screen_width = kBlankingColumns;
+    if (status.screen_width < width) status.screen_width = width;
+    if (status.pending) status.skipped = true;
+    std::memcpy(status.text, shown, static_cast<std::size_t>(n));
+    status.text_length = n;
+    status.has_text = status.pending = true;
   }
-}
-
-int prompt_file_name(const char* prompt, std::string& name, const char* extension) {
-  std::string field;
-  edit_name_field(prompt, field);
-  name = field + extension;
-  return 0;
-}
-
-void retry_pause() {
-  console_flush();
-  std::this_thread::sleep_for(std::chrono::milliseconds(console_environment.retry_pause_ms));
+  long long now = now_ms();
+  if (now - status.last_draw_ms < console_environment.status_interval_ms) return;
+  draw_status();
+  status.last_draw_ms = now;
 }
 
 }  // namespace travo

@@ -136,6 +136,7 @@ void reset_run_state() {
   reset_output();
   reset_tables();
   reset_mesh_store();
+  reset_console();
 }
 
 int run_travo(int argc, const char* const* argv) {

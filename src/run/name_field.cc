@@ -1,0 +1,115 @@
+// The 8-character file-name field of the interactive prompts and the pause
+// after the not-found line.
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "run/console.h"
+#include "run/fatal_error.h"
+#include "run/keyboard.h"
+
+namespace travo {
+namespace {
+
+constexpr std::size_t kFieldWidth = 8;
+constexpr char kFieldTemplate[] = "        .DXF";  // 8 blanks and ".DXF"
+constexpr int kEscape = 0x1B;
+constexpr int kBackspace = 0x08;
+// How long the rest of an escape sequence may take to arrive from a
+// terminal; an escape key alone is followed by nothing.
+constexpr int kSequenceWaitMs = 30;
+
+// Set when the last field ended with CR, so that the LF of a CR LF pair
+// does not end the next field at once.
+bool last_enter_was_cr = false;
+
+int read_key(int wait_ms) {
+  if (console_environment.read_key) return console_environment.read_key(wait_ms);
+  return read_keyboard_key(STDIN_FILENO, wait_ms);
+}
+
+int erase_key() {
+  if (console_environment.read_key) return console_environment.erase_key;
+  return keyboard_erase_key(STDIN_FILENO);
+}
+
+// Reads the rest of a sequence that began with ESC and `introducer` ("["
+// or "O"). Returns kEscape, which changes nothing, when the sequence is
+// whole; a code that cannot belong to it is returned to be handled alone.
+int swallow_sequence(int introducer) {
+  int key = read_key(kSequenceWaitMs);
+  if (introducer == '[') {
+    if (key == '[') key = read_key(kSequenceWaitMs);  // Linux console F1 to F5
+    while (key >= 0x20 && key <= 0x3F) key = read_key(kSequenceWaitMs);
+  }
+  if (key == kNoKey || (key >= 0x40 && key <= 0x7E)) return kEscape;
+  return key;
+}
+
+// The next key for the field: an escape sequence of an arrow or function
+// key comes back as one kEscape; kNoKey never comes back.
+int next_field_key() {
+  int key;
+  do key = read_key(-1);
+  while (key == kNoKey);
+  while (key == kEscape) {
+    key = read_key(kSequenceWaitMs);
+    if (key == kNoKey) return kEscape;
+    if (key == '[' || key == 'O') return swallow_sequence(key);
+  }
+  return key;
+}
+
+void draw_field(const char* prompt, const std::string& field) {
+  hide_cursor();
+  console_printf("%s%s%s", prompt, field.c_str(), kFieldTemplate + field.size());
+  console_printf("%s%s", prompt, field.c_str());
+  show_cursor();
+  console_flush();
+}
+
+}  // namespace
+
+void reset_name_field() { last_enter_was_cr = false; }
+
+void edit_name_field(const char* prompt, std::string& field) {
+  field.clear();
+  const int erase = erase_key();
+  bool first = true;
+  for (;;) {
+    draw_field(prompt, field);
+    int key = next_field_key();
+    if (key == kEndOfInput) fatal_error(false, "End of input: no file name entered.");
+    bool skip_lf = first && key == '\n' && last_enter_was_cr;
+    first = false;
+    if (skip_lf) continue;
+    if ((erase >= 0 && key == erase) || key == kBackspace) {
+      if (!field.empty()) field.pop_back();
+    } else if (key >= 0x21 && key <= 0x7F) {
+      if (field.size() < kFieldWidth) {
+        field.push_back(static_cast<char>(key));
+      } else {
+        console_write("\a\a");
+      }
+    }
+    if (key == '\r' || key == '\n') {
+      last_enter_was_cr = key == '\r';
+      return;
+    }
+  }
+}
+
+int prompt_file_name(const char* prompt, std::string& name, const char* extension) {
+  std::string field;
+  edit_name_field(prompt, field);
+  name = field + extension;
+  return 0;
+}
+
+void retry_pause() {
+  console_flush();
+  std::this_thread::sleep_for(std::chrono::milliseconds(console_environment.retry_pause_ms));
+}
+
+}  // namespace travo
