@@ -132,6 +132,8 @@ int read_keyboard_key(int fd, int wait_ms) {
   return key;
 }
 
+void prepare_keyboard(int fd) { make_raw(fd); }
+
 int keyboard_erase_key(int fd) {
   termios modes;
   if (terminal.active && fd == terminal.fd) {

@@ -16,6 +16,11 @@ constexpr int kNoKey = -2;       // no key came within the time allowed
 // milliseconds with kNoKey; on other input the read always waits.
 int read_keyboard_key(int fd, int wait_ms);
 
+// Switches a terminal on `fd` to raw keys now, so that keys typed before
+// the first read are neither echoed nor held for a line end. Does nothing
+// when `fd` is not a terminal.
+void prepare_keyboard(int fd);
+
 // The code of the terminal's erase key on `fd` (usually 0x7F), or -1 when
 // `fd` is not a terminal or has no erase key.
 int keyboard_erase_key(int fd);

@@ -29,8 +29,10 @@ int read_key(int wait_ms) {
   return read_keyboard_key(STDIN_FILENO, wait_ms);
 }
 
-int erase_key() {
+// Readies the keyboard and returns its erase key.
+int prepare_keys() {
   if (console_environment.read_key) return console_environment.erase_key;
+  prepare_keyboard(STDIN_FILENO);
   return keyboard_erase_key(STDIN_FILENO);
 }
 
@@ -75,7 +77,7 @@ void reset_name_field() { last_enter_was_cr = false; }
 
 void edit_name_field(const char* prompt, std::string& field) {
   field.clear();
-  const int erase = erase_key();
+  const int erase = prepare_keys();
   bool first = true;
   for (;;) {
     draw_field(prompt, field);
