@@ -35,12 +35,18 @@ std::tm fixed_time() {
   return t;
 }
 
-[[noreturn]] void violated(const char* what, const std::string& detail) {
-  std::fprintf(stderr, "travo_fuzz: %s: %s\n", what, detail.c_str());
-  std::abort();
+std::string path(const char* name) { return run_dir + "/" + name; }
+
+void remove_run_dir() {
+  for (const char* name : {"in.dxf", "out.dxf", "out.del", "travo.log"}) unlink(path(name).c_str());
+  rmdir(run_dir.c_str());
 }
 
-std::string path(const char* name) { return run_dir + "/" + name; }
+[[noreturn]] void violated(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "travo_fuzz: %s: %s\n", what, detail.c_str());
+  remove_run_dir();
+  std::abort();
+}
 
 void write_whole(const std::string& file, const std::string& data) {
   FILE* f = std::fopen(file.c_str(), "wb");
@@ -158,10 +164,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   travo::log_environment.path = path("travo.log");
   travo::log_environment.local_time = fixed_time;
   travo::console_environment.retry_pause_ms = 0;
-  std::atexit([] {
-    for (const char* name : {"in.dxf", "out.dxf", "out.del", "travo.log"}) unlink(path(name).c_str());
-    rmdir(run_dir.c_str());
-  });
+  std::atexit(remove_run_dir);
   return 0;
 }
 
