@@ -191,9 +191,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_folder();
   check_line_ends(out);
   check_line_ends(path("out.del"));
+  bool noncompatible_off = size >= 2 && (data[0] & travo::fuzz::kNoNoncompatibleBit);
+  if (noncompatible_off && access(path("out.del").c_str(), F_OK) == 0) {
+    violated("non-compatible file written under /D", in);
+  }
   if (status == 0) {
     bool binary = run.translate_file.starts_with(travo::kBinarySentinel);
     check_complete_create(out, !binary && has_long_line(run.translate_file));
+    if (!noncompatible_off &&
+        !std::string_view(read_whole(path("out.del"))).ends_with("\r\n  0\r\nEOF\r\n")) {
+      violated("non-compatible file without its end", in);
+    }
   }
   for (const char* name : {"out.dxf", "out.del", "travo.log"}) unlink(path(name).c_str());
   return 0;
