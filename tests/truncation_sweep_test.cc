@@ -2,6 +2,7 @@
 // ASCII and as binary: every cut before the final EOF group stops with
 // "UNEXPECTED END OF FILE"; no cut crashes, hangs or completes early.
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct Drawing {
   const char* path;  // relative to its folder
   bool in_corpus;    // a public drawing (skipped where the corpus is absent)
 };
+
+void PrintTo(const Drawing& d, std::ostream* os) { *os << d.path; }
 
 std::string drawing_path(const Drawing& d) {
   return std::string(d.in_corpus ? TRAVO_CORPUS_DIR : TRAVO_SAMPLE_DIR) + "/" + d.path;
