@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds travo_fuzz with clang in build-fuzz/ and fuzzes the translator for
-# SECONDS with JOBS processes in parallel. Findings land in
-# build-fuzz/artifacts/; the growing corpus in build-fuzz/corpus/ is kept
-# between runs. Exits non-zero when a run found a crash, leak, sanitizer
+# Builds travo_fuzz with clang in build-fuzz/ (or $TRAVO_FUZZ_BUILD) and
+# fuzzes the translator for SECONDS with JOBS processes in parallel.
+# Findings land in artifacts/ of that folder; the growing corpus in its
+# corpus/ is kept between runs. Exits non-zero when a run found a crash, leak, sanitizer
 # report, timeout or out-of-memory.
 # Usage: fuzz/run_fuzz.sh [SECONDS=60] [JOBS=1]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 jobs="${2:-1}"
-build=build-fuzz
+build="${TRAVO_FUZZ_BUILD:-build-fuzz}"
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTRAVO_FUZZ=ON >/dev/null
