@@ -152,6 +152,14 @@ void check_complete_create(const std::string& file, bool input_has_long_line) {
   if (lines.size() % 2 != 0) violated("CREATE file ends inside a group", file);
 }
 
+// One whole run with the console captured in `console`.
+int translate(const std::vector<const char*>& argv, std::string& console) {
+  travo::console_environment.capture = &console;
+  int status = travo::run_travo(static_cast<int>(argv.size()), argv.data());
+  travo::console_environment.capture = nullptr;
+  return status;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -178,9 +186,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<const char*> argv = {"travo", in.c_str(), out.c_str()};
   for (const std::string& s : run.switches) argv.push_back(s.c_str());
   std::string console;
-  travo::console_environment.capture = &console;
-  int status = travo::run_travo(static_cast<int>(argv.size()), argv.data());
-  travo::console_environment.capture = nullptr;
+  int status = translate(argv, console);
+  // A second run of the same input starts from what the first left behind;
+  // the reset before each run must make it give the same result.
+  const std::string create = read_whole(out), noncompatible = read_whole(path("out.del"));
+  std::string console_again;
+  if (translate(argv, console_again) != status || console_again != console ||
+      read_whole(out) != create || read_whole(path("out.del")) != noncompatible) {
+    violated("a second run of the same input differs", console_again);
+  }
 
   check_status(status, console);
   struct stat after;
