@@ -245,16 +245,24 @@ TEST(ConsolePty, FieldKeysMakeTheNames) {
     const char* drawing_file;  // where the drawing lies
     const char* created;       // the CREATE file that must appear
     const char* logged;        // "CREATE . . translated from . . TRANSLATE"
+    std::string create_row;    // the screen's line of the create prompt
   };
+  const std::string create_out = kCreatePrompt.substr(1) + "out     .DXF";
   const Case cases[] = {
-      {"backspace", "inx\b\r", "outq\b\r", "in.dxf", "out.DXF", "OUT.DXF . . translated from . . IN.DXF"},
-      {"erase key", "inx\x7f\r", "outq\x7f\r", "in.dxf", "out.DXF", "OUT.DXF . . translated from . . IN.DXF"},
+      {"backspace", "inx\b\r", "outq\b\r", "in.dxf", "out.DXF", "OUT.DXF . . translated from . . IN.DXF",
+       create_out},
+      {"erase key", "inx\x7f\r", "outq\x7f\r", "in.dxf", "out.DXF", "OUT.DXF . . translated from . . IN.DXF",
+       create_out},
       {"arrow and function keys", "\x1b[Ai\x1bOPn\x1b[15~\r", "out\x1b[D\r", "in.dxf", "out.DXF",
-       "OUT.DXF . . translated from . . IN.DXF"},
+       "OUT.DXF . . translated from . . IN.DXF", create_out},
       {"Enter on an empty translate field", "\r", "out\r", ".DXF", "out.DXF",
-       "OUT.DXF . . translated from . . .DXF"},
-      {"Enter on an empty create field", "in\r", "\r", "in.dxf", ".DXF", ".DXF . . translated from . . IN.DXF"},
-      {"LF ends a field too", "in\n", "out\n", "in.dxf", "out.DXF", "OUT.DXF . . translated from . . IN.DXF"},
+       "OUT.DXF . . translated from . . .DXF", create_out},
+      {"Enter on an empty create field", "in\r", "\r", "in.dxf", ".DXF", ".DXF . . translated from . . IN.DXF",
+       kCreatePrompt.substr(1) + "        .DXF"},
+      {"LF ends a field too", "in\n", "out\n", "in.dxf", "out.DXF", "OUT.DXF . . translated from . . IN.DXF",
+       create_out},
+      {"unwritable CREATE name", "in\r", "no/out\r", "in.dxf", "REL_9.DXF",
+       "REL_9.DXF . . translated from . . IN.DXF", "                         creating DXF file: REL_9   .DXF"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -268,6 +276,9 @@ TEST(ConsolePty, FieldKeysMakeTheNames) {
     EXPECT_TRUE(file_exists(dir.file(c.created))) << c.name;
     EXPECT_NE(std::string::npos, read_file(dir.file("travo.log")).find(c.logged)) << c.name;
     EXPECT_TRUE(same_modes(run.modes_before(), run.modes_now())) << c.name;
+    TerminalScreen screen;
+    screen.feed(run.output());
+    EXPECT_EQ(c.create_row, screen.row(13)) << c.name;
   }
 }
 
