@@ -14,11 +14,4 @@ int find_name(int count, std::string_view line, const std::string_view* table) {
   return -1;
 }
 
-int code_in_list(const CodeList& list, int code) {
-  for (int slot = 0; slot < 8; ++slot) {
-    if (list[slot] == code) return slot + 1;
-  }
-  return 0;
-}
-
 }  // namespace travo

@@ -65,8 +65,15 @@ inline int find_name(int count, const Line& line, const std::string_view* table)
   return find_name(count, line.view(), table);
 }
 
-// 1-based position of the first slot of `list` holding `code`, or 0.
-int code_in_list(const CodeList& list, int code);
+// 1-based position of the first slot of `list` holding `code`, or 0. The
+// scan stops at the first empty slot: used slots come first, and group code 0
+// is never looked up.
+inline int code_in_list(const CodeList& list, int code) {
+  for (int slot = 0; slot < 8 && list[slot] != 0; ++slot) {
+    if (list[slot] == code) return slot + 1;
+  }
+  return 0;
+}
 
 }  // namespace travo
 
