@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/output_checks.h"
 #include "run/console.h"
 #include "run/run_driver.h"
 #include "run/translation_log.h"
@@ -111,47 +112,6 @@ void check_line_ends(const std::string& file) {
   }
 }
 
-// True when some line of the ASCII input is too long to arrive in one read.
-bool has_long_line(std::string_view input) {
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = input.find('\n', start);
-    std::size_t length = (end == std::string_view::npos ? input.size() : end) - start;
-    if (length + 1 > travo::kMaxLineChars) return true;
-    if (end == std::string_view::npos) return false;
-    start = end + 1;
-  }
-}
-
-// A code line as the reader takes it: blanks, an optional sign and at least
-// one digit; what follows the digits does not count.
-bool is_code_line(std::string_view line) {
-  std::size_t i = line.find_first_not_of(" \t");
-  if (i == std::string_view::npos) return false;
-  if (line[i] == '-' || line[i] == '+') ++i;
-  return i < line.size() && line[i] >= '0' && line[i] <= '9';
-}
-
-// A completed CREATE file is whole: groups of a code line and a value line,
-// the last the EOF line as read (without a line end where the drawing
-// ends without one).
-void check_complete_create(const std::string& file, bool input_has_long_line) {
-  std::string text = read_whole(file);
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.emplace_back(text.data() + start, end - start);
-    start = end + 2;
-  }
-  if (lines.empty() || !lines.back().starts_with("EOF")) violated("CREATE file without its end", file);
-  if (input_has_long_line) return;  // such a line is copied in pieces
-  for (std::size_t i = 0; i < lines.size(); i += 2) {
-    if (!is_code_line(lines[i])) violated("CREATE file out of step", std::string(lines[i]));
-  }
-  if (lines.size() % 2 != 0) violated("CREATE file ends inside a group", file);
-}
-
 // One whole run with the console captured in `console`.
 int translate(const std::vector<const char*>& argv, std::string& console) {
   travo::console_environment.capture = &console;
@@ -211,9 +171,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (status == 0) {
     bool binary = run.translate_file.starts_with(travo::kBinarySentinel);
-    check_complete_create(out, !binary && has_long_line(run.translate_file));
-    if (!noncompatible_off &&
-        !std::string_view(read_whole(path("out.del"))).ends_with("\r\n  0\r\nEOF\r\n")) {
+    bool long_line = !binary && travo::fuzz::has_long_line(run.translate_file);
+    if (const char* fault = travo::fuzz::complete_create_fault(create, "\r\n", long_line)) {
+      violated(fault, create);
+    }
+    const std::string noncompatible_text = "\r\n" + read_whole(path("out.del"));
+    if (!noncompatible_off && !std::string_view(noncompatible_text).ends_with("\r\n  0\r\nEOF\r\n")) {
       violated("non-compatible file without its end", in);
     }
   }
