@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/output_checks.h"
 #include "gtest/gtest.h"
 #include "tests/translation_harness.h"
 
@@ -63,14 +64,6 @@ bool contains(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
 }
 
-// A completed CREATE file ends with the EOF line, copied as read: with its
-// line end, or without one where the drawing ends there.
-bool ends_with_eof_line(const std::string& create) {
-  std::size_t last = create.rfind('\n', create.size() >= 2 ? create.size() - 2 : 0);
-  std::string_view line = std::string_view(create).substr(last == std::string::npos ? 0 : last + 1);
-  return line.starts_with("EOF");
-}
-
 // A run ends in one of three ways, and the console says which.
 void expect_sane_end(const RunResult& r) {
   ASSERT_TRUE(r.status >= 0 && r.status <= 2) << r.status;
@@ -113,10 +106,39 @@ TEST(FuzzFindings, EveryKeptInputEndsSanely) {
     expect_sane_end(run.result);
     EXPECT_TRUE(run.result.crlf_ok);
     if (run.result.status == 0) {
-      EXPECT_TRUE(ends_with_eof_line(run.result.create)) << run.result.create;
+      bool long_line = !decoded.translate_file.starts_with(kBinarySentinel) &&
+                       fuzz::has_long_line(decoded.translate_file);
+      const char* fault = fuzz::complete_create_fault(run.result.create, "\n", long_line);
+      EXPECT_EQ(nullptr, fault) << fault << "\n" << run.result.create;
     }
     EXPECT_TRUE(run.translate_unchanged);
     EXPECT_TRUE(std::includes(kRunFiles.begin(), kRunFiles.end(), run.files.begin(), run.files.end()));
+  }
+}
+
+// Faults the fuzzer found, each as the smallest drawing that shows it and
+// the CREATE file it must give.
+struct FoundCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> switches;
+  std::string create;
+};
+
+TEST(FuzzFindings, TranslateAsTheyMust) {
+  const std::vector<FoundCase> cases = {
+      // Without /G a group -1 is diverted, since -1 is then the diverted code.
+      {"a group -1 in TABLES is a group like any other",
+       "  0\nSECTION\n  2\nTABLES\n -1\nX\n  0\nENDSEC\n  0\nEOF\n", {"/G:62"},
+       "  0\nSECTION\n  2\nTABLES\n -1\nX\n  0\nENDSEC\n  0\nEOF\n"},
+  };
+  for (const FoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> switches = c.switches;
+    switches.push_back("/C");
+    RunResult r = translate_text(c.input, switches);
+    EXPECT_EQ(0, r.status) << r.console;
+    EXPECT_EQ(c.create, r.create);
   }
 }
 

@@ -1,6 +1,8 @@
 // The TABLES section filter.
 #include "sections/tables_filter.h"
 
+#include <climits>
+
 #include "stream/group_reader.h"
 #include "stream/output.h"
 #include "stream/tables.h"
@@ -8,10 +10,14 @@
 namespace travo {
 namespace {
 
+// No group. Not -1, which a drawing may use as a group code; the reader
+// never yields a code this low.
+constexpr int kNoGroup = INT_MIN;
+
 // Where the current line of the main loop came from.
 struct Cursor {
-  int pending = -1;   // code of the group whose value is still unread, or -1
-  int value_of = -1;  // code of the group whose value code_line holds, or -1
+  int pending = kNoGroup;   // code of the group whose value is still unread
+  int value_of = kNoGroup;  // code of the group whose value code_line holds
 };
 
 // Copies a removed table, whose "TABLE" line is in code_line, its group 2
@@ -29,7 +35,7 @@ void move_removed_table(Cursor& cursor) {
     if (code == 0 && begins_with(aux_line, "ENDSEC")) {
       code_line = aux_line;
       cursor.value_of = 0;
-      cursor.pending = -1;
+      cursor.pending = kNoGroup;
       return;
     }
     write_noncompatible(aux_line);
@@ -37,17 +43,17 @@ void move_removed_table(Cursor& cursor) {
   }
   cursor.pending = read_code(aux_line);
   write_noncompatible(aux_line);
-  cursor.value_of = -1;
+  cursor.value_of = kNoGroup;
 }
 
 void advance(Cursor& cursor) {
-  if (cursor.pending != -1) {
+  if (cursor.pending != kNoGroup) {
     read_value(code_line, cursor.pending);
     cursor.value_of = cursor.pending;
-    cursor.pending = -1;
+    cursor.pending = kNoGroup;
   } else {
     cursor.pending = read_code(code_line);
-    cursor.value_of = -1;
+    cursor.value_of = kNoGroup;
   }
 }
 
@@ -74,7 +80,7 @@ void translate_tables() {
         create_file.write(code_line);
         create_file.write(value_line);
         create_file.write(aux_line);
-        cursor.pending = -1;
+        cursor.pending = kNoGroup;
       }
     } else {
       create_file.write(code_line);
