@@ -132,6 +132,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   travo::log_environment.path = path("travo.log");
   travo::log_environment.local_time = fixed_time;
   travo::console_environment.retry_pause_ms = 0;
+  // Every status is drawn, so that the console does not depend on the clock.
+  travo::console_environment.status_interval_ms = 0;
   std::atexit(remove_run_dir);
   return 0;
 }
