@@ -81,8 +81,6 @@ bool usual_code_line(const Line& line, int* code) {
 // integer is rewritten in the usual three-column layout, unless it already
 // begins with that text.
 void canonicalize_code_line(Line& line) {
-  int code;
-  if (usual_code_line(line, &code)) return;
   const char* end = line.text + line.length - 1;  // before the newline
   const char* p;
   long n = parse_integer(line.text, end, &p);
@@ -96,12 +94,23 @@ void canonicalize_code_line(Line& line) {
   line.assign(std::string_view(canonical, static_cast<std::size_t>(len)));
 }
 
-// Reads one ASCII line, keeping count of complete lines.
-void read_text_line(Line& line) {
+// Reads one ASCII line, keeping count of complete lines. Returns true when
+// the line stands where a group code stands and is already in the usual
+// layout, with its code in *code.
+bool read_text_line(Line& line, int* code) {
   if (!reader.translate_file.read_text_line(line)) end_of_file();
-  if (line.text[line.length - 1] != '\n') return;
-  if (reader.lines_read % 2 == 0) canonicalize_code_line(line);
+  if (line.text[line.length - 1] != '\n') return false;
+  bool at_code = reader.lines_read % 2 == 0;
   ++reader.lines_read;
+  if (!at_code) return false;
+  if (usual_code_line(line, code)) return true;
+  canonicalize_code_line(line);
+  return false;
+}
+
+void read_text_line(Line& line) {
+  int code;
+  read_text_line(line, &code);
 }
 
 int read_byte() {
@@ -199,8 +208,7 @@ int read_code(Line& line) {
       code = read_byte();
       set_binary_code_line(line, code);
     } else {
-      read_text_line(line);
-      code = parse_code_line(line);
+      if (!read_text_line(line, &code)) code = parse_code_line(line);
     }
     if (code != options.filtered_code) return code;
     write_noncompatible(line);

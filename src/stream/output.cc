@@ -48,7 +48,7 @@ void write_noncompatible(std::string_view text) {
 }
 
 void write_real(double value, OutputChannel& stream) {
-  char text[48];
+  char text[64];  // 48 for the digits, the rest as slack for the copy
   std::size_t n = format_fixed_quickly(text, value, options.real_precision);
   if (n == 0) {
     static Line work;  // rare: infinities, NaN and huge values
@@ -57,7 +57,7 @@ void write_real(double value, OutputChannel& stream) {
     return;
   }
   text[n++] = '\n';
-  stream.write(text, n);
+  stream.write_padded(text, n);
 }
 
 }  // namespace travo

@@ -32,6 +32,14 @@ class OutputChannel {
   // Writes the text; each "\n" is stored as "\r\n".
   void write(const char* text, std::size_t n);
   void write(std::string_view text) { write(text.data(), text.size()); }
+  // A literal is copied into a padded work area, which the compiler does
+  // inline, and written like a line.
+  template <std::size_t N>
+  void write(const char (&literal)[N]) {
+    char padded[N + kTextSlack];
+    std::memcpy(padded, literal, N);
+    write_padded(padded, N - 1);
+  }
   void write(const Line& line) { write_padded(line.text, static_cast<std::size_t>(line.length)); }
   // The same for a text followed by kTextSlack readable bytes.
   void write_padded(const char* text, std::size_t n) {

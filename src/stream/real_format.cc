@@ -72,9 +72,11 @@ std::size_t format_fixed_quickly(char* out, double value, int precision) {
   std::uint64_t n;
   if (!scaled_integer(mantissa, exponent, precision, &n)) return 0;
 
-  // Digits from the last, two at a time, into the end of a work area.
-  char digits[40];
-  char* first = digits + sizeof digits;
+  // Digits from the last, two at a time, right-aligned in a work area with
+  // room for the fixed-size copies below.
+  char digits[64];
+  char* const last = digits + 40;
+  char* first = last;
   while (n >= 100) {
     const char* pair = kDigitPairs + 2 * (n % 100);
     n /= 100;
@@ -88,7 +90,7 @@ std::size_t format_fixed_quickly(char* out, double value, int precision) {
   } else {
     *--first = static_cast<char>('0' + n);
   }
-  int count = static_cast<int>(digits + sizeof digits - first);
+  int count = static_cast<int>(last - first);
   while (count <= precision) {  // at least one digit before the point
     *--first = '0';
     ++count;
@@ -96,12 +98,12 @@ std::size_t format_fixed_quickly(char* out, double value, int precision) {
 
   char* p = out;
   if (negative) *p++ = '-';
-  std::size_t whole = static_cast<std::size_t>(count - precision);
-  std::memcpy(p, first, whole);
+  const std::size_t whole = static_cast<std::size_t>(count - precision);  // at most 20
+  std::memcpy(p, first, 24);  // fixed sizes: copied inline; only `whole` count
   p += whole;
   if (precision > 0) {
     *p++ = '.';
-    std::memcpy(p, first + whole, static_cast<std::size_t>(precision));
+    std::memcpy(p, first + whole, 16);
     p += precision;
   }
   return static_cast<std::size_t>(p - out);

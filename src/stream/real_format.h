@@ -12,7 +12,7 @@ namespace travo {
 // `precision` is 0, correctly rounded (ties to even). Returns the number of
 // characters written, or 0 when the value needs the general formatter
 // (infinities, NaN, or more than 19 significant digits before rounding).
-// `out` must have room for 40 characters.
+// `out` must have room for 48 characters.
 std::size_t format_fixed_quickly(char* out, double value, int precision);
 
 }  // namespace travo

@@ -4,14 +4,55 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace travo {
+
+namespace {
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Reads "[-]digits[.digits]" followed by a line end or blanks, when the
+// digits form an integer below 2^53 and there are at most 22 decimals: then
+// one division of two exact doubles gives the correctly rounded value.
+bool parse_simple_decimal(const char* p, const char* end, double* value) {
+  bool negative = false;
+  if (p < end && *p == '-') {
+    negative = true;
+    ++p;
+  }
+  std::uint64_t digits = 0;
+  int count = 0, decimals = 0;
+  bool point = false;
+  for (; p < end; ++p) {
+    char c = *p;
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return false;  // keeps digits below 2^53
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (count == 0 || decimals > 22) return false;
+  if (p < end && *p != '\n' && *p != ' ' && *p != '\t' && *p != '\r') return false;
+  double result = static_cast<double>(digits) / kExactPowersOfTen[decimals];
+  *value = negative ? -result : result;
+  return true;
+}
+
+}  // namespace
 
 void parse_real(const Line& line, double* value) {
   const char* p = line.text;
   const char* end = line.text + line.length;
   while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  if (parse_simple_decimal(p, end, value)) return;
   const char* number = p;
   if (p < end && *p == '+') ++number;
   // The common decimal forms, read exactly; anything else (hexadecimal,

@@ -1,0 +1,75 @@
+// Tests that numbers are taken from value lines as the C library reads them.
+#include "stream/value_parse.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace travo {
+namespace {
+
+Line line_of(const std::string& text) {
+  Line line;
+  line.assign(text);
+  return line;
+}
+
+// The value strtod gives, or `unchanged` when it reads no number.
+double c_library_value(const std::string& text, double unchanged) {
+  char* end;
+  double v = std::strtod(text.c_str(), &end);
+  return end == text.c_str() ? unchanged : v;
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(ParseReal, AgreesWithTheCLibrary) {
+  const char* texts[] = {"1.5\n",     "  -0.25\n", "-0\n",        "5.\n",       ".5\n",       "+2.5\n",
+                         "1.5e3\n",   "1e-400\n",  "1e400\n",     "0x1p3\n",    "inf\n",      "-nan\n",
+                         "12abc\n",   "abc\n",     "  .\n",       "\n",         "0.1\n",      "1234567890123456789\n",
+                         "9007199254740993\n",     "0.30000000000000004\n", "-1.0000000000000000000000001\n",
+                         "3.14159 \n", "2.5\t\n",  "1.2.3\n",     "--1\n",      "+-1\n"};
+  for (const char* text : texts) {
+    double got = 7.0;
+    parse_real(line_of(text), &got);
+    double expected = c_library_value(text, 7.0);
+    EXPECT_TRUE(same_bits(expected, got) || (expected != expected && got != got)) << text << got;
+  }
+}
+
+TEST(ParseReal, RandomDecimalsAgreeWithTheCLibrary) {
+  std::mt19937_64 random(42);
+  for (int i = 0; i < 200000; ++i) {
+    int whole_digits = static_cast<int>(random() % 10);
+    int decimals = static_cast<int>(random() % 18);
+    std::string text = (random() & 1) ? "-" : "";
+    for (int d = 0; d < whole_digits; ++d) text += static_cast<char>('0' + random() % 10);
+    if (whole_digits == 0) text += '0';
+    text += '.';
+    for (int d = 0; d < decimals; ++d) text += static_cast<char>('0' + random() % 10);
+    text += '\n';
+    double got = 0.0;
+    parse_real(line_of(text), &got);
+    ASSERT_TRUE(same_bits(c_library_value(text, 0.0), got)) << text;
+  }
+}
+
+TEST(ParseInt, LeadingBlanksSignAndNoNumber) {
+  struct Case {
+    const char* text;
+    int expected;
+  };
+  const Case cases[] = {{"     1\n", 1}, {"-3\n", -3}, {"+8\n", 8}, {"64abc\n", 64}, {"x\n", 99}, {"\n", 99}};
+  for (const Case& c : cases) {
+    int value = 99;
+    parse_int(line_of(c.text), &value);
+    EXPECT_EQ(c.expected, value) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace travo
