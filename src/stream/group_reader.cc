@@ -268,6 +268,23 @@ void read_string_value(Line& line) {
     read_text_line(line);
     return;
   }
+  // Most strings are short: when the NUL stands within the next sixteen
+  // bytes held, with no line end before it, the string is copied at once.
+  InputSource& file = reader.translate_file;
+  if (file.held() >= 16) {
+    unsigned mask = string_end_mask(file.cursor());
+    if (mask != 0) {
+      std::size_t at = static_cast<std::size_t>(__builtin_ctz(mask));
+      if (file.cursor()[at] == '\0') {
+        copy16(line.text, file.cursor());
+        line.text[at] = '\n';
+        line.text[at + 1] = '\0';
+        line.length = static_cast<int>(at + 1);
+        file.skip(at + 1);
+        return;
+      }
+    }
+  }
   std::size_t kept = 0;
   for (std::size_t taken = 0; taken < kStringReadLimit; ++taken) {
     int c = read_byte();

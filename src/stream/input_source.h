@@ -54,6 +54,12 @@ class InputSource {
     return c;
   }
 
+  // The bytes held from the current position on; kTextSlack more bytes are
+  // always readable after them.
+  const char* cursor() const { return data_ + pos_; }
+  std::size_t held() const { return end_ - pos_; }
+  void skip(std::size_t n) { pos_ += n; }
+
   // Reads `n` bytes into `out`; returns how many were available.
   std::size_t read(void* out, std::size_t n);
 

@@ -27,6 +27,21 @@ inline unsigned newline_mask(const char* p) {
 #endif
 }
 
+// Bit i is set when p[i] is NUL, CR or LF, for i from 0 to 15.
+inline unsigned string_end_mask(const char* p) {
+#if defined(__SSE2__)
+  __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_setzero_si128()),
+                              _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
+                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+#else
+  unsigned mask = 0;
+  for (int i = 0; i < 16; ++i) mask |= static_cast<unsigned>(p[i] == 0 || p[i] == '\n' || p[i] == '\r') << i;
+  return mask;
+#endif
+}
+
 inline void copy16(char* out, const char* p) { std::memcpy(out, p, 16); }
 
 // Copies `n` bytes of `src` to `out`, each "\n" stored as "\r\n", and

@@ -11,6 +11,9 @@ namespace travo {
 
 namespace {
 
+// White space as the C library's number readers skip it.
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -51,7 +54,7 @@ bool parse_simple_decimal(const char* p, const char* end, double* value) {
 void parse_real(const Line& line, double* value) {
   const char* p = line.text;
   const char* end = line.text + line.length;
-  while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  while (p < end && is_space(*p)) ++p;
   if (parse_simple_decimal(p, end, value)) return;
   const char* number = p;
   if (p < end && *p == '+') ++number;
@@ -74,7 +77,7 @@ void parse_real(const Line& line, double* value) {
 
 void parse_int(const Line& line, int* value) {
   const char* p = line.text;
-  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  while (is_space(*p)) ++p;
   bool negative = false;
   if (*p == '-' || *p == '+') negative = *p++ == '-';
   if (!std::isdigit(static_cast<unsigned char>(*p))) return;
