@@ -1,9 +1,11 @@
 // libFuzzer target: one whole in-process translation of the fuzz input, with
 // the checks that every run must pass whatever the input.
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +43,28 @@ std::string path(const char* name) { return run_dir + "/" + name; }
 void remove_run_dir() {
   for (const char* name : {"in.dxf", "out.dxf", "out.del", "travo.log"}) unlink(path(name).c_str());
   rmdir(run_dir.c_str());
+}
+
+// Run folders are named after their process, so that the folders of
+// processes that were killed (as fork mode ends its jobs) can be removed.
+constexpr char kRunDirPrefix[] = "travo-fuzz-";
+
+void remove_folders_of_ended_processes(const std::string& base) {
+  DIR* dir = opendir(base.c_str());
+  if (dir == nullptr) return;
+  const std::size_t prefix = sizeof kRunDirPrefix - 1;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.compare(0, prefix, kRunDirPrefix) != 0) continue;
+    long pid = std::strtol(name.c_str() + prefix, nullptr, 10);
+    if (pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::string folder = base + "/" + name;
+    for (const char* file : {"in.dxf", "out.dxf", "out.del", "travo.log"}) {
+      unlink((folder + "/" + file).c_str());
+    }
+    rmdir(folder.c_str());
+  }
+  closedir(dir);
 }
 
 [[noreturn]] void violated(const char* what, const std::string& detail) {
@@ -123,12 +147,11 @@ int translate(const std::vector<const char*>& argv, std::string& console) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  std::string pattern = std::string(base) + "/travo-fuzz-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) == nullptr) violated("mkdtemp failed", pattern);
-  run_dir = buffer.data();
+  const std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  remove_folders_of_ended_processes(base);
+  run_dir = base + "/" + kRunDirPrefix + std::to_string(getpid());
+  remove_run_dir();
+  if (mkdir(run_dir.c_str(), 0700) != 0) violated("cannot make the run folder", run_dir);
   travo::log_environment.path = path("travo.log");
   travo::log_environment.local_time = fixed_time;
   travo::console_environment.retry_pause_ms = 0;
