@@ -147,9 +147,12 @@ int parse_code_line(const Line& line) {
   if (usual_code_line(line, &code)) return code;
   const char* digits_end;
   long parsed = parse_integer(line.text, line.text + line.length, &digits_end);
-  if (digits_end == nullptr) {
-    // A code line cut short by the end of the file is a truncated file.
-    if (line.text[line.length - 1] != '\n') end_of_file();
+  bool piece = line.text[line.length - 1] != '\n';
+  // A code line cut short by the end of the file is a truncated file.
+  if (digits_end == nullptr && piece && static_cast<std::size_t>(line.length) < kMaxLineChars) end_of_file();
+  // A group code never fills a whole line buffer: such a line would come in
+  // pieces and put every later line out of step.
+  if (digits_end == nullptr || (piece && static_cast<std::size_t>(line.length) == kMaxLineChars)) {
     console_printf("read %sas a group code on line %llu\n", line.text,
                    static_cast<unsigned long long>(reader.lines_read));
     fatal_error(true, kInvalidCode);
@@ -210,7 +213,7 @@ int read_code(Line& line) {
     } else {
       if (!read_text_line(line, &code)) code = parse_code_line(line);
     }
-    if (code != options.filtered_code) return code;
+    if (options.filtered_code == -1 || code != options.filtered_code) return code;  // -1: nothing diverted
     write_noncompatible(line);
     read_value(line, code);
     write_noncompatible(line);

@@ -105,6 +105,24 @@ TEST_F(GroupReaderTest, ReadCodeParsesAndRejectsCodeLines) {
   EXPECT_NE(std::string::npos, console().find("read LAYER\n"));
 }
 
+TEST_F(GroupReaderTest, OverlongCodeLineIsInvalid) {
+  for (const std::string& code_text : {std::string(1000, 'A'), "10" + std::string(400, ' ')}) {
+    SetUp();
+    load("  0\nSECTION\n" + code_text + "\nHEADER\n  0\nEOF\n");
+    Line line;
+    read_code(line);
+    read_value(line, 0);
+    EXPECT_EQ("INVALID GROUP CODE", fatal_message([&] { read_code(line); })) << code_text.size();
+  }
+}
+
+TEST_F(GroupReaderTest, GroupCodeMinusOneIsNotDivertedByDefault) {
+  load(" -1\nX\n  0\nEOF\n");
+  Line line;
+  EXPECT_EQ(-1, read_code(line));
+  EXPECT_EQ("", noncompatible_text());
+}
+
 TEST_F(GroupReaderTest, FilteredCodeIsDivertedToNoncompatibleFile) {
   options.filtered_code = 8;
   load("  8\nWALLS\n 62\n1\n  8\nDOORS\n  0\nEOF\n");
