@@ -259,11 +259,11 @@ class DrawingWriter {
   void end_section() { sink_.string(0, "ENDSEC"); }
 
   // Writes "code=value|code=value..." groups, each value typed by its code.
-  void groups(std::string_view spec) {
-    while (!spec.empty()) {
-      std::size_t bar = spec.find('|');
-      std::string_view group = spec.substr(0, bar);
-      spec = bar == std::string_view::npos ? std::string_view() : spec.substr(bar + 1);
+  void groups(std::string_view list) {
+    while (!list.empty()) {
+      std::size_t bar = list.find('|');
+      std::string_view group = list.substr(0, bar);
+      list = bar == std::string_view::npos ? std::string_view() : list.substr(bar + 1);
       std::size_t equals = group.find('=');
       int code = std::atoi(std::string(group.substr(0, equals)).c_str());
       std::string value(group.substr(equals + 1));
