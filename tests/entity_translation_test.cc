@@ -39,6 +39,8 @@ TEST(EntityRules, FilterDropsRenumbersAndMoves) {
        groups({"0", "TEXT", "1", "A"}), groups({"0", "POINT", "10", "1.0000"}), {"/E:POINT"}},
       {"/G:62 diverts colours first", groups({"0", "TEXT", "8", "0", "62", "1", "1", "A"}),
        groups({"0", "TEXT", "8", "0", "1", "A"}), groups({"62", "1"}), {"/G:62"}},
+      {"ENDBLK outside a block moves whole", groups({"0", "ENDBLK", "5", "E1", "8", "0", "0", "TEXT", "1", "A"}),
+       groups({"0", "TEXT", "1", "A"}), groups({"0", "ENDBLK", "5", "E1", "8", "0"})},
       {"/D drops the moved entity", groups({"0", "ELLIPSE", "8", "0"}), "", "", {"/D"}},
       {"empty section", "", "", ""},
   };
