@@ -19,16 +19,8 @@ namespace {
 // many were retained.
 int store_vertices(bool spline_fit) {
   int retained = 0;
-  for (;;) {
-    read_string_value(code_line);
-    int index = find_name(kEntityNameCount, code_line, ENTITY_NAMES.data());
-    if (index == kSeqend) return retained;
-    if (index != kVertex) {
-      pass_over_entity();
-      continue;
-    }
-    Vertex vertex = read_vertex();
-    if (spline_fit && (vertex.flags & kVertexControlPoint)) continue;
+  Vertex vertex;
+  while (next_retained_vertex(spline_fit, &vertex)) {
     if (retained == kMeshStoreSize) {
       fatal_error(true, "The total number of VERTICES within entity exceeds 1024.");
     }
@@ -38,6 +30,7 @@ int store_vertices(bool spline_fit) {
     mesh_store.mesh_flags[retained] = static_cast<std::int16_t>(vertex.flags);
     ++retained;
   }
+  return retained;
 }
 
 // Writes the faces of the stored mesh, skipping those that name a vertex the

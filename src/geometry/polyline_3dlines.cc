@@ -43,20 +43,25 @@ void discard_seqend() { filter_entity(0, NO_CODES, HANDLE_Z_CODES, Z_CODES, ELEV
 
 void pass_over_entity() { scan_to_marker("  0", false, false, -1); }
 
-void polyline_to_3dlines(int flags, bool spline_fit) {
-  show_status("3DLINE");
-  long retained = 0;
-  Vertex first, previous;
+bool next_retained_vertex(bool spline_fit, Vertex* vertex) {
   for (;;) {
     read_string_value(code_line);
     int index = find_name(kEntityNameCount, code_line, ENTITY_NAMES.data());
-    if (index == kSeqend) break;
+    if (index == kSeqend) return false;
     if (index != kVertex) {
       pass_over_entity();
       continue;
     }
-    Vertex vertex = read_vertex();
-    if (spline_fit && (vertex.flags & kVertexControlPoint)) continue;
+    *vertex = read_vertex();
+    if (!(spline_fit && (vertex->flags & kVertexControlPoint))) return true;
+  }
+}
+
+void polyline_to_3dlines(int flags, bool spline_fit) {
+  show_status("3DLINE");
+  long retained = 0;
+  Vertex first, previous, vertex;
+  while (next_retained_vertex(spline_fit, &vertex)) {
     if (retained == 0) {
       first = vertex;
     } else {

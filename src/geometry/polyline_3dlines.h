@@ -23,6 +23,12 @@ void write_3dline(double x1, double y1, double z1, double x2, double y2, double 
 // "  0" line of the entity after the SEQEND in code_line.
 void polyline_to_3dlines(int flags, bool spline_fit);
 
+// Reads the entities of a polyline up to its SEQEND and delivers the next
+// vertex that counts (with `spline_fit`, frame control points do not);
+// entities other than VERTEX are passed over. Returns false at the SEQEND,
+// whose name line is then in code_line.
+bool next_retained_vertex(bool spline_fit, Vertex* vertex);
+
 // Reads the groups of the SEQEND that ends a converted polyline and drops
 // them.
 void discard_seqend();
