@@ -8,6 +8,7 @@
 
 #include "run/file_names.h"
 #include "run/options.h"
+#include "stream/format.h"
 #include "stream/tables.h"
 
 namespace travo {
@@ -59,7 +60,7 @@ void apply_switch(std::string word) {
     case 'D': options.noncompatible_enabled = false; break;
     case 'E': remove_entity_name(read_colon_word(after_letter)); break;
     case 'F':
-      if (read_colon_number(after_letter, &number) && number >= 0 && number <= 16) {
+      if (read_colon_number(after_letter, &number) && number >= 0 && number <= kMaxRealPrecision) {
         options.real_precision = static_cast<int>(number);
       }
       break;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "stream/format.h"
+
 namespace travo {
 namespace {
 
@@ -60,7 +62,7 @@ bool scaled_integer(std::uint64_t mantissa, int exponent, int precision, std::ui
 }  // namespace
 
 std::size_t format_fixed_quickly(char* out, double value, int precision) {
-  if (precision < 0 || precision > 16) return 0;
+  if (precision < 0 || precision > kMaxRealPrecision) return 0;
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   const bool negative = (bits >> 63) != 0;
