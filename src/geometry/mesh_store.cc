@@ -3,7 +3,7 @@
 
 namespace travo {
 
-MeshStore mesh_store;
+thread_local constinit MeshStore mesh_store{};
 
 void reset_mesh_store() { mesh_store = MeshStore{}; }
 

@@ -12,7 +12,7 @@
 
 namespace travo {
 
-ReaderState reader;
+thread_local constinit ReaderState reader;
 
 namespace {
 
@@ -120,7 +120,13 @@ int read_byte() {
 }
 
 void read_bytes(unsigned char* out, std::size_t n) {
-  if (reader.translate_file.read(out, n) != n) end_of_file();
+  InputSource& file = reader.translate_file;
+  if (file.held() >= n) {  // the usual case: copied at once
+    std::memcpy(out, file.cursor(), n);
+    file.skip(n);
+    return;
+  }
+  if (file.read(out, n) != n) end_of_file();
 }
 
 // Code lines of binary input, "%3d\n" for every code byte.
@@ -182,6 +188,11 @@ void reset_reader() {
   reader.translate_file.close();
   reader.binary_input = false;
   reader.lines_read = 0;
+}
+
+void release_reader() {
+  reset_reader();
+  reader.translate_file.release();
 }
 
 void detect_binary_input() {

@@ -11,7 +11,7 @@
 
 namespace travo {
 
-// Reader state for the whole run.
+// Reader state for the whole run; each thread that translates has its own.
 struct ReaderState {
   InputSource translate_file;
   // Set by detect_binary_input: the TRANSLATE file is binary DXF.
@@ -20,10 +20,12 @@ struct ReaderState {
   // stands where a group code stands.
   std::uint64_t lines_read = 0;
 };
-extern ReaderState reader;
+extern thread_local constinit ReaderState reader;
 
 // Clears the reader state and closes the TRANSLATE file.
 void reset_reader();
+// The same, freeing the storage of this thread's reader.
+void release_reader();
 
 // Tells ASCII from binary input by the file's first three words and leaves
 // the file positioned at its first group (byte 0, or byte 22 for binary).

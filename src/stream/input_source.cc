@@ -25,22 +25,27 @@ bool InputSource::open_file(const std::string& path) {
     return false;
   }
   fd_ = fd;
-  if (!buffer_) buffer_.reset(new char[kBufferSize + kTextSlack]());
-  data_ = buffer_.get();
-  pos_ = end_ = ctrl_z_at_ = 0;
-  window_offset_ = 0;
+  owns_fd_ = true;
+  if (buffer_size_ != kBufferSize) {
+    delete[] buffer_;
+    buffer_ = new char[kBufferSize + kTextSlack]();
+    buffer_size_ = kBufferSize;
+  }
+  data_ = buffer_;
+  reset_window(0);
   text_mode_ = true;
-  ctrl_z_seen_ = false;
   return true;
 }
 
 void InputSource::open_memory(std::string data) {
   close();
   memory_mode_ = true;
-  memory_ = std::move(data);
-  end_ = memory_.size();
-  memory_.append(kTextSlack, '\0');  // readable slack for the line scan
-  data_ = memory_.data();
+  delete[] memory_;
+  memory_size_ = data.size();
+  memory_ = new char[memory_size_ + kTextSlack]();  // readable slack for the line scan
+  if (memory_size_ > 0) std::memcpy(memory_, data.data(), memory_size_);
+  data_ = memory_;
+  end_ = memory_size_;
   pos_ = 0;
   window_offset_ = 0;
   text_mode_ = true;
@@ -48,13 +53,64 @@ void InputSource::open_memory(std::string data) {
   find_ctrl_z();
 }
 
+void InputSource::open_view(const InputSource& source, std::uint64_t offset, std::size_t buffer_size) {
+  close();
+  if (source.memory_mode_) {
+    memory_mode_ = true;
+    data_ = source.data_;
+    end_ = source.end_;
+    window_offset_ = 0;
+    pos_ = offset < end_ ? offset : end_;
+    ctrl_z_seen_ = false;
+    find_ctrl_z();
+    return;
+  }
+  fd_ = source.fd_;
+  owns_fd_ = false;
+  if (buffer_size_ != buffer_size) {
+    delete[] buffer_;
+    buffer_ = new char[buffer_size + kTextSlack]();
+    buffer_size_ = buffer_size;
+  }
+  data_ = buffer_;
+  reset_window(offset);
+}
+
 void InputSource::close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && owns_fd_) ::close(fd_);
   fd_ = -1;
+  owns_fd_ = true;
   memory_mode_ = false;
-  memory_.clear();
   data_ = nullptr;
   pos_ = end_ = ctrl_z_at_ = 0;
+  window_offset_ = 0;
+}
+
+void InputSource::release() {
+  close();
+  delete[] memory_;
+  delete[] buffer_;
+  memory_ = buffer_ = nullptr;
+  memory_size_ = buffer_size_ = 0;
+}
+
+std::uint64_t InputSource::size() const {
+  if (memory_mode_) return end_;
+  struct stat st;
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool InputSource::is_positional() const {
+  if (memory_mode_) return true;
+  struct stat st;
+  return fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void InputSource::reset_window(std::uint64_t offset) {
+  window_offset_ = offset;
+  pos_ = end_ = ctrl_z_at_ = 0;
+  ctrl_z_seen_ = false;
 }
 
 bool InputSource::seek(std::uint64_t offset) {
@@ -70,31 +126,48 @@ bool InputSource::seek(std::uint64_t offset) {
     find_ctrl_z();
     return true;
   }
-  if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
-  window_offset_ = offset;
-  pos_ = end_ = ctrl_z_at_ = 0;
+  if (owns_fd_ && lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+  reset_window(offset);
   return true;
+}
+
+long InputSource::read_more(char* out, std::size_t n) {
+  for (;;) {
+    ssize_t got = owns_fd_ ? ::read(fd_, out, n)
+                           : ::pread(fd_, out, n, static_cast<off_t>(window_offset_ + end_));
+    if (got < 0 && errno == EINTR) continue;
+    return static_cast<long>(got);
+  }
 }
 
 bool InputSource::fill() {
   if (ctrl_z_seen_ || memory_mode_ || fd_ < 0) return false;
   // Keep the unread bytes (at most one, for a CR awaiting its LF).
   std::size_t keep = end_ - pos_;
-  if (keep > 0) std::memmove(buffer_.get(), data_ + pos_, keep);
+  if (keep > 0) std::memmove(buffer_, data_ + pos_, keep);
   window_offset_ += pos_;
   pos_ = 0;
   end_ = keep;
-  for (;;) {
-    ssize_t n = ::read(fd_, buffer_.get() + end_, kBufferSize - end_);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      find_ctrl_z();
-      return end_ > pos_;
-    }
-    end_ += static_cast<std::size_t>(n);
-    find_ctrl_z();
-    return true;
+  long n = read_more(buffer_ + end_, buffer_size_ - end_);
+  if (n > 0) end_ += static_cast<std::size_t>(n);
+  find_ctrl_z();
+  return n > 0 || end_ > pos_;
+}
+
+std::size_t InputSource::peek(std::size_t n) {
+  if (end_ - pos_ >= n || memory_mode_ || fd_ < 0) return end_ - pos_;
+  std::size_t keep = end_ - pos_;
+  if (keep > 0) std::memmove(buffer_, data_ + pos_, keep);
+  window_offset_ += pos_;
+  pos_ = 0;
+  end_ = keep;
+  while (end_ < n) {
+    long got = read_more(buffer_ + end_, buffer_size_ - end_);
+    if (got <= 0) break;
+    end_ += static_cast<std::size_t>(got);
   }
+  find_ctrl_z();
+  return end_ - pos_;
 }
 
 bool InputSource::has_next_byte() {

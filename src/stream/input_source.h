@@ -1,11 +1,14 @@
 // Buffered, seekable byte source for the TRANSLATE file: a file on disk or,
-// for tests, a text held in memory.
+// for tests, a text held in memory. A source can also read a file another
+// source has open, from a position of its own, so that several threads can
+// read one drawing at once. The class is trivially destructible, so that
+// each thread can hold one without a guarded initialisation: release()
+// frees its storage.
 #ifndef TRAVO_STREAM_INPUT_SOURCE_H_
 #define TRAVO_STREAM_INPUT_SOURCE_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <cstring>
 #include <string>
 
@@ -16,20 +19,31 @@ namespace travo {
 
 class InputSource {
  public:
-  InputSource() = default;
+  constexpr InputSource() = default;
   InputSource(const InputSource&) = delete;
   InputSource& operator=(const InputSource&) = delete;
-  ~InputSource() { close(); }
 
   // Opens `path` for reading. Returns false when it cannot be opened or is a
   // directory.
   bool open_file(const std::string& path);
   // Serves `data` as the file's content.
   void open_memory(std::string data);
+  // Reads what `source` reads, from `offset` on, through a buffer of its own
+  // of `buffer_size` bytes. `source` must stay open while this one is used.
+  void open_view(const InputSource& source, std::uint64_t offset, std::size_t buffer_size);
   void close();
+  // Closes the source and frees its storage.
+  void release();
   bool is_open() const { return fd_ >= 0 || memory_mode_; }
   // Descriptor of the open file, or -1 for a memory source.
   int fd() const { return fd_; }
+
+  // Offset from the start of the file of the next byte to be read.
+  std::uint64_t offset() const { return window_offset_ + pos_; }
+  // Bytes in the whole input: the file's size, or the memory text's.
+  std::uint64_t size() const;
+  // True when reads at any offset are possible: a regular file or memory.
+  bool is_positional() const;
 
   // Text mode reads a CR LF pair as one newline and ends the input at the
   // first Ctrl-Z; binary mode delivers every byte as it is.
@@ -59,6 +73,10 @@ class InputSource {
   const char* cursor() const { return data_ + pos_; }
   std::size_t held() const { return end_ - pos_; }
   void skip(std::size_t n) { pos_ += n; }
+
+  // Makes the next `n` bytes held, as far as the input has them (a Ctrl-Z
+  // among them counts as a byte); returns how many are held.
+  std::size_t peek(std::size_t n);
 
   // Reads `n` bytes into `out`; returns how many were available.
   std::size_t read(void* out, std::size_t n);
@@ -103,10 +121,17 @@ class InputSource {
   }
   bool read_line_slowly(Line& line);
 
+  // Reads at window_offset_ + end_, with pread when the descriptor is shared.
+  long read_more(char* out, std::size_t n);
+  void reset_window(std::uint64_t offset);
+
   int fd_ = -1;
+  bool owns_fd_ = true;      // false for a view of another source's file
   bool memory_mode_ = false;
-  std::string memory_;
-  std::unique_ptr<char[]> buffer_;
+  char* memory_ = nullptr;   // the text of an open_memory source, owned
+  std::size_t memory_size_ = 0;
+  char* buffer_ = nullptr;
+  std::size_t buffer_size_ = 0;
   const char* data_ = nullptr;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

@@ -7,13 +7,13 @@
 
 namespace travo {
 
-Line code_line;
-Line value_line;
-Line aux_line;
-EntityBuffer compatible_buffer;
-EntityBuffer noncompatible_buffer;
-OutputChannel create_file("Cannot write CREATE file");
-OutputChannel noncompatible_file("Cannot write non-compatible file");
+thread_local constinit Line code_line;
+thread_local constinit Line value_line;
+thread_local constinit Line aux_line;
+thread_local constinit EntityBuffer compatible_buffer;
+thread_local constinit EntityBuffer noncompatible_buffer;
+thread_local constinit OutputChannel create_file("Cannot write CREATE file");
+thread_local constinit OutputChannel noncompatible_file("Cannot write non-compatible file");
 
 void reset_output() {
   code_line.clear();
@@ -25,12 +25,21 @@ void reset_output() {
   noncompatible_file.close_quietly();
 }
 
+void release_output() {
+  reset_output();
+  compatible_buffer.release();
+  noncompatible_buffer.release();
+  create_file.release();
+  noncompatible_file.release();
+}
+
 void EntityBuffer::grow(std::size_t needed) {
   std::size_t capacity = capacity_ < 4096 ? 4096 : capacity_;
   while (capacity < needed) capacity *= 2;
-  std::unique_ptr<char[]> bigger(new char[capacity]());
-  if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
-  data_ = std::move(bigger);
+  char* bigger = new char[capacity]();
+  if (size_ > 0) std::memcpy(bigger, data_, size_);
+  delete[] data_;
+  data_ = bigger;
   capacity_ = capacity;
 }
 
@@ -51,7 +60,7 @@ void write_real(double value, OutputChannel& stream) {
   char text[64];  // 48 for the digits, the rest as slack for the copy
   std::size_t n = format_fixed_quickly(text, value, options.real_precision);
   if (n == 0) {
-    static Line work;  // rare: infinities, NaN and huge values
+    thread_local constinit Line work;  // rare: infinities, NaN and huge values
     format_real_line(work, value, options.real_precision);
     stream.write(work);
     return;

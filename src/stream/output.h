@@ -13,35 +13,44 @@
 
 namespace travo {
 
+// Every thread that translates holds its own lines, entity buffers and
+// output files.
+
 // The current group code line, as read or as rewritten by a translator.
-extern Line code_line;
+extern thread_local constinit Line code_line;
 // The value line of the current group, or the current entity's name line.
-extern Line value_line;
+extern thread_local constinit Line value_line;
 // A third line that a translator keeps aside while it reads on.
-extern Line aux_line;
+extern thread_local constinit Line aux_line;
 
 // One entity's collected lines. It grows to hold an entity of any length and
 // keeps its storage from one entity to the next, so memory is bounded by the
 // longest entity of the drawing. The storage keeps kTextSlack spare bytes
-// after the text for the sixteen-byte copies.
+// after the text for the sixteen-byte copies. Trivially destructible, so
+// that each thread can hold its own: release() frees the storage.
 class EntityBuffer {
  public:
   std::size_t length() const { return size_; }
-  std::string_view view() const { return {data_.get(), size_}; }
+  std::string_view view() const { return {data_, size_}; }
   void clear() { size_ = 0; }
+  void release() {
+    delete[] data_;
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+  }
 
   void append(std::string_view text) {
     make_room(text.size());
-    if (!text.empty()) std::memcpy(data_.get() + size_, text.data(), text.size());
+    if (!text.empty()) std::memcpy(data_ + size_, text.data(), text.size());
     size_ += text.size();
   }
   void append(const Line& line) {
     std::size_t n = static_cast<std::size_t>(line.length);
     make_room(n);
     if (n <= 16) {
-      copy16(data_.get() + size_, line.text);  // the line's storage has the slack
+      copy16(data_ + size_, line.text);  // the line's storage has the slack
     } else {
-      std::memcpy(data_.get() + size_, line.text, n);
+      std::memcpy(data_ + size_, line.text, n);
     }
     size_ += n;
   }
@@ -52,22 +61,24 @@ class EntityBuffer {
   }
   void grow(std::size_t needed);
 
-  std::unique_ptr<char[]> data_;
+  char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
 
 // The entity as the CREATE file may receive it.
-extern EntityBuffer compatible_buffer;
+extern thread_local constinit EntityBuffer compatible_buffer;
 // The entity whole, every group as read, for the non-compatible file.
-extern EntityBuffer noncompatible_buffer;
+extern thread_local constinit EntityBuffer noncompatible_buffer;
 
 // The two output files.
-extern OutputChannel create_file;
-extern OutputChannel noncompatible_file;
+extern thread_local constinit OutputChannel create_file;
+extern thread_local constinit OutputChannel noncompatible_file;
 
 // Empties all buffers and closes both channels without writing.
 void reset_output();
+// The same, freeing the storage of this thread's buffers and channels.
+void release_output();
 
 // Empties both entity buffers and seeds each with code_line and value_line.
 void begin_entity();

@@ -12,8 +12,6 @@
 namespace travo {
 namespace {
 
-constexpr std::size_t kBufferSize = 256 * 1024;
-
 // Writes all of `n` bytes to `fd`; false on any failure.
 bool write_all(int fd, const char* data, std::size_t n) {
   while (n > 0) {
@@ -33,18 +31,24 @@ bool OutputChannel::open_file(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   fd_ = fd;
-  if (!buffer_) buffer_.reset(new char[kBufferSize + kTextSlack]);
-  capacity_ = kBufferSize;
-  used_ = 0;
-  failed_ = false;
+  allocate(kDefaultBufferSize);
   return true;
 }
 
-void OutputChannel::open_memory(std::string* sink) {
+void OutputChannel::open_memory(std::string* sink, std::size_t buffer_size, std::size_t limit) {
   close_quietly();
   sink_ = sink;
-  if (!buffer_) buffer_.reset(new char[kBufferSize + kTextSlack]);
-  capacity_ = kBufferSize;
+  sink_limit_ = limit;
+  allocate(buffer_size);
+}
+
+void OutputChannel::allocate(std::size_t buffer_size) {
+  if (allocated_ != buffer_size) {
+    delete[] buffer_;
+    buffer_ = new char[buffer_size + kTextSlack];
+    allocated_ = buffer_size;
+  }
+  capacity_ = buffer_size;
   used_ = 0;
   failed_ = false;
 }
@@ -54,7 +58,7 @@ void OutputChannel::write(const char* text, std::size_t n) {
   // Most texts are single short lines: copy them in one pass when the
   // buffer has room for every character doubled.
   if (used_ + 2 * n <= capacity_) {
-    char* out = buffer_.get() + used_;
+    char* out = buffer_ + used_;
     char* start = out;
     for (std::size_t i = 0; i < n; ++i) {
       char c = text[i];
@@ -82,9 +86,10 @@ bool OutputChannel::flush_raw() {
   if (used_ == 0) return true;
   bool ok = true;
   if (sink_ != nullptr) {
-    sink_->append(buffer_.get(), used_);
+    ok = sink_->size() + used_ <= sink_limit_;
+    if (ok) sink_->append(buffer_, used_);
   } else {
-    ok = write_all(fd_, buffer_.get(), used_);
+    ok = write_all(fd_, buffer_, used_);
   }
   used_ = 0;
   return ok;
@@ -98,7 +103,13 @@ void OutputChannel::flush() {
 }
 
 void OutputChannel::direct(const char* text, std::size_t n) {
-  bool ok = sink_ != nullptr ? (sink_->append(text, n), true) : write_all(fd_, text, n);
+  bool ok;
+  if (sink_ != nullptr) {
+    ok = sink_->size() + n <= sink_limit_;
+    if (ok) sink_->append(text, n);
+  } else {
+    ok = write_all(fd_, text, n);
+  }
   if (!ok) {
     failed_ = true;
     fatal_error(true, write_failure_);
@@ -125,6 +136,13 @@ void OutputChannel::close_quietly() {
   fd_ = -1;
   sink_ = nullptr;
   used_ = 0;
+}
+
+void OutputChannel::release() {
+  close_quietly();
+  delete[] buffer_;
+  buffer_ = nullptr;
+  allocated_ = capacity_ = 0;
 }
 
 }  // namespace travo

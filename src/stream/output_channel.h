@@ -1,10 +1,12 @@
 // A buffered output file that stores every newline as CR LF and stops the
-// run when the file cannot be written in full.
+// run when the file cannot be written in full. Trivially destructible, so
+// that each thread can hold its own channels: release() frees the buffer.
 #ifndef TRAVO_STREAM_OUTPUT_CHANNEL_H_
 #define TRAVO_STREAM_OUTPUT_CHANNEL_H_
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,16 +19,18 @@ class OutputChannel {
  public:
   // `write_failure` is the message of the fatal stop raised when a write
   // to this channel fails.
-  explicit OutputChannel(const char* write_failure) : write_failure_(write_failure) {}
+  constexpr explicit OutputChannel(const char* write_failure) : write_failure_(write_failure) {}
   OutputChannel(const OutputChannel&) = delete;
   OutputChannel& operator=(const OutputChannel&) = delete;
-  ~OutputChannel() { close_quietly(); }
 
   // Creates `path` (emptying an existing file) and opens it for writing.
   // Returns false when that is not possible.
   bool open_file(const std::string& path);
-  // Collects everything written in `*sink` (for tests).
-  void open_memory(std::string* sink);
+  // Collects everything written in `*sink`, through a buffer of
+  // `buffer_size` bytes. Text that would take the sink past `limit` bytes
+  // fails like a write to a full disk.
+  void open_memory(std::string* sink, std::size_t buffer_size = kDefaultBufferSize,
+                   std::size_t limit = SIZE_MAX);
   bool is_open() const { return fd_ >= 0 || sink_ != nullptr; }
 
   // Writes the text; each "\n" is stored as "\r\n".
@@ -44,10 +48,21 @@ class OutputChannel {
   // The same for a text followed by kTextSlack readable bytes.
   void write_padded(const char* text, std::size_t n) {
     if (used_ + 2 * n + kTextSlack <= capacity_ && is_open() && !failed_) {
-      used_ += copy_as_crlf(buffer_.get() + used_, text, n);
+      used_ += copy_as_crlf(buffer_ + used_, text, n);
       return;
     }
     write(text, n);
+  }
+
+  // Writes text that already has its CR LF line ends, as it is.
+  void write_encoded(const char* text, std::size_t n) {
+    if (!is_open() || failed_) return;
+    if (n < capacity_ / 2) {
+      put(text, n);
+      return;
+    }
+    flush();  // a long text goes straight to the file
+    direct(text, n);
   }
 
   // Writes everything held and closes the file; a failed write stops the run.
@@ -55,8 +70,13 @@ class OutputChannel {
   // Writes what it can and closes the file without reporting failures; used
   // when the run is already stopping.
   void close_quietly();
+  // Closes quietly and frees the buffer.
+  void release();
+
+  static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
 
  private:
+  void allocate(std::size_t buffer_size);
   void flush();
   bool flush_raw();
   void put(const char* text, std::size_t n) {
@@ -65,7 +85,7 @@ class OutputChannel {
       direct(text, n);
       return;
     }
-    std::memcpy(buffer_.get() + used_, text, n);
+    std::memcpy(buffer_ + used_, text, n);
     used_ += n;
   }
   void direct(const char* text, std::size_t n);
@@ -73,7 +93,9 @@ class OutputChannel {
   const char* write_failure_;
   int fd_ = -1;
   std::string* sink_ = nullptr;
-  std::unique_ptr<char[]> buffer_;
+  std::size_t sink_limit_ = SIZE_MAX;
+  char* buffer_ = nullptr;
+  std::size_t allocated_ = 0;  // bytes of buffer_, less the slack
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
   bool failed_ = false;

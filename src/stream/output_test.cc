@@ -67,6 +67,7 @@ TEST_F(OutputTest, FullDiskStopsTheRun) {
     for (int i = 0; i < 100000; ++i) full.write("  0\nLINE\n");
     full.close();
   });
+  full.release();
   EXPECT_EQ("Cannot write CREATE file", message);
   EXPECT_NE(std::string::npos, console().find("WARNING: NEW DXF FILE INCOMPLETE!"));
 }
