@@ -65,6 +65,8 @@ struct StatusLine {
 };
 StatusLine status;
 
+thread_local constinit QuietConsole* quiet_console = nullptr;
+
 long long system_clock_ms() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
@@ -163,12 +165,24 @@ void box_line(std::string& out, std::initializer_list<Run> runs) {
 
 }  // namespace
 
+void set_quiet_console(QuietConsole* quiet) { quiet_console = quiet; }
+
+bool console_is_quiet() { return quiet_console != nullptr; }
+
 void console_write(std::string_view text) {
+  if (quiet_console != nullptr) {
+    quiet_console->spoke = true;
+    return;
+  }
   leave_status_line();
   write_out(text);
 }
 
 void console_printf(const char* format, ...) {
+  if (quiet_console != nullptr) {
+    quiet_console->spoke = true;
+    return;
+  }
   char small[512];
   va_list args;
   va_start(args, format);
@@ -188,6 +202,7 @@ void console_printf(const char* format, ...) {
 }
 
 void console_flush() {
+  if (quiet_console != nullptr) return;
   settle_status();
   flush_out();
 }
@@ -234,6 +249,13 @@ void show_cursor() {
 void show_status(std::string_view text) {
   char shown[kMaxShown];
   int n = shown_text(text, shown);
+  if (quiet_console != nullptr) {
+    std::memcpy(quiet_console->latest_status, shown, static_cast<std::size_t>(n));
+    quiet_console->status_length = n;
+    quiet_console->has_status = true;
+    if (kNameColumn + n > kBlankingColumns) quiet_console->long_status = true;
+    return;
+  }
   bool same = status.has_text && n == status.text_length &&
               std::memcmp(shown, status.text, static_cast<std::size_t>(n)) == 0;
   if (same && !status.pending) return;  // a redraw would change nothing

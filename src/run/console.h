@@ -60,6 +60,24 @@ void show_banner();
 // beyond column 64 stays, as the blanking does not reach it).
 void show_status(std::string_view text);
 
+// A thread that translates a stretch of the drawing ahead of the run shows
+// nothing: its status texts and messages are kept here instead, and the run
+// shows the latest status when it takes the stretch into its output.
+struct QuietConsole {
+  char latest_status[40];  // the latest status text, cut as shown
+  int status_length = 0;
+  bool has_status = false;
+  // A status text reached past the blanking line (column 65), so that the
+  // screen would keep its tail: the latest text alone would not show that.
+  bool long_status = false;
+  // A message was written (they come only before a fatal stop).
+  bool spoke = false;
+};
+// Sends this thread's console output to `quiet` (nullptr: to the console).
+void set_quiet_console(QuietConsole* quiet);
+// True on a thread whose console output goes to a QuietConsole.
+bool console_is_quiet();
+
 // Hide and show the text cursor; nothing is written unless standard output
 // is a terminal.
 void hide_cursor();

@@ -11,6 +11,9 @@
 namespace travo {
 
 void fatal_error(bool output_incomplete, const char* message) {
+  // A thread translating ahead of the run only gives up its stretch; the
+  // run meets the same stop itself and reports it.
+  if (console_is_quiet()) throw FatalStop{output_incomplete ? kExitIncomplete : kExitStopped};
   std::string error_text = "\nERROR - ";
   error_text += message;
   error_text += '\n';
