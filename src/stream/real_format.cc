@@ -9,7 +9,7 @@
 namespace travo {
 namespace {
 
-constexpr std::uint64_t kPowersOfTen[17] = {1ull,
+constexpr std::uint64_t kPowersOfTen[20] = {1ull,
                                             10ull,
                                             100ull,
                                             1000ull,
@@ -25,7 +25,10 @@ constexpr std::uint64_t kPowersOfTen[17] = {1ull,
                                             10000000000000ull,
                                             100000000000000ull,
                                             1000000000000000ull,
-                                            10000000000000000ull};
+                                            10000000000000000ull,
+                                            100000000000000000ull,
+                                            1000000000000000000ull,
+                                            10000000000000000000ull};
 
 using u128 = unsigned __int128;
 
@@ -38,6 +41,20 @@ constexpr char kDigitPairs[] =
 // even); false when it does not fit in 64 bits.
 bool scaled_integer(std::uint64_t mantissa, int exponent, int precision, std::uint64_t* result) {
   u128 product = static_cast<u128>(mantissa) * kPowersOfTen[precision];
+  if (exponent < 0 && exponent > -64) {
+    // The usual case, a shift within one word: 64-bit steps only.
+    const int shift = -exponent;
+    const std::uint64_t low = static_cast<std::uint64_t>(product);
+    const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
+    if ((high >> shift) != 0) return false;
+    std::uint64_t q = (high << (64 - shift)) | (low >> shift);
+    const std::uint64_t remainder = low & ((1ull << shift) - 1);
+    const std::uint64_t half = 1ull << (shift - 1);
+    // Without branches: whether a value rounds up is a coin toss.
+    q += static_cast<std::uint64_t>(remainder > half) | (static_cast<std::uint64_t>(remainder == half) & (q & 1));
+    *result = q;
+    return true;
+  }
   u128 q;
   if (exponent >= 0) {
     if (exponent > 60) return false;
@@ -59,6 +76,97 @@ bool scaled_integer(std::uint64_t mantissa, int exponent, int precision, std::ui
   return true;
 }
 
+// Splits n into n / 10^precision and its remainder; each precision has its
+// own constant divisor, which the compiler turns into a multiplication.
+void split_at_point(std::uint64_t n, int precision, std::uint64_t* whole, std::uint64_t* decimals) {
+  switch (precision) {
+#define TRAVO_SPLIT(P)                       \
+  case P:                                    \
+    *whole = n / kPowersOfTen[P];            \
+    *decimals = n - *whole * kPowersOfTen[P]; \
+    return;
+    TRAVO_SPLIT(0) TRAVO_SPLIT(1) TRAVO_SPLIT(2) TRAVO_SPLIT(3) TRAVO_SPLIT(4) TRAVO_SPLIT(5)
+    TRAVO_SPLIT(6) TRAVO_SPLIT(7) TRAVO_SPLIT(8) TRAVO_SPLIT(9) TRAVO_SPLIT(10) TRAVO_SPLIT(11)
+    TRAVO_SPLIT(12) TRAVO_SPLIT(13) TRAVO_SPLIT(14) TRAVO_SPLIT(15) TRAVO_SPLIT(16)
+#undef TRAVO_SPLIT
+  }
+  *whole = n;
+  *decimals = 0;
+}
+
+// Writes exactly `count` digits of `v` (v < 10^count) at `p`, two at a time
+// from the last.
+void write_decimals(char* p, std::uint64_t v, int count) {
+  char* q = p + count;
+  while (count >= 2) {
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+    count -= 2;
+  }
+  if (count == 1) q[-1] = static_cast<char>('0' + v);
+}
+
+int digit_count(std::uint64_t v) {
+  int count = 1;
+  while (count < 20 && v >= kPowersOfTen[count]) ++count;
+  return count;
+}
+
+// The eight digits of v (< 10^8), with leading zeros, as the bytes of one
+// word, first digit in the lowest byte. Worked out in a register, lane by
+// lane: a digit string built in memory and then copied as a whole would
+// wait for its small stores to reach the cache.
+std::uint64_t eight_digits(std::uint32_t v) {
+  std::uint64_t halves = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
+  std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;  // x / 100 for x < 10^4
+  std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
+  std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;  // x / 10 for x < 100
+  std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
+  return digits + 0x3030303030303030ull;
+}
+
+void store_word(char* p, std::uint64_t word) { std::memcpy(p, &word, sizeof word); }
+
+// The digits of v (< 10^8), counted without branches: the bit length
+// times log10(2) is the count or one less.
+int small_digit_count(std::uint32_t v) {
+  v |= 1;  // zero has one digit; no power of ten is odd
+  int bits = 32 - __builtin_clz(v);
+  int guess = (bits * 1233) >> 12;
+  return guess + (v >= kPowersOfTen[guess]);
+}
+
+// The usual case, a whole part below 10^8 and at most eight decimals,
+// written a word at a time; returns the end.
+char* write_small_fixed(char* p, std::uint64_t whole, std::uint64_t decimals, int precision) {
+  int count = small_digit_count(static_cast<std::uint32_t>(whole));
+  store_word(p, eight_digits(static_cast<std::uint32_t>(whole)) >> (8 * (8 - count)));
+  p += count;
+  if (precision > 0) {
+    *p++ = '.';
+    std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(decimals));
+    store_word(p, precision == 8 ? digits : digits >> (8 * (8 - precision)));
+    p += precision;
+  }
+  return p;
+}
+
+// Writes the decimal digits of `v` at `p`; returns the end.
+char* write_whole_part(char* p, std::uint64_t v) {
+  if (v < 10) {
+    *p = static_cast<char>('0' + v);
+    return p + 1;
+  }
+  if (v < 100) {
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
+    return p + 2;
+  }
+  int count = digit_count(v);
+  write_decimals(p, v, count);
+  return p + count;
+}
+
 }  // namespace
 
 std::size_t format_fixed_quickly(char* out, double value, int precision) {
@@ -74,38 +182,17 @@ std::size_t format_fixed_quickly(char* out, double value, int precision) {
   std::uint64_t n;
   if (!scaled_integer(mantissa, exponent, precision, &n)) return 0;
 
-  // Digits from the last, two at a time, right-aligned in a work area with
-  // room for the fixed-size copies below.
-  char digits[64];
-  char* const last = digits + 40;
-  char* first = last;
-  while (n >= 100) {
-    const char* pair = kDigitPairs + 2 * (n % 100);
-    n /= 100;
-    *--first = pair[1];
-    *--first = pair[0];
-  }
-  if (n >= 10) {
-    const char* pair = kDigitPairs + 2 * n;
-    *--first = pair[1];
-    *--first = pair[0];
-  } else {
-    *--first = static_cast<char>('0' + n);
-  }
-  int count = static_cast<int>(last - first);
-  while (count <= precision) {  // at least one digit before the point
-    *--first = '0';
-    ++count;
-  }
-
+  std::uint64_t whole, decimals;
+  split_at_point(n, precision, &whole, &decimals);
   char* p = out;
   if (negative) *p++ = '-';
-  const std::size_t whole = static_cast<std::size_t>(count - precision);  // at most 20
-  std::memcpy(p, first, 24);  // fixed sizes: copied inline; only `whole` count
-  p += whole;
+  if (whole < kPowersOfTen[8] && precision <= 8) {
+    return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, precision) - out);
+  }
+  p = write_whole_part(p, whole);
   if (precision > 0) {
     *p++ = '.';
-    std::memcpy(p, first + whole, 16);
+    write_decimals(p, decimals, precision);
     p += precision;
   }
   return static_cast<std::size_t>(p - out);
