@@ -1,11 +1,15 @@
 // The entity dispatcher and its rule table.
 #include "sections/entity_dispatcher.h"
 
+#include <cstring>
+
 #include "geometry/line_conversion.h"
 #include "geometry/polyline_translation.h"
 #include "run/console.h"
 #include "run/options.h"
+#include "sections/entity_chunk.h"
 #include "sections/entity_filter.h"
+#include "sections/parallel_entities.h"
 #include "stream/group_reader.h"
 #include "stream/output.h"
 #include "stream/tables.h"
@@ -53,19 +57,46 @@ void write_result(int result) {
   }
 }
 
+bool at_stop_point(const EntityRun& run) {
+  if (run.polyline_rejected || !code_line_is_group_zero()) return false;
+  bool due = reader.translate_file.offset() > run.stop_after ||
+             (run.cancelled != nullptr && run.cancelled->load(std::memory_order_relaxed));
+  return due && !polyline_part_follows(reader.translate_file);
+}
+
 }  // namespace
 
+bool code_line_is_group_zero() {
+  return code_line.length == 4 && std::memcmp(code_line.text, "  0\n", 4) == 0;
+}
+
+void write_section_end() {
+  create_file.write(code_line);
+  create_file.write(value_line);
+}
+
 void translate_entities(bool in_block) {
-  bool polyline_rejected = false;
-  if (!in_block) read_code(code_line);
+  EntityRun run;
+  run.in_block = in_block;
+  if (!in_block) {
+    read_code(code_line);
+    if (translate_entities_in_parallel()) return;
+  }
+  if (translate_entity_run(run) == EntityRunEnd::kSectionEnd) write_section_end();
+}
+
+EntityRunEnd translate_entity_run(EntityRun& run) {
+  bool& polyline_rejected = run.polyline_rejected;
+  bool in_block = run.in_block;
   for (;;) {
+    if (run.stop_after != UINT64_MAX && at_stop_point(run)) return EntityRunEnd::kStopPoint;
     int result = kWriteNothing;
     scan_to_marker("  0", false, false, -1);
     read_string_value(value_line);
     show_status(value_line.view());
     int index = find_name(kEntityNameCount, value_line, ENTITY_NAMES.data());
-    if (index == kEndsec && !in_block) break;
-    if (index == kEndsec || (index == kEndblk && in_block)) return;  // the block's end
+    if (index == kEndsec && !in_block) return EntityRunEnd::kSectionEnd;
+    if (index == kEndsec || (index == kEndblk && in_block)) return EntityRunEnd::kBlockEnd;
     switch (index) {
       case kLine:
         result = translate_line(NO_CODES, HANDLE_Z_CODES);
@@ -89,8 +120,6 @@ void translate_entities(bool in_block) {
     }
     write_result(result);
   }
-  create_file.write(code_line);
-  create_file.write(value_line);
 }
 
 }  // namespace travo

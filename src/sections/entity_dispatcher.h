@@ -3,6 +3,9 @@
 #ifndef TRAVO_SECTIONS_ENTITY_DISPATCHER_H_
 #define TRAVO_SECTIONS_ENTITY_DISPATCHER_H_
 
+#include <atomic>
+#include <cstdint>
+
 namespace travo {
 
 // What a handler leaves for the dispatcher to write.
@@ -19,6 +22,36 @@ enum HandlerResult {
 // the block's end, with the "  0" line in code_line and "ENDBLK" (or, in a
 // block that lacks its ENDBLK, the section's "ENDSEC") in value_line.
 void translate_entities(bool in_block);
+
+// A run of entities and what it carries from one entity to the next.
+struct EntityRun {
+  bool in_block = false;
+  // The polyline being read was moved to the non-compatible file, so its
+  // vertices and SEQEND follow it there.
+  bool polyline_rejected = false;
+  // A run that translates a stretch of the section ends at the first entity
+  // whose "  0" line (exactly that text) ends after `stop_after`, unless a
+  // rejected polyline is open; or at such an entity once `cancelled` is set.
+  std::uint64_t stop_after = UINT64_MAX;
+  const std::atomic<bool>* cancelled = nullptr;
+};
+
+// Where a run of entities ended.
+enum class EntityRunEnd {
+  kSectionEnd,  // code_line and value_line hold the section's closing group
+  kBlockEnd,    // as translate_entities(true) returns
+  kStopPoint,   // code_line holds the "  0" line of the next entity
+};
+
+// Translates entities from the "  0" line in code_line on (or, in a block,
+// from any code line) until the run ends.
+EntityRunEnd translate_entity_run(EntityRun& run);
+
+// Copies the section's closing group, read by the run, to the CREATE file.
+void write_section_end();
+
+// True when code_line is exactly the line "  0".
+bool code_line_is_group_zero();
 
 }  // namespace travo
 

@@ -1,0 +1,171 @@
+// Translation of one chunk of the ENTITIES section on a thread of its own.
+#include "sections/entity_chunk.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "run/console.h"
+#include "run/fatal_error.h"
+#include "run/options.h"
+#include "sections/entity_dispatcher.h"
+#include "stream/group_reader.h"
+#include "stream/output.h"
+#include "stream/tables.h"
+
+namespace travo {
+namespace {
+
+// A chunk reads and writes through small buffers of its own: many chunks
+// are under way at once.
+constexpr std::size_t kChunkReadBuffer = 64 * 1024;
+constexpr std::size_t kChunkWriteBuffer = 32 * 1024;
+
+// The longest line an ASCII entity start can be: "  0" and CR.
+constexpr int kGroupZeroLineMax = 4;
+
+// Finds the first line that is exactly "  0" and ends after `hint`, reading
+// on from where `file` stands; leaves `file` just after it. The first line
+// read may be a piece of a line, so it is never taken: the scan starts five
+// bytes before `hint`, where no such line can begin.
+bool find_text_entity_start(InputSource& file, std::uint64_t hint) {
+  bool whole_line = false;
+  char head[kGroupZeroLineMax];
+  int length = 0;
+  for (;;) {
+    int c = file.get();
+    if (c < 0) return false;
+    if (c == '\n') {
+      std::string_view line(head, static_cast<std::size_t>(length <= kGroupZeroLineMax ? length : 0));
+      if (whole_line && (line == "  0" || line == "  0\r") && file.offset() > hint &&
+          !polyline_part_follows(file)) {
+        return true;
+      }
+      whole_line = true;
+      length = 0;
+      continue;
+    }
+    if (length < kGroupZeroLineMax) head[length] = static_cast<char>(c);
+    if (length <= kGroupZeroLineMax) ++length;
+  }
+}
+
+bool is_entity_name(std::string_view name) {
+  for (std::string_view entity : ENTITY_NAMES) {
+    if (name == entity) return true;
+  }
+  return false;
+}
+
+// Finds the first group-0 code byte at or after `hint` that is followed by
+// an entity name and its NUL; leaves `file` just after the code byte.
+bool find_binary_entity_start(InputSource& file, std::uint64_t hint) {
+  constexpr std::size_t kLongestName = 16;
+  bool zero_seen = false;
+  std::uint64_t name_start = 0;
+  char name[kLongestName];
+  std::size_t length = 0;
+  for (;;) {
+    std::uint64_t at = file.offset();
+    int c = file.get();
+    if (c < 0) return false;
+    if (c != 0) {
+      if (length <= kLongestName) {
+        if (length < kLongestName) name[length] = static_cast<char>(c);
+        ++length;
+      }
+      continue;
+    }
+    bool candidate = zero_seen && length > 0 && length <= kLongestName && name_start > hint &&
+                     is_entity_name(std::string_view(name, length));
+    if (candidate) {
+      if (!file.seek(name_start)) return false;
+      if (!polyline_part_follows(file)) return true;
+      if (!file.seek(at + 1)) return false;  // back after this zero
+    }
+    zero_seen = true;
+    name_start = at + 1;
+    length = 0;
+  }
+}
+
+// Opens this thread's reader at the chunk's start; false when there is none.
+bool open_at_start(const InputSource& source, bool binary_input, EntityChunk& chunk) {
+  InputSource& file = reader.translate_file;
+  std::uint64_t from = chunk.start;
+  if (!chunk.exact) from = binary_input || chunk.hint < 5 ? chunk.hint : chunk.hint - 5;
+  file.open_view(source, from, kChunkReadBuffer);
+  file.set_text_mode(!binary_input);
+  if (chunk.exact) return true;
+  bool found = binary_input ? find_binary_entity_start(file, chunk.hint)
+                            : find_text_entity_start(file, chunk.hint);
+  if (found) chunk.start = file.offset();
+  return found;
+}
+
+// Translates from the chunk's start to its end into the chunk's texts.
+void translate_from_start(EntityChunk& chunk, const std::atomic<bool>& cancelled) {
+  code_line.assign("  0\n");
+  reader.lines_read = reader.binary_input ? 0 : 1;  // the "  0" line is read
+  std::uint64_t lines_before = reader.lines_read;
+  create_file.open_memory(&chunk.create_text, kChunkWriteBuffer, chunk.output_limit);
+  if (options.noncompatible_enabled) {
+    noncompatible_file.open_memory(&chunk.noncompatible_text, kChunkWriteBuffer, chunk.output_limit);
+  }
+  EntityRun run;
+  run.stop_after = chunk.stop_after;
+  run.cancelled = &cancelled;
+  if (translate_entity_run(run) == EntityRunEnd::kSectionEnd) {
+    write_section_end();
+    chunk.closing_value = value_line.view();
+    chunk.outcome = EntityChunk::kSectionEnd;
+  } else {
+    chunk.outcome = EntityChunk::kStopped;
+  }
+  chunk.end = reader.translate_file.offset();
+  chunk.lines = reader.lines_read - lines_before;
+  create_file.close();
+  noncompatible_file.close();
+}
+
+}  // namespace
+
+bool polyline_part_follows(InputSource& file) {
+  if (file.peek(6) < 6) return false;
+  const char* next = file.cursor();
+  return std::memcmp(next, "VERTEX", 6) == 0 || std::memcmp(next, "SEQEND", 6) == 0;
+}
+
+void translate_chunk(const InputSource& source, bool binary_input, EntityChunk& chunk,
+                     const std::atomic<bool>& cancelled) {
+  QuietConsole quiet;
+  set_quiet_console(&quiet);
+  chunk.create_text.clear();
+  chunk.noncompatible_text.clear();
+  chunk.outcome = EntityChunk::kFailed;
+  reader.binary_input = binary_input;
+  try {
+    if (open_at_start(source, binary_input, chunk)) {
+      translate_from_start(chunk, cancelled);
+    } else {
+      chunk.outcome = EntityChunk::kNoStart;
+    }
+  } catch (const FatalStop&) {
+    chunk.outcome = EntityChunk::kFailed;
+  }
+  create_file.close_quietly();
+  noncompatible_file.close_quietly();
+  reader.translate_file.close();
+  // A long status text leaves a trace on the screen that the latest text
+  // alone would not: such a stretch is left to the run.
+  if (quiet.spoke || quiet.long_status) chunk.outcome = EntityChunk::kFailed;
+  chunk.latest_status.assign(quiet.latest_status, static_cast<std::size_t>(quiet.status_length));
+  chunk.has_status = quiet.has_status;
+  set_quiet_console(nullptr);
+}
+
+void release_chunk_state() {
+  release_reader();
+  release_output();
+}
+
+}  // namespace travo

@@ -1,0 +1,288 @@
+// The threads that translate chunks of the ENTITIES section, and the run's
+// side: handing out chunks and taking their output in order.
+#include "sections/parallel_entities.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "run/console.h"
+#include "run/fatal_error.h"
+#include "run/options.h"
+#include "sections/entity_chunk.h"
+#include "sections/entity_dispatcher.h"
+#include "stream/group_reader.h"
+#include "stream/output.h"
+
+namespace travo {
+
+ParallelSettings parallel_settings;
+
+namespace {
+
+// Slots beyond one for each thread, so that finished chunks can wait for
+// their turn while every thread works on.
+constexpr int kSpareSlots = 4;
+
+struct Slot {
+  EntityChunk chunk;
+  std::atomic<bool> cancelled{false};
+  bool done = false;  // guarded by the pipeline's mutex
+};
+
+// Threads taking queued chunks one at a time; slots hold the chunks.
+class ChunkPipeline {
+ public:
+  ChunkPipeline(const InputSource& source, bool binary_input, int threads)
+      : source_(source), binary_input_(binary_input) {
+    for (int i = 0; i < threads + kSpareSlots; ++i) {
+      slots_.push_back(std::make_unique<Slot>());
+      free_.push_back(slots_.back().get());
+    }
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+  }
+  ChunkPipeline(const ChunkPipeline&) = delete;
+  ChunkPipeline& operator=(const ChunkPipeline&) = delete;
+
+  // Stops every chunk at its next entity and ends the threads.
+  ~ChunkPipeline() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+      for (auto& slot : slots_) slot->cancelled.store(true, std::memory_order_relaxed);
+    }
+    work_ready_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  // A slot not in use, or nullptr.
+  Slot* acquire() {
+    if (free_.empty()) return nullptr;
+    Slot* slot = free_.back();
+    free_.pop_back();
+    return slot;
+  }
+
+  void release(Slot* slot) { free_.push_back(slot); }
+
+  void submit(Slot* slot) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      slot->done = false;
+      slot->cancelled.store(false, std::memory_order_relaxed);
+      queue_.push_back(slot);
+    }
+    work_ready_.notify_one();
+  }
+
+  void wait(Slot* slot) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    chunk_done_.wait(lock, [slot] { return slot->done; });
+  }
+
+  // Ends the slot's chunk at its next entity, or before it starts.
+  void cancel(Slot* slot) { slot->cancelled.store(true, std::memory_order_relaxed); }
+
+ private:
+  void work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) break;
+      Slot* slot = queue_.front();
+      queue_.pop_front();
+      lock.unlock();
+      if (slot->cancelled.load(std::memory_order_relaxed)) {
+        slot->chunk.outcome = EntityChunk::kFailed;
+      } else {
+        translate_chunk(source_, binary_input_, slot->chunk, slot->cancelled);
+      }
+      lock.lock();
+      slot->done = true;
+      chunk_done_.notify_all();
+    }
+    lock.unlock();
+    release_chunk_state();
+  }
+
+  const InputSource& source_;
+  const bool binary_input_;
+  std::mutex mutex_;
+  std::condition_variable work_ready_;
+  std::condition_variable chunk_done_;
+  std::deque<Slot*> queue_;
+  bool stopping_ = false;
+  std::vector<std::unique_ptr<Slot>> slots_;
+  std::vector<Slot*> free_;  // used by the run's thread only
+  std::vector<std::thread> threads_;
+};
+
+std::uint64_t chunk_length() { return std::max<std::size_t>(parallel_settings.chunk_bytes, 1); }
+
+// Room for a chunk's text in either file: its stretch, grown as binary
+// input grows in text, with the entity that ends it.
+std::size_t output_limit() {
+  constexpr std::size_t kLeast = 64 * 1024;
+  return std::max<std::size_t>(kLeast, 4 * chunk_length());
+}
+
+int thread_count() {
+  if (parallel_settings.threads > 0) return std::min(parallel_settings.threads, kMaxThreads);
+  // One processor stays with the run's own thread, which writes the files.
+  int processors = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(processors - 1, 0, kMaxThreads);
+}
+
+bool worth_threads() {
+  const InputSource& source = reader.translate_file;
+  // A diverted group 0 would take the entity starts out of the stream.
+  if (options.filtered_code == 0 || !code_line_is_group_zero() || thread_count() == 0) return false;
+  if (!source.is_positional()) return false;
+  std::uint64_t size = source.size();
+  return size > source.offset() && size - source.offset() >= parallel_settings.least_bytes;
+}
+
+// The run's side: chunks under way in the drawing's order, the offset where
+// the output taken so far ends, and the next guessed start to hand out.
+class ChunkChain {
+ public:
+  ChunkChain(ChunkPipeline& pipeline, std::uint64_t start, std::uint64_t size)
+      : pipeline_(pipeline), expected_(start), size_(size),
+        chunk_bytes_(chunk_length()),
+        next_hint_(start + chunk_bytes_) {}
+
+  // Takes chunks until the section's end (true) or until one that the run
+  // must translate itself (false, with expected() its start).
+  bool run() {
+    for (;;) {
+      hand_out();
+      Slot* front = chain_.front();
+      EntityChunk& chunk = front->chunk;
+      if (chunk.stop_after < expected_) {  // wholly before the output's end
+        pipeline_.cancel(front);
+        drop_front();
+        continue;
+      }
+      pipeline_.wait(front);
+      if (!chunk.exact && (chunk.outcome == EntityChunk::kNoStart || chunk.start != expected_)) {
+        start_exactly(front, chunk.stop_after);  // a wrong guess: start where the output ends
+        pipeline_.submit(front);
+        continue;
+      }
+      if (chunk.outcome == EntityChunk::kFailed) return false;
+      take_output(chunk);
+      if (chunk.outcome == EntityChunk::kSectionEnd) return true;
+      drop_front();
+    }
+  }
+
+  std::uint64_t expected() const { return expected_; }
+
+  // Waits for every chunk under way and gives its slot back.
+  ~ChunkChain() {
+    for (Slot* slot : chain_) pipeline_.cancel(slot);
+    for (Slot* slot : chain_) {
+      pipeline_.wait(slot);
+      pipeline_.release(slot);
+    }
+  }
+
+ private:
+  // Gives free slots the next stretches; with nothing under way, a chunk
+  // from the output's end.
+  void hand_out() {
+    if (chain_.empty()) {
+      Slot* slot = pipeline_.acquire();
+      start_exactly(slot, std::max(next_hint_, expected_ + chunk_bytes_));
+      next_hint_ = std::max(next_hint_, slot->chunk.stop_after);
+      queue(slot);
+    }
+    while (next_hint_ < size_) {
+      Slot* slot = pipeline_.acquire();
+      if (slot == nullptr) break;
+      slot->chunk.exact = false;
+      slot->chunk.output_limit = output_limit();
+      slot->chunk.hint = next_hint_;
+      slot->chunk.stop_after = next_hint_ + chunk_bytes_;
+      next_hint_ += chunk_bytes_;
+      queue(slot);
+    }
+  }
+
+  void start_exactly(Slot* slot, std::uint64_t stop_after) {
+    slot->chunk.exact = true;
+    slot->chunk.output_limit = output_limit();
+    slot->chunk.start = expected_;
+    slot->chunk.stop_after = stop_after;
+  }
+
+  void queue(Slot* slot) {
+    chain_.push_back(slot);
+    pipeline_.submit(slot);
+  }
+
+  void drop_front() {
+    Slot* slot = chain_.front();
+    pipeline_.wait(slot);
+    chain_.pop_front();
+    pipeline_.release(slot);
+  }
+
+  void take_output(const EntityChunk& chunk) {
+    create_file.write_encoded(chunk.create_text.data(), chunk.create_text.size());
+    noncompatible_file.write_encoded(chunk.noncompatible_text.data(), chunk.noncompatible_text.size());
+    if (chunk.has_status) show_status(chunk.latest_status);
+    reader.lines_read += chunk.lines;
+    expected_ = chunk.end;
+    if (chunk.outcome == EntityChunk::kSectionEnd) value_line.assign(chunk.closing_value);
+  }
+
+  ChunkPipeline& pipeline_;
+  std::deque<Slot*> chain_;
+  std::uint64_t expected_;
+  const std::uint64_t size_;
+  const std::uint64_t chunk_bytes_;
+  std::uint64_t next_hint_;
+};
+
+// The run translates the stretch from the "  0" line it stands after up to
+// the first entity start past `stop_after` by itself, streaming, as it
+// would without threads. True when that reached the section's end.
+bool translate_stretch_alone(std::uint64_t stop_after) {
+  EntityRun run;
+  run.stop_after = stop_after;
+  if (translate_entity_run(run) != EntityRunEnd::kSectionEnd) return false;
+  write_section_end();
+  return true;
+}
+
+}  // namespace
+
+bool translate_entities_in_parallel() {
+  if (!worth_threads()) return false;
+  InputSource& file = reader.translate_file;
+  ChunkPipeline pipeline(file, reader.binary_input, thread_count());
+  for (;;) {
+    bool section_done;
+    std::uint64_t resume_at;
+    {
+      ChunkChain chain(pipeline, file.offset(), file.size());
+      section_done = chain.run();
+      resume_at = chain.expected();
+    }
+    // The run reads on from the end of the output taken.
+    if (!file.seek(resume_at)) fatal_error(true, "Cannot read TRANSLATE file");
+    if (section_done) return true;
+    // A chunk here could not be taken: the run translates it itself, then
+    // hands out chunks again.
+    code_line.assign("  0\n");
+    if (translate_stretch_alone(resume_at + chunk_length())) return true;
+  }
+}
+
+}  // namespace travo

@@ -1,0 +1,40 @@
+// The ENTITIES section translated by several threads at once.
+#ifndef TRAVO_SECTIONS_PARALLEL_ENTITIES_H_
+#define TRAVO_SECTIONS_PARALLEL_ENTITIES_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace travo {
+
+// How the section is shared out. Tests change these; they are not reset
+// between runs.
+struct ParallelSettings {
+  // Threads that translate chunks; 0 takes one for each processor (at most
+  // kMaxThreads), and none on a single processor.
+  int threads = 0;
+  // The length of the stretch each chunk is given.
+  std::size_t chunk_bytes = 128 * 1024;
+  // The threads are used only when at least this much of the drawing
+  // follows the section's first entity line.
+  std::uint64_t least_bytes = 2 * 1024 * 1024;
+};
+extern ParallelSettings parallel_settings;
+
+constexpr int kMaxThreads = 16;
+
+// Entered like the ENTITIES section's translation, with the body's first
+// code line just read into code_line. Chunks of the section are translated
+// ahead by threads of their own, each from a guessed entity start; a
+// chunk's output is taken, in the drawing's order, only when it starts
+// exactly where the output taken so far ends. Returns true when the whole
+// section has been translated that way, its closing group copied and the
+// reader just after it. Returns false when the run must go on by itself
+// from the "  0" line in code_line, with no rejected polyline open: when
+// threads are not worth their cost, or when a chunk stopped the
+// translation or showed something only the run itself can show.
+bool translate_entities_in_parallel();
+
+}  // namespace travo
+
+#endif  // TRAVO_SECTIONS_PARALLEL_ENTITIES_H_

@@ -1,0 +1,230 @@
+// Translations shared out among threads equal the run's own translation
+// byte for byte: the same files, the same final screen, the same log and
+// exit status, for drawings of every kind and chunks of many lengths.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sections/parallel_entities.h"
+#include "tests/terminal_screen.h"
+#include "tests/translation_harness.h"
+
+namespace travo::test {
+namespace {
+
+const std::string kCorpus = TRAVO_CORPUS_DIR;
+
+// Sets how the ENTITIES section is shared out for the scope's lifetime.
+class ParallelScope {
+ public:
+  explicit ParallelScope(const ParallelSettings& settings) : saved_(parallel_settings) {
+    parallel_settings = settings;
+  }
+  ~ParallelScope() { parallel_settings = saved_; }
+
+ private:
+  ParallelSettings saved_;
+};
+
+ParallelSettings without_threads() {
+  ParallelSettings settings;
+  settings.least_bytes = UINT64_MAX;
+  return settings;
+}
+
+ParallelSettings with_chunks_of(std::size_t chunk_bytes) {
+  ParallelSettings settings;
+  settings.threads = 3;
+  settings.chunk_bytes = chunk_bytes;
+  settings.least_bytes = 0;
+  return settings;
+}
+
+// The console as the screen shows it once the run has ended.
+std::string final_screen(const std::string& console) {
+  TerminalScreen screen;
+  screen.feed(console);
+  std::string rows;
+  for (std::size_t r = 0; r <= screen.cursor_row(); ++r) rows += screen.row(r) + "\n";
+  return rows;
+}
+
+RunResult translate_with(const std::string& drawing, const std::vector<std::string>& switches,
+                         const ParallelSettings& settings) {
+  ParallelScope scope(settings);
+  return translate_text(drawing, switches);
+}
+
+// Chunk lengths from a few lines (an entity start guessed at almost every
+// entity) to more than most test drawings hold.
+const std::size_t kChunkLengths[] = {29, 512, 16 * 1024};
+
+void expect_same_as_alone(const std::string& name, const std::string& drawing,
+                          const std::vector<std::string>& switches = {}) {
+  RunResult alone = translate_with(drawing, switches, without_threads());
+  for (std::size_t chunk : kChunkLengths) {
+    RunResult shared = translate_with(drawing, switches, with_chunks_of(chunk));
+    std::string where = name + " in chunks of " + std::to_string(chunk);
+    EXPECT_EQ(alone.status, shared.status) << where;
+    EXPECT_TRUE(alone.create == shared.create) << where << ": CREATE files differ";
+    EXPECT_TRUE(alone.noncompatible == shared.noncompatible) << where << ": non-compatible files differ";
+    EXPECT_EQ(alone.log, shared.log) << where;
+    EXPECT_EQ(final_screen(alone.console), final_screen(shared.console)) << where;
+  }
+}
+
+std::string corpus_file(const std::string& name) { return read_file(kCorpus + "/" + name); }
+
+std::vector<std::string> corpus_names() {
+  std::vector<std::string> names;
+  if (!std::filesystem::is_directory(kCorpus)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
+    if (entry.path().extension() == ".dxf") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ParallelTranslation, CorpusDrawingsTranslateAsAlone) {
+  std::vector<std::string> names = corpus_names();
+  if (names.empty()) GTEST_SKIP() << "no drawings in " << kCorpus;
+  for (const std::string& name : names) {
+    std::string drawing = corpus_file(name);
+    expect_same_as_alone(name, drawing);
+    expect_same_as_alone(name + " /V26 /UCS", drawing, {"/V26", "/UCS"});
+    if (name.rfind("bin_", 0) != 0) expect_same_as_alone(name + " as binary", to_binary(drawing));
+  }
+}
+
+// A section with the entity kinds and layouts that put chunks to the test.
+std::string entities_section(const std::string& body) {
+  return groups({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1006", "0", "ENDSEC",
+                 "0", "SECTION", "2", "ENTITIES"}) +
+         body + groups({"0", "ENDSEC", "0", "EOF"});
+}
+
+std::string repeated(const std::string& unit, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += unit;
+  return text;
+}
+
+const std::string kLine = groups({"0", "LINE", "8", "0", "10", "1.0", "20", "2.0", "30", "3.0",
+                                  "11", "4.0", "21", "5.0", "31", "3.0"});
+const std::string kSlopedLine = groups({"0", "LINE", "5", "2A", "8", "0", "10", "1.0", "20", "2.0",
+                                        "30", "3.0", "11", "4.0", "21", "5.0", "31", "6.0"});
+const std::string kCircle = groups({"0", "CIRCLE", "8", "0", "10", "1.5", "20", "2.5", "30", "0.5",
+                                    "40", "7.25", "210", "0.0", "220", "0.0", "230", "1.0"});
+const std::string kVertex = groups({"0", "VERTEX", "8", "0", "10", "1.0", "20", "2.0", "30", "0.0"});
+const std::string k2dPolyline = groups({"0", "POLYLINE", "8", "0", "66", "1"}) + repeated(kVertex, 3) +
+                                groups({"0", "SEQEND", "8", "0"});
+const std::string k3dPolyline = groups({"0", "POLYLINE", "8", "0", "66", "1", "70", "9"}) +
+                                repeated(groups({"0", "VERTEX", "8", "0", "10", "1.0", "20", "2.0", "30",
+                                                 "3.0", "70", "32"}),
+                                         4) +
+                                groups({"0", "SEQEND", "8", "0"});
+const std::string kMesh = groups({"0", "POLYLINE", "8", "0", "66", "1", "70", "16", "71", "2", "72", "3"}) +
+                          repeated(groups({"0", "VERTEX", "8", "0", "10", "1.0", "20", "2.0", "30", "3.0",
+                                           "70", "64"}),
+                                   6) +
+                          groups({"0", "SEQEND", "8", "0"});
+const std::string kRejectedPolyline = groups({"0", "POLYLINE", "8", "0", "66", "1", "70", "9", "210", "0.0",
+                                              "220", "1.0", "230", "0.0"}) +
+                                      repeated(kVertex, 2) + groups({"0", "SEQEND", "8", "0"});
+const std::string kMixture = kLine + kSlopedLine + kCircle + k2dPolyline + k3dPolyline + kMesh + kRejectedPolyline;
+
+TEST(ParallelTranslation, MixedEntitiesTranslateAsAlone) {
+  std::string drawing = entities_section(repeated(kMixture, 40));
+  expect_same_as_alone("mixture", drawing);
+  expect_same_as_alone("mixture /UCS /F", drawing, {"/UCS", "/F"});
+  expect_same_as_alone("mixture /V26 /D", drawing, {"/V26", "/D"});
+  expect_same_as_alone("mixture /G8", drawing, {"/G8"});
+  expect_same_as_alone("mixture /G0", drawing, {"/G0"});
+  expect_same_as_alone("mixture /E:SEQEND", drawing, {"/E:SEQEND"});
+  expect_same_as_alone("mixture as binary", to_binary(drawing));
+}
+
+// Texts that look like entity starts, or entity starts that do not look
+// like them, make a chunk's guess wrong: the chunk is translated again from
+// where the output taken ends.
+TEST(ParallelTranslation, MisleadingLayoutsTranslateAsAlone) {
+  std::string layer_zero = groups({"0", "LINE", "8", "  0", "10", "1.0", "20", "2.0", "30", "3.0"});
+  std::string bare_codes = "0\nCIRCLE\n8\n0\n10\n1.0\n20\n2.0\n40\n1.0\n";
+  std::string unknown = groups({"0", "WIPEOUT", "8", "0", "10", "1.0"});
+  std::string drawing = entities_section(repeated(kMixture + layer_zero + bare_codes + unknown, 20));
+  expect_same_as_alone("misleading layouts", drawing);
+  std::string crlf;
+  for (char c : drawing) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  expect_same_as_alone("misleading layouts with CR LF", crlf);
+}
+
+// A polyline too long for a chunk, an entity name too long for the status
+// line alone, a stop, a cut or a Ctrl-Z in the middle of the section: the
+// run translates that stretch itself and gives the same result.
+TEST(ParallelTranslation, StretchesTheRunMustTranslateItselfGiveTheSameResult) {
+  std::string long_polyline = groups({"0", "POLYLINE", "8", "0", "66", "1"}) + repeated(kVertex, 3000) +
+                              groups({"0", "SEQEND", "8", "0"});
+  std::string long_name = groups({"0", "A_VERY_LONG_ENTITY_NAME_INDEED", "8", "0"});
+  std::string before = repeated(kMixture, 20);
+  std::string after = repeated(kMixture, 20);
+  std::string section_end = groups({"0", "ENDSEC", "0", "EOF"});
+  struct Case {
+    const char* name;
+    std::string drawing;
+    bool binary_too;
+  };
+  const Case cases[] = {
+      {"a long polyline", entities_section(before + long_polyline + after), true},
+      {"a long entity name", entities_section(before + long_name + after), true},
+      {"an invalid group code", entities_section(before + "x1\n0\n" + after), false},
+      {"too many mesh vertices",
+       entities_section(before + groups({"0", "POLYLINE", "66", "1", "70", "16", "71", "40", "72", "40"}) +
+                        repeated(groups({"0", "VERTEX", "10", "1.0", "20", "2.0", "30", "3.0", "70", "64"}), 1100) +
+                        groups({"0", "SEQEND"}) + after),
+       true},
+      {"a cut drawing", entities_section(before + after).substr(0, entities_section(before).size() - 7), false},
+      {"a Ctrl-Z", entities_section(before + "\x1a" + after), false},
+      {"no section end", entities_section(before + after).substr(0, entities_section(before + after).size() -
+                                                                        section_end.size()),
+       true},
+  };
+  for (const Case& c : cases) {
+    expect_same_as_alone(c.name, c.drawing);
+    if (c.binary_too) expect_same_as_alone(std::string(c.name) + " as binary", to_binary(c.drawing));
+  }
+}
+
+#ifdef TRAVO_GENERATOR
+// Drawings of the benchmark's mix, large enough for many chunks of the
+// length the program uses.
+TEST(ParallelTranslation, GeneratedDrawingsTranslateAsAlone) {
+  TempDir dir;
+  for (const char* form : {"--format ascii --eol lf", "--format ascii --eol crlf", "--format binary"}) {
+    std::string path = dir.file("drawing.dxf");
+    std::string command = std::string(TRAVO_GENERATOR) + " --size 3M " + form + " " + path + " 2> /dev/null";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    std::string drawing = read_file(path);
+    RunResult alone = translate_with(drawing, {}, without_threads());
+    ASSERT_EQ(0, alone.status) << form;
+    ParallelSettings usual;
+    usual.least_bytes = 0;
+    ParallelSettings short_chunks = with_chunks_of(4096);
+    for (const ParallelSettings& settings : {usual, short_chunks}) {
+      RunResult shared = translate_with(drawing, {}, settings);
+      std::string where = std::string(form) + " in chunks of " + std::to_string(settings.chunk_bytes);
+      EXPECT_EQ(alone.status, shared.status) << where;
+      EXPECT_TRUE(alone.create == shared.create) << where << ": CREATE files differ";
+      EXPECT_TRUE(alone.noncompatible == shared.noncompatible) << where << ": non-compatible files differ";
+      EXPECT_EQ(final_screen(alone.console), final_screen(shared.console)) << where;
+    }
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace travo::test
