@@ -31,7 +31,9 @@ bool capture(int code, LineEntity& line) {
   }
 }
 
-void write_group(const char* code_text, double value) {
+// The code is a literal, copied inline.
+template <std::size_t N>
+void write_group(const char (&code_text)[N], double value) {
   create_file.write(code_text);
   write_real(value, create_file);
 }

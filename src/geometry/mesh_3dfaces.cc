@@ -92,7 +92,8 @@ void write_3dface(int c1, int c2, int c3, int c4, const Line& colour_line, const
     create_file.write("  62\n");
     create_file.write(colour_line);
   }
-  static const char* const kCornerCodes[4][3] = {{" 10\n", " 20\n", " 30\n"},
+  // Arrays, not pointers: a literal of known length is copied inline.
+  static constexpr char kCornerCodes[4][3][5] = {{" 10\n", " 20\n", " 30\n"},
                                                  {" 11\n", " 21\n", " 31\n"},
                                                  {" 12\n", " 22\n", " 32\n"},
                                                  {" 13\n", " 23\n", " 33\n"}};

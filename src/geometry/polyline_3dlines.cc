@@ -31,10 +31,11 @@ Vertex read_vertex() {
 void write_3dline(double x1, double y1, double z1, double x2, double y2, double z2) {
   create_file.write("  0\n3DLINE\n  8\n");
   create_file.write(aux_line);
-  const char* codes[6] = {" 10\n", " 20\n", " 30\n", " 11\n", " 21\n", " 31\n"};
+  // Arrays, not pointers: a literal of known length is copied inline.
+  static constexpr char kCodes[6][5] = {" 10\n", " 20\n", " 30\n", " 11\n", " 21\n", " 31\n"};
   double values[6] = {x1, y1, z1, x2, y2, z2};
   for (int i = 0; i < 6; ++i) {
-    create_file.write(codes[i]);
+    create_file.write(kCodes[i]);
     write_real(values[i], create_file);
   }
 }
