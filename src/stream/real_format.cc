@@ -41,20 +41,6 @@ constexpr char kDigitPairs[] =
 // even); false when it does not fit in 64 bits.
 bool scaled_integer(std::uint64_t mantissa, int exponent, int precision, std::uint64_t* result) {
   u128 product = static_cast<u128>(mantissa) * kPowersOfTen[precision];
-  if (exponent < 0 && exponent > -64) {
-    // The usual case, a shift within one word: 64-bit steps only.
-    const int shift = -exponent;
-    const std::uint64_t low = static_cast<std::uint64_t>(product);
-    const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
-    if ((high >> shift) != 0) return false;
-    std::uint64_t q = (high << (64 - shift)) | (low >> shift);
-    const std::uint64_t remainder = low & ((1ull << shift) - 1);
-    const std::uint64_t half = 1ull << (shift - 1);
-    // Without branches: whether a value rounds up is a coin toss.
-    q += static_cast<std::uint64_t>(remainder > half) | (static_cast<std::uint64_t>(remainder == half) & (q & 1));
-    *result = q;
-    return true;
-  }
   u128 q;
   if (exponent >= 0) {
     if (exponent > 60) return false;
@@ -126,6 +112,15 @@ std::uint64_t eight_digits(std::uint32_t v) {
   return digits + 0x3030303030303030ull;
 }
 
+// The same for four digits of v (< 10^4), in a shorter chain of steps.
+std::uint32_t four_digits(std::uint32_t v) {
+  std::uint32_t hundreds = (v * 5243) >> 19;  // v / 100 for v < 10^4
+  std::uint32_t pairs = hundreds | ((v - hundreds * 100) << 16);
+  std::uint32_t tens = ((pairs * 103) >> 10) & 0x000F000Fu;
+  std::uint32_t digits = tens | ((pairs - tens * 10) << 8);
+  return digits + 0x30303030u;
+}
+
 void store_word(char* p, std::uint64_t word) { std::memcpy(p, &word, sizeof word); }
 
 // The digits of v (< 10^8), counted without branches: the bit length
@@ -141,12 +136,21 @@ int small_digit_count(std::uint32_t v) {
 // written a word at a time; returns the end.
 char* write_small_fixed(char* p, std::uint64_t whole, std::uint64_t decimals, int precision) {
   int count = small_digit_count(static_cast<std::uint32_t>(whole));
-  store_word(p, eight_digits(static_cast<std::uint32_t>(whole)) >> (8 * (8 - count)));
+  if (whole < 10000) {
+    store_word(p, four_digits(static_cast<std::uint32_t>(whole)) >> (8 * (4 - count)));
+  } else {
+    store_word(p, eight_digits(static_cast<std::uint32_t>(whole)) >> (8 * (8 - count)));
+  }
   p += count;
   if (precision > 0) {
     *p++ = '.';
-    std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(decimals));
-    store_word(p, precision == 8 ? digits : digits >> (8 * (8 - precision)));
+    if (precision <= 4) {
+      std::uint32_t digits = four_digits(static_cast<std::uint32_t>(decimals));
+      store_word(p, precision == 4 ? digits : digits >> (8 * (4 - precision)));
+    } else {
+      std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(decimals));
+      store_word(p, precision == 8 ? digits : digits >> (8 * (8 - precision)));
+    }
     p += precision;
   }
   return p;
@@ -167,9 +171,8 @@ char* write_whole_part(char* p, std::uint64_t v) {
   return p + count;
 }
 
-}  // namespace
-
-std::size_t format_fixed_quickly(char* out, double value, int precision) {
+// Any value and precision: the exact scaled integer, then its digits.
+[[gnu::noinline]] std::size_t format_fixed_generally(char* out, double value, int precision) {
   if (precision < 0 || precision > kMaxRealPrecision) return 0;
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
@@ -196,6 +199,37 @@ std::size_t format_fixed_quickly(char* out, double value, int precision) {
     p += precision;
   }
   return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace
+
+std::size_t format_fixed_quickly(char* out, double value, int precision) {
+  // The usual case, kept short so that it needs few registers: at most
+  // eight decimals, and a value from about 0.0005 to 10^8 whose scaled
+  // integer comes from a shift within one word.
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const int shift = 1075 - biased;
+  if (precision < 0 || precision > 8 || shift <= 0 || shift >= 64) {
+    return format_fixed_generally(out, value, precision);
+  }
+  const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+  const u128 product = static_cast<u128>(mantissa) * kPowersOfTen[precision];
+  const std::uint64_t low = static_cast<std::uint64_t>(product);
+  const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
+  if ((high >> shift) != 0) return format_fixed_generally(out, value, precision);
+  std::uint64_t n = (high << (64 - shift)) | (low >> shift);
+  const std::uint64_t remainder = low & ((1ull << shift) - 1);
+  const std::uint64_t half = 1ull << (shift - 1);
+  // Without branches: whether a value rounds up is a coin toss.
+  n += static_cast<std::uint64_t>(remainder > half) | (static_cast<std::uint64_t>(remainder == half) & (n & 1));
+  std::uint64_t whole, decimals;
+  split_at_point(n, precision, &whole, &decimals);
+  if (whole >= kPowersOfTen[8]) return format_fixed_generally(out, value, precision);
+  char* p = out;
+  if ((bits >> 63) != 0) *p++ = '-';
+  return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, precision) - out);
 }
 
 }  // namespace travo
