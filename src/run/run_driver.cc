@@ -81,6 +81,13 @@ void write_remark(OutputChannel& file, const char* kind) {
   file.write(remark, static_cast<std::size_t>(n));
 }
 
+// About the size of the CREATE file: an ASCII drawing's text with a CR for
+// each line; a binary drawing grows in text to about twice its size.
+std::uint64_t expected_create_size() {
+  std::uint64_t size = reader.translate_file.size();
+  return reader.binary_input ? 2 * size : size + size / 8;
+}
+
 void close_files() {
   reader.translate_file.close();
   create_file.close();
@@ -109,6 +116,7 @@ int translate(int argc, const char* const* argv) {
     prompt_file_name("\r                        DXF file to create: ", names.create_name, kDxf);
   }
   open_create_file();
+  create_file.preallocate(expected_create_size());
   if (options.write_remarks) write_remark(create_file, "compatible");
   console_write("\n");
   if (options.noncompatible_enabled) open_noncompatible_file();

@@ -2,6 +2,7 @@
 #include "stream/output_channel.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,8 +32,25 @@ bool OutputChannel::open_file(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   fd_ = fd;
+  preallocated_ = false;
   allocate(kDefaultBufferSize);
   return true;
+}
+
+void OutputChannel::preallocate(std::uint64_t bytes) {
+  struct stat st;
+  if (fd_ < 0 || bytes == 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  // The file keeps its size: room beyond the end is the file system's
+  // business until the file is closed. Failure costs nothing but speed.
+  preallocated_ = true;
+  (void)fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes));
+}
+
+bool OutputChannel::trim_preallocation() {
+  if (!preallocated_) return true;
+  preallocated_ = false;
+  off_t end = lseek(fd_, 0, SEEK_CUR);
+  return end >= 0 && ftruncate(fd_, end) == 0;
 }
 
 void OutputChannel::open_memory(std::string* sink, std::size_t buffer_size, std::size_t limit) {
@@ -120,7 +138,10 @@ void OutputChannel::close() {
   if (!is_open()) return;
   if (!failed_) flush();
   bool ok = true;
-  if (fd_ >= 0) ok = ::close(fd_) == 0;
+  if (fd_ >= 0) {
+    ok = trim_preallocation();
+    ok = ::close(fd_) == 0 && ok;
+  }
   fd_ = -1;
   sink_ = nullptr;
   if (!ok && !failed_) {
@@ -132,7 +153,10 @@ void OutputChannel::close() {
 void OutputChannel::close_quietly() {
   if (!is_open()) return;
   if (!failed_) flush_raw();
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    trim_preallocation();
+    ::close(fd_);
+  }
   fd_ = -1;
   sink_ = nullptr;
   used_ = 0;

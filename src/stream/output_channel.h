@@ -54,6 +54,12 @@ class OutputChannel {
     write(text, n);
   }
 
+  // Asks the file system to set aside about `bytes` for the file, so that
+  // long runs of writes do not stop to find room page by page; whatever is
+  // not written is given back when the file is closed. A file system that
+  // cannot do this is simply written as usual.
+  void preallocate(std::uint64_t bytes);
+
   // Writes text that already has its CR LF line ends, as it is.
   void write_encoded(const char* text, std::size_t n) {
     if (!is_open() || failed_) return;
@@ -89,6 +95,8 @@ class OutputChannel {
     used_ += n;
   }
   void direct(const char* text, std::size_t n);
+  // Gives back room set aside beyond what was written.
+  bool trim_preallocation();
 
   const char* write_failure_;
   int fd_ = -1;
@@ -99,6 +107,7 @@ class OutputChannel {
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
   bool failed_ = false;
+  bool preallocated_ = false;
 };
 
 }  // namespace travo
