@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -66,6 +67,8 @@ struct StatusLine {
 StatusLine status;
 
 thread_local constinit QuietConsole* quiet_console = nullptr;
+
+static_assert(sizeof QuietConsole::latest_status >= kMaxShown, "a kept status holds what is shown");
 
 long long system_clock_ms() {
   timespec now;
@@ -246,16 +249,29 @@ void show_cursor() {
   if (stdout_is_terminal()) console_write(kShowCursor);
 }
 
+namespace {
+
+// Keeps the text as given (as much as can be shown) for the run to show.
+void keep_quiet_status(std::string_view text) {
+  constexpr std::size_t kLongest = kBlankingColumns - kNameColumn;  // 21 reach no further
+  std::size_t kept = std::min(text.size(), sizeof quiet_console->latest_status);
+  std::memcpy(quiet_console->latest_status, text.data(), kept);
+  quiet_console->status_length = static_cast<int>(kept);
+  quiet_console->has_status = true;
+  if (text.size() > kLongest && std::memchr(text.data(), '\n', kLongest + 1) == nullptr) {
+    quiet_console->long_status = true;
+  }
+}
+
+}  // namespace
+
 void show_status(std::string_view text) {
-  char shown[kMaxShown];
-  int n = shown_text(text, shown);
   if (quiet_console != nullptr) {
-    std::memcpy(quiet_console->latest_status, shown, static_cast<std::size_t>(n));
-    quiet_console->status_length = n;
-    quiet_console->has_status = true;
-    if (kNameColumn + n > kBlankingColumns) quiet_console->long_status = true;
+    keep_quiet_status(text);
     return;
   }
+  char shown[kMaxShown];
+  int n = shown_text(text, shown);
   bool same = status.has_text && n == status.text_length &&
               std::memcmp(shown, status.text, static_cast<std::size_t>(n)) == 0;
   if (same && !status.pending) return;  // a redraw would change nothing

@@ -64,7 +64,7 @@ void show_status(std::string_view text);
 // nothing: its status texts and messages are kept here instead, and the run
 // shows the latest status when it takes the stretch into its output.
 struct QuietConsole {
-  char latest_status[40];  // the latest status text, cut as shown
+  char latest_status[40];  // the start of the latest status text, as given
   int status_length = 0;
   bool has_status = false;
   // A status text reached past the blanking line (column 65), so that the
