@@ -2,9 +2,13 @@
 #include "stream/output.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
 
 #include "run/options.h"
 #include "tests/stream_fixture.h"
+#include "tests/translation_harness.h"
 
 namespace travo {
 namespace {
@@ -70,6 +74,30 @@ TEST_F(OutputTest, FullDiskStopsTheRun) {
   full.release();
   EXPECT_EQ("Cannot write CREATE file", message);
   EXPECT_NE(std::string::npos, console().find("WARNING: NEW DXF FILE INCOMPLETE!"));
+}
+
+// Room set aside for a file is given back when it closes, whether the run
+// ends well or stops: the file takes no more of the disk than it holds.
+TEST(OutputChannelTest, RoomSetAsideIsGivenBackAtClose) {
+  for (bool quietly : {false, true}) {
+    test::TempDir dir;
+    std::string path = dir.file("out.dxf");
+    OutputChannel file("Cannot write CREATE file");
+    ASSERT_TRUE(file.open_file(path));
+    file.preallocate(64 << 20);
+    file.write("  0\nEOF\n");
+    if (quietly) {
+      file.close_quietly();
+    } else {
+      file.close();
+    }
+    file.release();
+    struct stat st;
+    ASSERT_EQ(0, stat(path.c_str(), &st));
+    EXPECT_EQ(10, st.st_size) << quietly;
+    EXPECT_LT(st.st_blocks * 512, 1 << 20) << quietly;  // far from the 64 MiB asked for
+    EXPECT_EQ("  0\r\nEOF\r\n", test::read_file(path)) << quietly;
+  }
 }
 
 }  // namespace
