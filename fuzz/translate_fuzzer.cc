@@ -19,6 +19,8 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/output_checks.h"
 #include "run/console.h"
+#include "sections/parallel_entities.h"
+#include "tests/terminal_screen.h"
 #include "run/run_driver.h"
 #include "run/translation_log.h"
 #include "stream/format.h"
@@ -144,6 +146,35 @@ int translate(const std::vector<const char*>& argv, std::string& console) {
   return status;
 }
 
+// The console as the screen shows it once the run has ended.
+std::string final_screen(const std::string& console) {
+  travo::test::TerminalScreen screen;
+  screen.feed(console);
+  std::string rows;
+  for (std::size_t r = 0; r <= screen.cursor_row(); ++r) rows += screen.row(r) + "\n";
+  return rows;
+}
+
+// The same run with the ENTITIES section shared out among threads, in
+// chunks of a length the input chooses, must give the same files, status
+// and final screen.
+void check_shared_run(const std::vector<const char*>& argv, std::size_t size, int status,
+                      const std::string& console, const std::string& create,
+                      const std::string& noncompatible) {
+  travo::ParallelSettings saved = travo::parallel_settings;
+  travo::parallel_settings.threads = 2;
+  travo::parallel_settings.chunk_bytes = 1 + size % 61;
+  travo::parallel_settings.least_bytes = 0;
+  std::string shared_console;
+  int shared_status = translate(argv, shared_console);
+  travo::parallel_settings = saved;
+  if (shared_status != status || read_whole(path("out.dxf")) != create ||
+      read_whole(path("out.del")) != noncompatible ||
+      final_screen(shared_console) != final_screen(console)) {
+    violated("the run shared out among threads differs", shared_console);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -180,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       read_whole(out) != create || read_whole(path("out.del")) != noncompatible) {
     violated("a second run of the same input differs", console_again);
   }
+  check_shared_run(argv, size, status, console, create, noncompatible);
 
   check_status(status, console);
   struct stat after;

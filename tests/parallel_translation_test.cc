@@ -161,6 +161,11 @@ TEST(ParallelTranslation, MisleadingLayoutsTranslateAsAlone) {
   std::string crlf;
   for (char c : drawing) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   expect_same_as_alone("misleading layouts with CR LF", crlf);
+  // A stray line between sections puts every later line out of step: group
+  // codes are then read where values stand, to the end of the drawing.
+  std::string out_of_step = entities_section(repeated(kMixture, 20));
+  out_of_step.insert(out_of_step.find("  0\nSECTION\n  2\nENTITIES"), "stray\n");
+  expect_same_as_alone("lines out of step", out_of_step);
 }
 
 // A polyline too long for a chunk, an entity name too long for the status

@@ -1,6 +1,7 @@
 // Translation of one chunk of the ENTITIES section on a thread of its own.
 #include "sections/entity_chunk.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -24,16 +25,17 @@ constexpr std::size_t kChunkWriteBuffer = 32 * 1024;
 constexpr int kGroupZeroLineMax = 4;
 
 // Finds the first line that is exactly "  0" and ends after `hint`, reading
-// on from where `file` stands; leaves `file` just after it. The first line
+// on from where `file` stands, but not past `limit`; leaves `file` just
+// after it. The first line
 // read may be a piece of a line, so it is never taken: the scan starts five
 // bytes before `hint`, where no such line can begin.
-bool find_text_entity_start(InputSource& file, std::uint64_t hint) {
+bool find_text_entity_start(InputSource& file, std::uint64_t hint, std::uint64_t limit) {
   bool whole_line = false;
   char head[kGroupZeroLineMax];
   int length = 0;
   for (;;) {
     int c = file.get();
-    if (c < 0) return false;
+    if (c < 0 || file.offset() > limit) return false;
     if (c == '\n') {
       std::string_view line(head, static_cast<std::size_t>(length <= kGroupZeroLineMax ? length : 0));
       if (whole_line && (line == "  0" || line == "  0\r") && file.offset() > hint &&
@@ -56,9 +58,10 @@ bool is_entity_name(std::string_view name) {
   return false;
 }
 
-// Finds the first group-0 code byte at or after `hint` that is followed by
-// an entity name and its NUL; leaves `file` just after the code byte.
-bool find_binary_entity_start(InputSource& file, std::uint64_t hint) {
+// Finds the first group-0 code byte at or after `hint`, and not past
+// `limit`, that is followed by an entity name and its NUL; leaves `file`
+// just after the code byte.
+bool find_binary_entity_start(InputSource& file, std::uint64_t hint, std::uint64_t limit) {
   constexpr std::size_t kLongestName = 16;
   bool zero_seen = false;
   std::uint64_t name_start = 0;
@@ -67,7 +70,7 @@ bool find_binary_entity_start(InputSource& file, std::uint64_t hint) {
   for (;;) {
     std::uint64_t at = file.offset();
     int c = file.get();
-    if (c < 0) return false;
+    if (c < 0 || at > limit) return false;
     if (c != 0) {
       if (length <= kLongestName) {
         if (length < kLongestName) name[length] = static_cast<char>(c);
@@ -96,8 +99,9 @@ bool open_at_start(const InputSource& source, bool binary_input, EntityChunk& ch
   file.open_view(source, from, kChunkReadBuffer);
   file.set_text_mode(!binary_input);
   if (chunk.exact) return true;
-  bool found = binary_input ? find_binary_entity_start(file, chunk.hint)
-                            : find_text_entity_start(file, chunk.hint);
+  std::uint64_t limit = chunk.hint + std::min(chunk.search_length, UINT64_MAX - chunk.hint);
+  bool found = binary_input ? find_binary_entity_start(file, chunk.hint, limit)
+                            : find_text_entity_start(file, chunk.hint, limit);
   if (found) chunk.start = file.offset();
   return found;
 }

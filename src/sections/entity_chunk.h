@@ -21,10 +21,11 @@ namespace travo {
 struct EntityChunk {
   // What to translate. With `exact`, the chunk starts at `start`; otherwise
   // at the first entity line that ends after `hint`, as far as the bytes
-  // alone can tell.
+  // alone can tell, found within `search_length` bytes.
   bool exact = false;
   std::uint64_t start = 0;
   std::uint64_t hint = 0;
+  std::uint64_t search_length = UINT64_MAX;
   // The chunk ends at the first entity whose "  0" line ends after this.
   std::uint64_t stop_after = 0;
   // A chunk whose text for either file would grow past this many bytes

@@ -29,6 +29,9 @@ namespace {
 // their turn while every thread works on.
 constexpr int kSpareSlots = 4;
 
+// The longest stretch the run translates alone before it tries chunks again.
+constexpr std::uint64_t kLongestAlone = 16 * 1024 * 1024;
+
 struct Slot {
   EntityChunk chunk;
   std::atomic<bool> cancelled{false};
@@ -127,9 +130,13 @@ std::uint64_t chunk_length() { return std::max<std::size_t>(parallel_settings.ch
 // Room for a chunk's text in either file: its stretch, grown as binary
 // input grows in text, with the entity that ends it.
 std::size_t output_limit() {
-  constexpr std::size_t kLeast = 64 * 1024;
+  constexpr std::size_t kLeast = 4 * 1024;
   return std::max<std::size_t>(kLeast, 4 * chunk_length());
 }
+
+// How far a chunk looks for its start: a start further on is better found
+// by the chunk before it, which translates up to there anyway.
+std::uint64_t search_length() { return 4 * chunk_length() + 256; }
 
 int thread_count() {
   if (parallel_settings.threads > 0) return std::min(parallel_settings.threads, kMaxThreads);
@@ -174,7 +181,7 @@ class ChunkChain {
         pipeline_.submit(front);
         continue;
       }
-      if (chunk.outcome == EntityChunk::kFailed) return false;
+      if (chunk.outcome == EntityChunk::kFailed || !lines_in_step()) return false;
       take_output(chunk);
       if (chunk.outcome == EntityChunk::kSectionEnd) return true;
       drop_front();
@@ -182,6 +189,12 @@ class ChunkChain {
   }
 
   std::uint64_t expected() const { return expected_; }
+
+  // A chunk reads its first line as a value line, as the run does after a
+  // group code. An ASCII drawing whose lines came out of step earlier (a
+  // group code where a value stands) is read that way to the end, and
+  // such stretches are left to the run.
+  static bool lines_in_step() { return reader.binary_input || reader.lines_read % 2 == 1; }
 
   // Waits for every chunk under way and gives its slot back.
   ~ChunkChain() {
@@ -207,6 +220,7 @@ class ChunkChain {
       if (slot == nullptr) break;
       slot->chunk.exact = false;
       slot->chunk.output_limit = output_limit();
+      slot->chunk.search_length = search_length();
       slot->chunk.hint = next_hint_;
       slot->chunk.stop_after = next_hint_ + chunk_bytes_;
       next_hint_ += chunk_bytes_;
@@ -267,21 +281,26 @@ bool translate_entities_in_parallel() {
   if (!worth_threads()) return false;
   InputSource& file = reader.translate_file;
   ChunkPipeline pipeline(file, reader.binary_input, thread_count());
+  // How far the run goes alone after a chunk it could not take: doubled
+  // each time no chunk could be taken in between, so that a drawing where
+  // chunks keep failing costs few restarts.
+  std::uint64_t alone_bytes = chunk_length();
   for (;;) {
     bool section_done;
-    std::uint64_t resume_at;
+    std::uint64_t start = file.offset(), resume_at;
     {
-      ChunkChain chain(pipeline, file.offset(), file.size());
+      ChunkChain chain(pipeline, start, file.size());
       section_done = chain.run();
       resume_at = chain.expected();
     }
     // The run reads on from the end of the output taken.
     if (!file.seek(resume_at)) fatal_error(true, "Cannot read TRANSLATE file");
     if (section_done) return true;
+    alone_bytes = resume_at == start ? std::min(2 * alone_bytes, kLongestAlone) : chunk_length();
     // A chunk here could not be taken: the run translates it itself, then
     // hands out chunks again.
     code_line.assign("  0\n");
-    if (translate_stretch_alone(resume_at + chunk_length())) return true;
+    if (translate_stretch_alone(resume_at + alone_bytes)) return true;
   }
 }
 
