@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -47,7 +48,12 @@ class ChunkPipeline {
       slots_.push_back(std::make_unique<Slot>());
       free_.push_back(slots_.back().get());
     }
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+    // A system that refuses more threads leaves the pipeline with fewer,
+    // or with none, in which case the run translates alone.
+    try {
+      for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+    }
   }
   ChunkPipeline(const ChunkPipeline&) = delete;
   ChunkPipeline& operator=(const ChunkPipeline&) = delete;
@@ -62,6 +68,8 @@ class ChunkPipeline {
     work_ready_.notify_all();
     for (std::thread& thread : threads_) thread.join();
   }
+
+  bool has_threads() const { return !threads_.empty(); }
 
   // A slot not in use, or nullptr.
   Slot* acquire() {
@@ -281,6 +289,7 @@ bool translate_entities_in_parallel() {
   if (!worth_threads()) return false;
   InputSource& file = reader.translate_file;
   ChunkPipeline pipeline(file, reader.binary_input, thread_count());
+  if (!pipeline.has_threads()) return false;
   // How far the run goes alone after a chunk it could not take: doubled
   // each time no chunk could be taken in between, so that a drawing where
   // chunks keep failing costs few restarts.
