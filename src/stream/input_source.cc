@@ -26,15 +26,19 @@ bool InputSource::open_file(const std::string& path) {
   }
   fd_ = fd;
   owns_fd_ = true;
-  if (buffer_size_ != kBufferSize) {
-    delete[] buffer_;
-    buffer_ = new char[kBufferSize + kTextSlack]();
-    buffer_size_ = kBufferSize;
-  }
-  data_ = buffer_;
-  reset_window(0);
+  use_buffer(kBufferSize, 0);
   text_mode_ = true;
   return true;
+}
+
+void InputSource::use_buffer(std::size_t buffer_size, std::uint64_t offset) {
+  if (buffer_size_ != buffer_size) {
+    delete[] buffer_;
+    buffer_ = new char[buffer_size + kTextSlack]();
+    buffer_size_ = buffer_size;
+  }
+  data_ = buffer_;
+  reset_window(offset);
 }
 
 void InputSource::open_memory(std::string data) {
@@ -67,13 +71,7 @@ void InputSource::open_view(const InputSource& source, std::uint64_t offset, std
   }
   fd_ = source.fd_;
   owns_fd_ = false;
-  if (buffer_size_ != buffer_size) {
-    delete[] buffer_;
-    buffer_ = new char[buffer_size + kTextSlack]();
-    buffer_size_ = buffer_size;
-  }
-  data_ = buffer_;
-  reset_window(offset);
+  use_buffer(buffer_size, offset);
 }
 
 void InputSource::close() {
