@@ -150,9 +150,7 @@ int translate(const std::vector<const char*>& argv, std::string& console) {
 std::string final_screen(const std::string& console) {
   travo::test::TerminalScreen screen;
   screen.feed(console);
-  std::string rows;
-  for (std::size_t r = 0; r <= screen.cursor_row(); ++r) rows += screen.row(r) + "\n";
-  return rows;
+  return screen.text();
 }
 
 // The same run with the ENTITIES section shared out among threads, in

@@ -2,10 +2,8 @@
 // entities far longer than a line.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,12 +35,9 @@ std::string with_usual_code_layout(const std::string& text) {
 
 std::vector<std::string> ascii_drawings() {
   std::vector<std::string> names;
-  if (!std::filesystem::is_directory(kCorpus)) return names;
-  for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
-    std::string name = entry.path().filename().string();
-    if (entry.path().extension() == ".dxf" && name.rfind("bin_", 0) != 0) names.push_back(name);
+  for (const std::string& name : corpus_drawing_names()) {
+    if (name.rfind("bin_", 0) != 0) names.push_back(name);
   }
-  std::sort(names.begin(), names.end());
   return names;
 }
 

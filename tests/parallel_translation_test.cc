@@ -3,10 +3,8 @@
 // exit status, for drawings of every kind and chunks of many lengths.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,9 +47,7 @@ ParallelSettings with_chunks_of(std::size_t chunk_bytes) {
 std::string final_screen(const std::string& console) {
   TerminalScreen screen;
   screen.feed(console);
-  std::string rows;
-  for (std::size_t r = 0; r <= screen.cursor_row(); ++r) rows += screen.row(r) + "\n";
-  return rows;
+  return screen.text();
 }
 
 RunResult translate_with(const std::string& drawing, const std::vector<std::string>& switches,
@@ -80,18 +76,8 @@ void expect_same_as_alone(const std::string& name, const std::string& drawing,
 
 std::string corpus_file(const std::string& name) { return read_file(kCorpus + "/" + name); }
 
-std::vector<std::string> corpus_names() {
-  std::vector<std::string> names;
-  if (!std::filesystem::is_directory(kCorpus)) return names;
-  for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
-    if (entry.path().extension() == ".dxf") names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(ParallelTranslation, CorpusDrawingsTranslateAsAlone) {
-  std::vector<std::string> names = corpus_names();
+  std::vector<std::string> names = corpus_drawing_names();
   if (names.empty()) GTEST_SKIP() << "no drawings in " << kCorpus;
   for (const std::string& name : names) {
     std::string drawing = corpus_file(name);

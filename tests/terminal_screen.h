@@ -44,6 +44,12 @@ class TerminalScreen {
     std::size_t end = text.find_last_not_of(' ');
     return end == std::string::npos ? "" : text.substr(0, end + 1);
   }
+  // Every row up to the cursor's, each with its newline.
+  std::string text() const {
+    std::string rows;
+    for (std::size_t r = 0; r <= row_; ++r) rows += row(r) + "\n";
+    return rows;
+  }
   std::size_t cursor_row() const { return row_; }
   std::size_t cursor_column() const { return column_; }
   int bells() const { return bells_; }

@@ -38,6 +38,10 @@ class TempDir {
 };
 
 std::string read_file(const std::string& path);
+
+// The names of the public drawings (files ending in ".dxf" in
+// TRAVO_CORPUS_DIR), sorted; none when the folder is missing.
+std::vector<std::string> corpus_drawing_names();
 void write_file(const std::string& path, std::string_view data);
 bool file_exists(const std::string& path);
 
