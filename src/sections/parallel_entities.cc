@@ -153,10 +153,10 @@ int thread_count() {
   return std::clamp(processors - 1, 0, kMaxThreads);
 }
 
-bool worth_threads() {
+bool worth_threads(int threads) {
   const InputSource& source = reader.translate_file;
   // A diverted group 0 would take the entity starts out of the stream.
-  if (options.filtered_code == 0 || !code_line_is_group_zero() || thread_count() == 0) return false;
+  if (options.filtered_code == 0 || !code_line_is_group_zero() || threads == 0) return false;
   if (!source.is_positional()) return false;
   std::uint64_t size = source.size();
   return size > source.offset() && size - source.offset() >= parallel_settings.least_bytes;
@@ -286,9 +286,10 @@ bool translate_stretch_alone(std::uint64_t stop_after) {
 }  // namespace
 
 bool translate_entities_in_parallel() {
-  if (!worth_threads()) return false;
+  const int threads = thread_count();
+  if (!worth_threads(threads)) return false;
   InputSource& file = reader.translate_file;
-  ChunkPipeline pipeline(file, reader.binary_input, thread_count());
+  ChunkPipeline pipeline(file, reader.binary_input, threads);
   if (!pipeline.has_threads()) return false;
   // How far the run goes alone after a chunk it could not take: doubled
   // each time no chunk could be taken in between, so that a drawing where
