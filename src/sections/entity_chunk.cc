@@ -26,9 +26,9 @@ constexpr int kGroupZeroLineMax = 4;
 
 // Finds the first line that is exactly "  0" and ends after `hint`, reading
 // on from where `file` stands, but not past `limit`; leaves `file` just
-// after it. The first line
-// read may be a piece of a line, so it is never taken: the scan starts five
-// bytes before `hint`, where no such line can begin.
+// after it. The first line read may be a piece of a line, so it is never
+// taken: the scan starts five bytes before `hint`, where no such line can
+// begin.
 bool find_text_entity_start(InputSource& file, std::uint64_t hint, std::uint64_t limit) {
   bool whole_line = false;
   char head[kGroupZeroLineMax];
@@ -51,16 +51,9 @@ bool find_text_entity_start(InputSource& file, std::uint64_t hint, std::uint64_t
   }
 }
 
-bool is_entity_name(std::string_view name) {
-  for (std::string_view entity : ENTITY_NAMES) {
-    if (name == entity) return true;
-  }
-  return false;
-}
-
 // Finds the first group-0 code byte at or after `hint`, and not past
-// `limit`, that is followed by an entity name and its NUL; leaves `file`
-// just after the code byte.
+// `limit`, that is followed by a string the dispatcher takes for an entity
+// name, and its NUL; leaves `file` just after the code byte.
 bool find_binary_entity_start(InputSource& file, std::uint64_t hint, std::uint64_t limit) {
   constexpr std::size_t kLongestName = 16;
   bool zero_seen = false;
@@ -78,8 +71,9 @@ bool find_binary_entity_start(InputSource& file, std::uint64_t hint, std::uint64
       }
       continue;
     }
-    bool candidate = zero_seen && length > 0 && length <= kLongestName && name_start > hint &&
-                     is_entity_name(std::string_view(name, length));
+    std::string_view text(name, length <= kLongestName ? length : 0);
+    bool candidate = zero_seen && !text.empty() && name_start > hint &&
+                     find_name(kEntityNameCount, text, ENTITY_NAMES.data()) >= 0;
     if (candidate) {
       if (!file.seek(name_start)) return false;
       if (!polyline_part_follows(file)) return true;
