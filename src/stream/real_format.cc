@@ -223,7 +223,8 @@ std::size_t format_fixed_quickly(char* out, double value, int precision) {
   const std::uint64_t remainder = low & ((1ull << shift) - 1);
   const std::uint64_t half = 1ull << (shift - 1);
   // Without branches: whether a value rounds up is a coin toss.
-  n += static_cast<std::uint64_t>(remainder > half) | (static_cast<std::uint64_t>(remainder == half) & (n & 1));
+  n += static_cast<std::uint64_t>(remainder > half) |
+       (static_cast<std::uint64_t>(remainder == half) & (n & 1));
   std::uint64_t whole, decimals;
   split_at_point(n, precision, &whole, &decimals);
   if (whole >= kPowersOfTen[8]) return format_fixed_generally(out, value, precision);
