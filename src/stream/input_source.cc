@@ -138,14 +138,17 @@ long InputSource::read_more(char* out, std::size_t n) {
   }
 }
 
-bool InputSource::fill() {
-  if (ctrl_z_seen_ || memory_mode_ || fd_ < 0) return false;
-  // Keep the unread bytes (at most one, for a CR awaiting its LF).
+void InputSource::keep_unread_bytes() {
   std::size_t keep = end_ - pos_;
   if (keep > 0) std::memmove(buffer_, data_ + pos_, keep);
   window_offset_ += pos_;
   pos_ = 0;
   end_ = keep;
+}
+
+bool InputSource::fill() {
+  if (ctrl_z_seen_ || memory_mode_ || fd_ < 0) return false;
+  keep_unread_bytes();  // at most one, for a CR awaiting its LF
   long n = read_more(buffer_ + end_, buffer_size_ - end_);
   if (n > 0) end_ += static_cast<std::size_t>(n);
   find_ctrl_z();
@@ -154,11 +157,7 @@ bool InputSource::fill() {
 
 std::size_t InputSource::peek(std::size_t n) {
   if (end_ - pos_ >= n || memory_mode_ || fd_ < 0) return end_ - pos_;
-  std::size_t keep = end_ - pos_;
-  if (keep > 0) std::memmove(buffer_, data_ + pos_, keep);
-  window_offset_ += pos_;
-  pos_ = 0;
-  end_ = keep;
+  keep_unread_bytes();
   while (end_ < n) {
     long got = read_more(buffer_ + end_, buffer_size_ - end_);
     if (got <= 0) break;

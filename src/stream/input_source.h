@@ -124,6 +124,8 @@ class InputSource {
   // Reads at window_offset_ + end_, with pread when the descriptor is shared.
   long read_more(char* out, std::size_t n);
   void reset_window(std::uint64_t offset);
+  // Moves the bytes not read yet to the start of the buffer.
+  void keep_unread_bytes();
   // Reads the file through a buffer of `buffer_size` bytes from `offset`.
   void use_buffer(std::size_t buffer_size, std::uint64_t offset);
 
