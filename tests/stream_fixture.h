@@ -9,10 +9,10 @@
 
 #include "run/console.h"
 #include "run/fatal_error.h"
-#include "run/options.h"
+#include "translation/options.h"
 #include "run/run_driver.h"
 #include "stream/group_reader.h"
-#include "stream/output.h"
+#include "translation/entity_output.h"
 
 namespace travo::test {
 

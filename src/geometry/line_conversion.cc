@@ -1,10 +1,10 @@
 // The LINE conversion.
 #include "geometry/line_conversion.h"
 
-#include "run/options.h"
-#include "sections/entity_filter.h"
+#include "translation/options.h"
+#include "translation/entity_filter.h"
 #include "stream/group_reader.h"
-#include "stream/output.h"
+#include "translation/entity_output.h"
 #include "stream/value_parse.h"
 
 namespace travo {

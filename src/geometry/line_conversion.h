@@ -2,7 +2,7 @@
 #ifndef TRAVO_GEOMETRY_LINE_CONVERSION_H_
 #define TRAVO_GEOMETRY_LINE_CONVERSION_H_
 
-#include "stream/tables.h"
+#include "translation/tables.h"
 
 namespace travo {
 

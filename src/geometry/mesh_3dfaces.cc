@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "geometry/mesh_store.h"
+#include "translation/mesh_store.h"
 #include "geometry/polyline_3dlines.h"
 #include "geometry/polyline_translation.h"
 #include "run/console.h"
 #include "run/fatal_error.h"
 #include "stream/group_reader.h"
-#include "stream/output.h"
-#include "stream/tables.h"
+#include "translation/entity_output.h"
+#include "translation/tables.h"
 
 namespace travo {
 namespace {

@@ -3,10 +3,10 @@
 
 #include "geometry/polyline_translation.h"
 #include "run/console.h"
-#include "sections/entity_filter.h"
+#include "translation/entity_filter.h"
 #include "stream/group_reader.h"
-#include "stream/output.h"
-#include "stream/tables.h"
+#include "translation/entity_output.h"
+#include "translation/tables.h"
 #include "stream/value_parse.h"
 
 namespace travo {

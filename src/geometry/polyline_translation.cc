@@ -6,11 +6,11 @@
 #include "geometry/mesh_3dfaces.h"
 #include "geometry/polyline_3dlines.h"
 #include "geometry/spline_reduction.h"
-#include "run/options.h"
-#include "sections/entity_filter.h"
+#include "translation/options.h"
+#include "translation/entity_filter.h"
 #include "stream/format.h"
 #include "stream/group_reader.h"
-#include "stream/output.h"
+#include "translation/entity_output.h"
 #include "stream/value_parse.h"
 
 namespace travo {

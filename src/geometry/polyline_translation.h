@@ -2,7 +2,7 @@
 #ifndef TRAVO_GEOMETRY_POLYLINE_TRANSLATION_H_
 #define TRAVO_GEOMETRY_POLYLINE_TRANSLATION_H_
 
-#include "stream/tables.h"
+#include "translation/tables.h"
 
 namespace travo {
 

@@ -2,10 +2,10 @@
 #include "geometry/spline_reduction.h"
 
 #include "geometry/polyline_translation.h"
-#include "sections/entity_filter.h"
+#include "translation/entity_filter.h"
 #include "stream/group_reader.h"
-#include "stream/output.h"
-#include "stream/tables.h"
+#include "translation/entity_output.h"
+#include "translation/tables.h"
 
 namespace travo {
 namespace {

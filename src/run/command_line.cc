@@ -7,9 +7,9 @@
 #include <string>
 
 #include "run/file_names.h"
-#include "run/options.h"
+#include "translation/options.h"
 #include "stream/format.h"
-#include "stream/tables.h"
+#include "translation/tables.h"
 
 namespace travo {
 namespace {

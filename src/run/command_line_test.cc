@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "run/file_names.h"
-#include "run/options.h"
+#include "translation/options.h"
 #include "run/run_driver.h"
-#include "stream/tables.h"
+#include "translation/tables.h"
 
 namespace travo {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "run/fatal_error.h"
 #include "run/keyboard.h"
-#include "run/options.h"
+#include "translation/options.h"
 #include "run/run_driver.h"
 #include "tests/terminal_screen.h"
 

@@ -5,7 +5,7 @@
 
 #include "run/console.h"
 #include "run/file_names.h"
-#include "run/options.h"
+#include "translation/options.h"
 #include "run/translation_log.h"
 
 namespace travo {

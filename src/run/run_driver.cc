@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <string>
 
-#include "geometry/mesh_store.h"
+#include "translation/mesh_store.h"
 #include "run/command_line.h"
 #include "run/console.h"
 #include "run/fatal_error.h"
 #include "run/file_names.h"
-#include "run/options.h"
+#include "translation/options.h"
 #include "run/translation_log.h"
 #include "run/usage.h"
 #include "sections/section_driver.h"
 #include "stream/group_reader.h"
-#include "stream/output.h"
-#include "stream/tables.h"
+#include "translation/entity_output.h"
+#include "translation/tables.h"
 
 namespace travo {
 namespace {

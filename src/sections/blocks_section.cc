@@ -2,10 +2,10 @@
 #include "sections/blocks_section.h"
 
 #include "sections/entity_dispatcher.h"
-#include "sections/entity_filter.h"
+#include "translation/entity_filter.h"
 #include "stream/group_reader.h"
-#include "stream/output.h"
-#include "stream/tables.h"
+#include "translation/entity_output.h"
+#include "translation/tables.h"
 
 namespace travo {
 namespace {

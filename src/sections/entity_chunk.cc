@@ -7,11 +7,11 @@
 
 #include "run/console.h"
 #include "run/fatal_error.h"
-#include "run/options.h"
+#include "translation/options.h"
 #include "sections/entity_dispatcher.h"
 #include "stream/group_reader.h"
-#include "stream/output.h"
-#include "stream/tables.h"
+#include "translation/entity_output.h"
+#include "translation/tables.h"
 
 namespace travo {
 namespace {

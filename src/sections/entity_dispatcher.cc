@@ -6,13 +6,13 @@
 #include "geometry/line_conversion.h"
 #include "geometry/polyline_translation.h"
 #include "run/console.h"
-#include "run/options.h"
+#include "translation/options.h"
 #include "sections/entity_chunk.h"
-#include "sections/entity_filter.h"
+#include "translation/entity_filter.h"
 #include "sections/parallel_entities.h"
 #include "stream/group_reader.h"
-#include "stream/output.h"
-#include "stream/tables.h"
+#include "translation/entity_output.h"
+#include "translation/tables.h"
 
 namespace travo {
 namespace {

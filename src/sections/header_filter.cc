@@ -1,10 +1,10 @@
 // The HEADER section filter.
 #include "sections/header_filter.h"
 
-#include "run/options.h"
+#include "translation/options.h"
 #include "stream/group_reader.h"
-#include "stream/output.h"
-#include "stream/tables.h"
+#include "translation/entity_output.h"
+#include "translation/tables.h"
 
 namespace travo {
 namespace {

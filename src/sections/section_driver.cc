@@ -7,8 +7,8 @@
 #include "sections/header_filter.h"
 #include "sections/tables_filter.h"
 #include "stream/group_reader.h"
-#include "stream/output.h"
-#include "stream/tables.h"
+#include "translation/entity_output.h"
+#include "translation/tables.h"
 
 namespace travo {
 namespace {

@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "stream/group_reader.h"
-#include "stream/output.h"
-#include "stream/tables.h"
+#include "translation/entity_output.h"
+#include "translation/tables.h"
 
 namespace travo {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "run/console.h"
 #include "run/fatal_error.h"
-#include "run/options.h"
-#include "stream/output.h"
+#include "translation/options.h"
+#include "translation/entity_output.h"
 #include "stream/real_format.h"
 
 namespace travo {

@@ -1,6 +1,6 @@
 // The run's settings, fixed once the command line has been read.
-#ifndef TRAVO_RUN_OPTIONS_H_
-#define TRAVO_RUN_OPTIONS_H_
+#ifndef TRAVO_TRANSLATION_OPTIONS_H_
+#define TRAVO_TRANSLATION_OPTIONS_H_
 
 #include <string>
 
@@ -34,4 +34,4 @@ void reset_options();
 
 }  // namespace travo
 
-#endif  // TRAVO_RUN_OPTIONS_H_
+#endif  // TRAVO_TRANSLATION_OPTIONS_H_

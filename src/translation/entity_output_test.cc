@@ -1,12 +1,12 @@
 // Tests of the entity buffers and the writers of both output files.
-#include "stream/output.h"
+#include "translation/entity_output.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
 
-#include "run/options.h"
+#include "translation/options.h"
 #include "tests/stream_fixture.h"
 #include "tests/translation_harness.h"
 

@@ -1,12 +1,12 @@
 // The generic entity translator.
-#include "sections/entity_filter.h"
+#include "translation/entity_filter.h"
 
 #include <charconv>
 
-#include "run/options.h"
+#include "translation/options.h"
 #include "stream/format.h"
 #include "stream/group_reader.h"
-#include "stream/output.h"
+#include "translation/entity_output.h"
 
 namespace travo {
 

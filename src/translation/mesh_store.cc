@@ -1,5 +1,5 @@
 // The mesh vertex store.
-#include "geometry/mesh_store.h"
+#include "translation/mesh_store.h"
 
 namespace travo {
 

@@ -1,7 +1,7 @@
 // The shared line buffers, the two entity buffers and the writers that put
 // text into the CREATE file and the non-compatible file.
-#ifndef TRAVO_STREAM_OUTPUT_H_
-#define TRAVO_STREAM_OUTPUT_H_
+#ifndef TRAVO_TRANSLATION_ENTITY_OUTPUT_H_
+#define TRAVO_TRANSLATION_ENTITY_OUTPUT_H_
 
 #include <cstring>
 #include <memory>
@@ -101,4 +101,4 @@ void write_real(double value, OutputChannel& stream);
 
 }  // namespace travo
 
-#endif  // TRAVO_STREAM_OUTPUT_H_
+#endif  // TRAVO_TRANSLATION_ENTITY_OUTPUT_H_

@@ -1,7 +1,7 @@
 // Line buffers, entity buffers and the writers of both output files.
-#include "stream/output.h"
+#include "translation/entity_output.h"
 
-#include "run/options.h"
+#include "translation/options.h"
 #include "stream/group_reader.h"
 #include "stream/real_format.h"
 

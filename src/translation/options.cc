@@ -1,5 +1,5 @@
 // The process-wide run settings.
-#include "run/options.h"
+#include "translation/options.h"
 
 namespace travo {
 

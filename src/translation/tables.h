@@ -1,7 +1,7 @@
 // The fixed name tables and group-code lists that drive the translation,
 // and the two lookups over them.
-#ifndef TRAVO_STREAM_TABLES_H_
-#define TRAVO_STREAM_TABLES_H_
+#ifndef TRAVO_TRANSLATION_TABLES_H_
+#define TRAVO_TRANSLATION_TABLES_H_
 
 #include <array>
 #include <cstdint>
@@ -77,4 +77,4 @@ inline int code_in_list(const CodeList& list, int code) {
 
 }  // namespace travo
 
-#endif  // TRAVO_STREAM_TABLES_H_
+#endif  // TRAVO_TRANSLATION_TABLES_H_

@@ -1,5 +1,5 @@
 // The entity-name table in force and the table lookups.
-#include "stream/tables.h"
+#include "translation/tables.h"
 
 namespace travo {
 

@@ -1,5 +1,5 @@
 // Tests of the name tables and code lists and their lookups.
-#include "stream/tables.h"
+#include "translation/tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The generic entity translator, driven by four group-code lists.
-#ifndef TRAVO_SECTIONS_ENTITY_FILTER_H_
-#define TRAVO_SECTIONS_ENTITY_FILTER_H_
+#ifndef TRAVO_TRANSLATION_ENTITY_FILTER_H_
+#define TRAVO_TRANSLATION_ENTITY_FILTER_H_
 
-#include "stream/tables.h"
+#include "translation/tables.h"
 
 namespace travo {
 
@@ -40,4 +40,4 @@ void move_entity_whole();
 
 }  // namespace travo
 
-#endif  // TRAVO_SECTIONS_ENTITY_FILTER_H_
+#endif  // TRAVO_TRANSLATION_ENTITY_FILTER_H_

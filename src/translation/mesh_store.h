@@ -1,7 +1,7 @@
 // The vertex store of the polygon-mesh conversion: one fixed block for the
 // whole run, one for each thread that translates.
-#ifndef TRAVO_GEOMETRY_MESH_STORE_H_
-#define TRAVO_GEOMETRY_MESH_STORE_H_
+#ifndef TRAVO_TRANSLATION_MESH_STORE_H_
+#define TRAVO_TRANSLATION_MESH_STORE_H_
 
 #include <cstdint>
 
@@ -22,4 +22,4 @@ void reset_mesh_store();
 
 }  // namespace travo
 
-#endif  // TRAVO_GEOMETRY_MESH_STORE_H_
+#endif  // TRAVO_TRANSLATION_MESH_STORE_H_
