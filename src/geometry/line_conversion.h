@@ -3,6 +3,7 @@
 #define TRAVO_GEOMETRY_LINE_CONVERSION_H_
 
 #include "translation/tables.h"
+#include "translation/translation.h"
 
 namespace travo {
 
@@ -12,7 +13,7 @@ namespace travo {
 // differ; its other groups are left in compatible_buffer for the caller to
 // write behind it. Returns 1, or 0 (nothing written) when the LINE is not
 // compatible. Leaves the next entity's "  0" line in code_line.
-int translate_line(const CodeList& reject_codes, const CodeList& drop_codes);
+int translate_line(Translation& t, const CodeList& reject_codes, const CodeList& drop_codes);
 
 }  // namespace travo
 

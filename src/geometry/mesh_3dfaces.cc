@@ -3,12 +3,9 @@
 
 #include <algorithm>
 
-#include "translation/mesh_store.h"
 #include "geometry/polyline_3dlines.h"
 #include "geometry/polyline_translation.h"
-#include "run/console.h"
-#include "run/fatal_error.h"
-#include "stream/group_reader.h"
+#include "stream/fatal_stop.h"
 #include "translation/entity_output.h"
 #include "translation/tables.h"
 
@@ -17,17 +14,17 @@ namespace {
 
 // Reads the mesh's vertices up to its SEQEND into the store; returns how
 // many were retained.
-int store_vertices(bool spline_fit) {
+int store_vertices(Translation& t, bool spline_fit) {
   int retained = 0;
   Vertex vertex;
-  while (next_retained_vertex(spline_fit, &vertex)) {
+  while (next_retained_vertex(t, spline_fit, &vertex)) {
     if (retained == kMeshStoreSize) {
       fatal_error(true, "The total number of VERTICES within entity exceeds 1024.");
     }
-    mesh_store.mesh_x[retained] = vertex.x;
-    mesh_store.mesh_y[retained] = vertex.y;
-    mesh_store.mesh_z[retained] = vertex.z;
-    mesh_store.mesh_flags[retained] = static_cast<std::int16_t>(vertex.flags);
+    t.mesh_store.mesh_x[retained] = vertex.x;
+    t.mesh_store.mesh_y[retained] = vertex.y;
+    t.mesh_store.mesh_z[retained] = vertex.z;
+    t.mesh_store.mesh_flags[retained] = static_cast<std::int16_t>(vertex.flags);
     ++retained;
   }
   return retained;
@@ -37,17 +34,18 @@ int store_vertices(bool spline_fit) {
 // mesh did not supply.
 class FaceWriter {
  public:
-  FaceWriter(int retained, const Line& colour_line, const Line& linetype_line)
-      : retained_(retained), colour_line_(colour_line), linetype_line_(linetype_line) {}
+  FaceWriter(Translation& t, int retained, const Line& colour_line, const Line& linetype_line)
+      : t_(t), retained_(retained), colour_line_(colour_line), linetype_line_(linetype_line) {}
 
   void face(long c1, long c2, long c3, long c4) {
     if (!stored(c1) || !stored(c2) || !stored(c3) || !stored(c4)) return;
-    write_3dface(static_cast<int>(c1), static_cast<int>(c2), static_cast<int>(c3),
+    write_3dface(t_, static_cast<int>(c1), static_cast<int>(c2), static_cast<int>(c3),
                  static_cast<int>(c4), colour_line_, linetype_line_);
   }
 
  private:
   bool stored(long corner) const { return corner >= 0 && corner < retained_; }
+  Translation& t_;
   long retained_;
   const Line& colour_line_;
   const Line& linetype_line_;
@@ -81,16 +79,16 @@ void write_faces(int flags, long m_count, long n_count, FaceWriter& out, int ret
 
 }  // namespace
 
-void write_3dface(int c1, int c2, int c3, int c4, const Line& colour_line, const Line& linetype_line) {
-  create_file.write("  0\n3DFACE\n  8\n");
-  create_file.write(aux_line);
+void write_3dface(Translation& t, int c1, int c2, int c3, int c4, const Line& colour_line, const Line& linetype_line) {
+  t.create_file.write("  0\n3DFACE\n  8\n");
+  t.create_file.write(t.aux_line);
   if (linetype_line.length > 0) {
-    create_file.write("  6\n");
-    create_file.write(linetype_line);
+    t.create_file.write("  6\n");
+    t.create_file.write(linetype_line);
   }
   if (colour_line.length > 0) {
-    create_file.write("  62\n");
-    create_file.write(colour_line);
+    t.create_file.write("  62\n");
+    t.create_file.write(colour_line);
   }
   // Arrays, not pointers: a literal of known length is copied inline.
   static constexpr char kCornerCodes[4][3][5] = {{" 10\n", " 20\n", " 30\n"},
@@ -100,21 +98,21 @@ void write_3dface(int c1, int c2, int c3, int c4, const Line& colour_line, const
   const int corners[4] = {c1, c2, c3, c4};
   for (int i = 0; i < 4; ++i) {
     const int k = corners[i];
-    const double values[3] = {mesh_store.mesh_x[k], mesh_store.mesh_y[k], mesh_store.mesh_z[k]};
+    const double values[3] = {t.mesh_store.mesh_x[k], t.mesh_store.mesh_y[k], t.mesh_store.mesh_z[k]};
     for (int axis = 0; axis < 3; ++axis) {
-      create_file.write(kCornerCodes[i][axis]);
-      write_real(values[axis], create_file);
+      t.create_file.write(kCornerCodes[i][axis]);
+      write_real(t, values[axis], t.create_file);
     }
   }
 }
 
-void mesh_to_3dfaces(int flags, bool spline_fit, int m_count, int n_count, const Line& colour_line,
+void mesh_to_3dfaces(Translation& t, int flags, bool spline_fit, int m_count, int n_count, const Line& colour_line,
                      const Line& linetype_line) {
-  show_status("3DFACE");
-  int retained = store_vertices(spline_fit);
-  FaceWriter out(retained, colour_line, linetype_line);
+  t.status.show_status("3DFACE");
+  int retained = store_vertices(t, spline_fit);
+  FaceWriter out(t, retained, colour_line, linetype_line);
   write_faces(flags, m_count, n_count, out, retained);
-  discard_seqend();
+  discard_seqend(t);
 }
 
 }  // namespace travo

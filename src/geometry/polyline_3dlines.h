@@ -2,6 +2,8 @@
 #ifndef TRAVO_GEOMETRY_POLYLINE_3DLINES_H_
 #define TRAVO_GEOMETRY_POLYLINE_3DLINES_H_
 
+#include "translation/translation.h"
+
 namespace travo {
 
 struct Vertex {
@@ -11,32 +13,32 @@ struct Vertex {
 
 // Reads the groups of one VERTEX (its name already read) up to the next
 // group 0, left in code_line. Absent groups give 0.
-Vertex read_vertex();
+Vertex read_vertex(Translation& t);
 
 // Writes one 3DLINE on the layer in aux_line to the CREATE file.
-void write_3dline(double x1, double y1, double z1, double x2, double y2, double z2);
+void write_3dline(Translation& t, double x1, double y1, double z1, double x2, double y2, double z2);
 
 // Reads the vertices and the SEQEND of a 3D polyline (the header's closing
 // "  0" line in code_line) and writes a 3DLINE between each two retained
 // vertices, and from the last to the first when the polyline is closed.
 // With `spline_fit`, frame control points are passed over. Returns with the
 // "  0" line of the entity after the SEQEND in code_line.
-void polyline_to_3dlines(int flags, bool spline_fit);
+void polyline_to_3dlines(Translation& t, int flags, bool spline_fit);
 
 // Reads the entities of a polyline up to its SEQEND and delivers the next
 // vertex that counts (with `spline_fit`, frame control points do not);
 // entities other than VERTEX are passed over. Returns false at the SEQEND,
 // whose name line is then in code_line.
-bool next_retained_vertex(bool spline_fit, Vertex* vertex);
+bool next_retained_vertex(Translation& t, bool spline_fit, Vertex* vertex);
 
 // Reads the groups of the SEQEND that ends a converted polyline and drops
 // them.
-void discard_seqend();
+void discard_seqend(Translation& t);
 
 // Passes over an entity the conversion does not expect between a POLYLINE
 // and its SEQEND; its lines up to the next "  0" line go to the
 // non-compatible file.
-void pass_over_entity();
+void pass_over_entity(Translation& t);
 
 }  // namespace travo
 

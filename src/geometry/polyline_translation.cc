@@ -6,10 +6,8 @@
 #include "geometry/mesh_3dfaces.h"
 #include "geometry/polyline_3dlines.h"
 #include "geometry/spline_reduction.h"
-#include "translation/options.h"
 #include "translation/entity_filter.h"
 #include "stream/format.h"
-#include "stream/group_reader.h"
 #include "translation/entity_output.h"
 #include "stream/value_parse.h"
 
@@ -34,55 +32,55 @@ void set_int_line(Line& line, int value) {
 
 // Takes what the conversions need from the header's groups. Group 70 may
 // change `keep` and, for Release 2.6, lose its spline-fit bit.
-void capture(int code, PolylineHeader& header, int& keep) {
+void capture(Translation& t, int code, PolylineHeader& header, int& keep) {
   switch (code) {
-    case 6: header.linetype_line = value_line; break;
-    case 8: aux_line = value_line; break;
-    case 62: header.colour_line = value_line; break;
+    case 6: header.linetype_line = t.value_line; break;
+    case 8: t.aux_line = t.value_line; break;
+    case 62: header.colour_line = t.value_line; break;
     case 70:
-      parse_int(value_line, &header.flags);
+      parse_int(t.value_line, &header.flags);
       if (header.flags > 7) keep = 2;
-      if (options.target_release == 26 && header.flags >= 4 && header.flags <= 7) {
+      if (t.options.target_release == 26 && header.flags >= 4 && header.flags <= 7) {
         header.reduce_spline = true;
         header.flags -= kPolylineSplineFit;
-        set_int_line(value_line, header.flags);
+        set_int_line(t.value_line, header.flags);
         keep = 2;
       }
       break;
-    case 71: case 72: case 73: case 74: parse_int(value_line, &header.counts[code - 71]); break;
+    case 71: case 72: case 73: case 74: parse_int(t.value_line, &header.counts[code - 71]); break;
     default: break;
   }
 }
 
 }  // namespace
 
-int translate_polyline(int keep, const CodeList& reject_codes, const CodeList& drop_codes,
+int translate_polyline(Translation& t, int keep, const CodeList& reject_codes, const CodeList& drop_codes,
                        const CodeList& renumber_from, const CodeList& renumber_to) {
   const GroupLists lists = {&reject_codes, &drop_codes, &renumber_from, &renumber_to};
   PolylineHeader header;
-  begin_entity();
-  aux_line.assign("0\n");
+  begin_entity(t);
+  t.aux_line.assign("0\n");
   for (;;) {
-    int code = read_code(code_line);
+    int code = t.reader.read_code(t.code_line);
     if (code == 0) break;
-    append_to_buffer(noncompatible_buffer, code_line);
-    read_value(value_line, code);
-    capture(code, header, keep);
-    append_to_buffer(noncompatible_buffer, value_line);
-    keep = filter_group(code, keep, lists);
+    append_to_buffer(t.noncompatible_buffer, t.code_line);
+    t.reader.read_value(t.value_line, code);
+    capture(t, code, header, keep);
+    append_to_buffer(t.noncompatible_buffer, t.value_line);
+    keep = filter_group(t, code, keep, lists);
   }
   // A polyline found not compatible goes whole to the non-compatible file,
   // its vertices after it, whatever conversion its flags would choose.
   if (keep == 0) return 0;
   bool spline_fit = (header.flags & kPolylineSplineFit) != 0;
   if (header.reduce_spline) {
-    reduce_spline_polyline();
+    reduce_spline_polyline(t);
   } else if (header.flags >= 8 && header.flags <= 15) {
-    polyline_to_3dlines(header.flags, spline_fit);
+    polyline_to_3dlines(t, header.flags, spline_fit);
   } else if (header.flags >= 16) {
     int m = spline_fit ? header.counts[2] : header.counts[0];
     int n = spline_fit ? header.counts[3] : header.counts[1];
-    mesh_to_3dfaces(header.flags, spline_fit, m, n, header.colour_line, header.linetype_line);
+    mesh_to_3dfaces(t, header.flags, spline_fit, m, n, header.colour_line, header.linetype_line);
   }
   return keep;
 }

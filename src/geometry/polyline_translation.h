@@ -3,6 +3,7 @@
 #define TRAVO_GEOMETRY_POLYLINE_TRANSLATION_H_
 
 #include "translation/tables.h"
+#include "translation/translation.h"
 
 namespace travo {
 
@@ -21,7 +22,7 @@ constexpr int kVertexControlPoint = 16;
 // a polygon mesh and, for Release 2.6, a spline-fit polyline are converted
 // here, vertices and SEQEND included (result 2). Result 0: the polyline is
 // not compatible; its header is in noncompatible_buffer.
-int translate_polyline(int keep, const CodeList& reject_codes, const CodeList& drop_codes,
+int translate_polyline(Translation& t, int keep, const CodeList& reject_codes, const CodeList& drop_codes,
                        const CodeList& renumber_from, const CodeList& renumber_to);
 
 }  // namespace travo

@@ -3,50 +3,49 @@
 
 #include "geometry/polyline_translation.h"
 #include "translation/entity_filter.h"
-#include "stream/group_reader.h"
 #include "translation/entity_output.h"
 #include "translation/tables.h"
 
 namespace travo {
 namespace {
 
-// Reads one VERTEX into compatible_buffer, every group kept and group 30
+// Reads one VERTEX into t.compatible_buffer, every group kept and group 30
 // written as 38; returns its flags.
-int read_frame_vertex() {
-  begin_entity();
+int read_frame_vertex(Translation& t) {
+  begin_entity(t);
   int flags = 0;
   for (;;) {
-    int code = read_code(code_line);
+    int code = t.reader.read_code(t.code_line);
     if (code == 0) return flags;
     if (code == 70) {
-      flags = read_int_value(value_line);
+      flags = t.reader.read_int_value(t.value_line);
     } else {
-      read_value(value_line, code);
+      t.reader.read_value(t.value_line, code);
     }
-    if (code == 30) code_line.assign(" 38\n");
-    append_to_buffer(compatible_buffer, code_line);
-    append_to_buffer(compatible_buffer, value_line);
+    if (code == 30) t.code_line.assign(" 38\n");
+    append_to_buffer(t.compatible_buffer, t.code_line);
+    append_to_buffer(t.compatible_buffer, t.value_line);
   }
 }
 
 }  // namespace
 
-void reduce_spline_polyline() {
-  write_buffer(create_file, compatible_buffer);
+void reduce_spline_polyline(Translation& t) {
+  write_buffer(t.create_file, t.compatible_buffer);
   for (;;) {
-    read_string_value(value_line);
-    int index = find_name(kEntityNameCount, value_line, ENTITY_NAMES.data());
+    t.reader.read_string_value(t.value_line);
+    int index = find_name(kEntityNameCount, t.value_line, t.options.entity_names.data());
     if (index == kSeqend) break;
     if (index == kVertex) {
-      if (read_frame_vertex() & kVertexControlPoint) write_buffer(create_file, compatible_buffer);
+      if (read_frame_vertex(t) & kVertexControlPoint) write_buffer(t.create_file, t.compatible_buffer);
     } else {
       // Any other entity inside the polyline is kept whole in the
       // non-compatible file, read group by group so the vertices stay in step.
-      move_entity_whole();
+      move_entity_whole(t);
     }
   }
-  if (filter_entity(1, NO_CODES, HANDLE_Z_CODES, Z_CODES, ELEVATION_CODES) == 1) {
-    write_buffer(create_file, compatible_buffer);
+  if (filter_entity(t, 1, NO_CODES, HANDLE_Z_CODES, Z_CODES, ELEVATION_CODES) == 1) {
+    write_buffer(t.create_file, t.compatible_buffer);
   }
 }
 

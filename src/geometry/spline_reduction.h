@@ -2,6 +2,8 @@
 #ifndef TRAVO_GEOMETRY_SPLINE_REDUCTION_H_
 #define TRAVO_GEOMETRY_SPLINE_REDUCTION_H_
 
+#include "translation/translation.h"
+
 namespace travo {
 
 // Writes the polyline header held in compatible_buffer, then each frame
@@ -9,7 +11,7 @@ namespace travo {
 // SEQEND; the fitted vertices are left out. Entered with the header's
 // closing "  0" line in code_line; returns with the "  0" line of the entity
 // after the SEQEND in code_line.
-void reduce_spline_polyline();
+void reduce_spline_polyline(Translation& t);
 
 }  // namespace travo
 

@@ -44,13 +44,13 @@ std::string read_colon_word(const char* p) {
   return std::string(start, static_cast<std::size_t>(p - start));
 }
 
-void remove_entity_name(const std::string& name) {
+void remove_entity_name(Options& options, const std::string& name) {
   if (name.empty()) return;
-  int index = find_name(kEntityNameCount, name, ENTITY_NAMES.data());
-  if (index >= 0) ENTITY_NAMES[index] = "***";
+  int index = find_name(kEntityNameCount, name, options.entity_names.data());
+  if (index >= 0) options.entity_names[index] = "***";
 }
 
-void apply_switch(std::string word) {
+void apply_switch(Options& options, std::string word) {
   if (word.size() < 2) return;
   word[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[1])));
   const char* after_letter = word.c_str() + 2;
@@ -58,7 +58,7 @@ void apply_switch(std::string word) {
   switch (word[1]) {
     case 'C': options.write_remarks = false; break;
     case 'D': options.noncompatible_enabled = false; break;
-    case 'E': remove_entity_name(read_colon_word(after_letter)); break;
+    case 'E': remove_entity_name(options, read_colon_word(after_letter)); break;
     case 'F':
       if (read_colon_number(after_letter, &number) && number >= 0 && number <= kMaxRealPrecision) {
         options.real_precision = static_cast<int>(number);
@@ -103,7 +103,7 @@ CommandAction requested_action(int argc, const char* const* argv) {
   return CommandAction::kTranslate;
 }
 
-int parse_arguments(int argc, const char* const* argv) {
+int parse_arguments(int argc, const char* const* argv, Options& options, FileNames& names) {
   options.release_text = "9";
   int result = 0;
   bool switches_ended = false;
@@ -114,7 +114,7 @@ int parse_arguments(int argc, const char* const* argv) {
       continue;
     }
     if (!switches_ended && is_switch_word(word)) {
-      apply_switch(word);
+      apply_switch(options, word);
       continue;
     }
     if (names.translate_name.empty()) {

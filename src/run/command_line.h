@@ -2,6 +2,9 @@
 #ifndef TRAVO_RUN_COMMAND_LINE_H_
 #define TRAVO_RUN_COMMAND_LINE_H_
 
+#include "run/file_names.h"
+#include "translation/options.h"
+
 namespace travo {
 
 // What the command line asks for besides a translation.
@@ -11,10 +14,10 @@ enum class CommandAction { kTranslate, kHelp, kVersion };
 // translation. The first such word decides.
 CommandAction requested_action(int argc, const char* const* argv);
 
-// Applies the switches of argv[1..] in order and takes the first two other
-// words as the TRANSLATE and CREATE names. Returns 255 when a name word was
-// found, 0 otherwise. The names must be empty on entry.
-int parse_arguments(int argc, const char* const* argv);
+// Applies the switches of argv[1..] in order to `options` and takes the
+// first two other words as the TRANSLATE and CREATE names. Returns 255 when
+// a name word was found, 0 otherwise. The names must be empty on entry.
+int parse_arguments(int argc, const char* const* argv, Options& options, FileNames& names);
 
 }  // namespace travo
 

@@ -8,17 +8,21 @@
 
 #include "run/file_names.h"
 #include "translation/options.h"
-#include "run/run_driver.h"
 #include "translation/tables.h"
 
 namespace travo {
 namespace {
 
-// Parses `words` after a fresh start; returns the result.
+// What the last parse left.
+Options options;
+FileNames names;
+
+// Parses `words` into fresh options and names; returns the result.
 int parse(std::vector<const char*> words) {
-  reset_run_state();
+  options = Options();
+  names = FileNames();
   words.insert(words.begin(), "travo");
-  return parse_arguments(static_cast<int>(words.size()), words.data());
+  return parse_arguments(static_cast<int>(words.size()), words.data(), options, names);
 }
 
 TEST(ParseArguments, NoWordsKeepDefaults) {
@@ -90,17 +94,17 @@ TEST(ParseArguments, LetterRulesOfUcsAndV26) {
 
 TEST(ParseArguments, EntitySwitchRemovesOneTableEntry) {
   parse({"/E:ARC", "/E:ARC"});
-  EXPECT_EQ("***", ENTITY_NAMES[kArc]);
-  EXPECT_EQ(1, std::count(ENTITY_NAMES.begin(), ENTITY_NAMES.end(), "***"));
+  EXPECT_EQ("***", options.entity_names[kArc]);
+  EXPECT_EQ(1, std::count(options.entity_names.begin(), options.entity_names.end(), "***"));
 
   parse({"/E:LINE", "/e:POINT", "/E:line", "/E:", "/E"});
-  EXPECT_EQ("***", ENTITY_NAMES[kLine]);
-  EXPECT_EQ("***", ENTITY_NAMES[kPoint]);
-  EXPECT_EQ(2, std::count(ENTITY_NAMES.begin(), ENTITY_NAMES.end(), "***"));
+  EXPECT_EQ("***", options.entity_names[kLine]);
+  EXPECT_EQ("***", options.entity_names[kPoint]);
+  EXPECT_EQ(2, std::count(options.entity_names.begin(), options.entity_names.end(), "***"));
 
   parse({"/E:LINEX", "/E:ENDSEC"});
-  EXPECT_EQ("***", ENTITY_NAMES[kLine]);
-  EXPECT_EQ("***", ENTITY_NAMES[kEndsec]);
+  EXPECT_EQ("***", options.entity_names[kLine]);
+  EXPECT_EQ("***", options.entity_names[kEndsec]);
 }
 
 TEST(ParseArguments, PathsAndDoubleDashGiveNames) {

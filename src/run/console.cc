@@ -5,7 +5,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -66,9 +65,8 @@ struct StatusLine {
 };
 StatusLine status;
 
-thread_local constinit QuietConsole* quiet_console = nullptr;
-
-static_assert(sizeof QuietConsole::latest_status >= kMaxShown, "a kept status holds what is shown");
+static_assert(kMaxShown == kStatusShown && kBlankingColumns - kNameColumn == kStatusBlanked,
+              "the status sink's description of the status line fits the line");
 
 long long system_clock_ms() {
   timespec now;
@@ -168,24 +166,12 @@ void box_line(std::string& out, std::initializer_list<Run> runs) {
 
 }  // namespace
 
-void set_quiet_console(QuietConsole* quiet) { quiet_console = quiet; }
-
-bool console_is_quiet() { return quiet_console != nullptr; }
-
 void console_write(std::string_view text) {
-  if (quiet_console != nullptr) {
-    quiet_console->spoke = true;
-    return;
-  }
   leave_status_line();
   write_out(text);
 }
 
 void console_printf(const char* format, ...) {
-  if (quiet_console != nullptr) {
-    quiet_console->spoke = true;
-    return;
-  }
   char small[512];
   va_list args;
   va_start(args, format);
@@ -205,7 +191,6 @@ void console_printf(const char* format, ...) {
 }
 
 void console_flush() {
-  if (quiet_console != nullptr) return;
   settle_status();
   flush_out();
 }
@@ -249,27 +234,9 @@ void show_cursor() {
   if (stdout_is_terminal()) console_write(kShowCursor);
 }
 
-namespace {
-
-// Keeps the text as given (as much as can be shown) for the run to show.
-void keep_quiet_status(std::string_view text) {
-  constexpr std::size_t kLongest = kBlankingColumns - kNameColumn;  // 21 reach no further
-  std::size_t kept = std::min(text.size(), sizeof quiet_console->latest_status);
-  std::memcpy(quiet_console->latest_status, text.data(), kept);
-  quiet_console->status_length = static_cast<int>(kept);
-  quiet_console->has_status = true;
-  if (text.size() > kLongest && std::memchr(text.data(), '\n', kLongest + 1) == nullptr) {
-    quiet_console->long_status = true;
-  }
-}
-
-}  // namespace
+void ConsoleStatus::show_status(std::string_view text) { travo::show_status(text); }
 
 void show_status(std::string_view text) {
-  if (quiet_console != nullptr) {
-    keep_quiet_status(text);
-    return;
-  }
   char shown[kMaxShown];
   int n = shown_text(text, shown);
   bool same = status.has_text && n == status.text_length &&

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "translation/status_sink.h"
+
 namespace travo {
 
 // Where console output goes, where keys come from and how often the status
@@ -60,23 +62,11 @@ void show_banner();
 // beyond column 64 stays, as the blanking does not reach it).
 void show_status(std::string_view text);
 
-// A thread that translates a stretch of the drawing ahead of the run shows
-// nothing: its status texts and messages are kept here instead, and the run
-// shows the latest status when it takes the stretch into its output.
-struct QuietConsole {
-  char latest_status[40];  // the start of the latest status text, as given
-  int status_length = 0;
-  bool has_status = false;
-  // A status text reached past the blanking line (column 65), so that the
-  // screen would keep its tail: the latest text alone would not show that.
-  bool long_status = false;
-  // A message was written (they come only before a fatal stop).
-  bool spoke = false;
+// The status sink of the run: the console's status line.
+class ConsoleStatus : public StatusSink {
+ public:
+  void show_status(std::string_view text) override;
 };
-// Sends this thread's console output to `quiet` (nullptr: to the console).
-void set_quiet_console(QuietConsole* quiet);
-// True on a thread whose console output goes to a QuietConsole.
-bool console_is_quiet();
 
 // Hide and show the text cursor; nothing is written unless standard output
 // is a terminal.
@@ -95,7 +85,7 @@ int prompt_file_name(const char* prompt, std::string& name, const char* extensio
 // ESC O x) counts as one code that changes nothing. The erase key is the
 // terminal's (usually 0x7F) when keys come from a terminal, none when they
 // come from a pipe or file. At the end of input the run stops through
-// fatal_error.
+// a FatalStop.
 void edit_name_field(const char* prompt, std::string& field);
 
 // Waits the short pause that follows the not-found line.

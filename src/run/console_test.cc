@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "run/fatal_error.h"
+#include "stream/fatal_stop.h"
 #include "run/keyboard.h"
-#include "translation/options.h"
 #include "run/run_driver.h"
 #include "tests/terminal_screen.h"
 
@@ -39,7 +38,6 @@ class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_run_state();
-    options.log_enabled = false;
     saved_ = console_environment;
     console_environment.capture = &out_;
     console_environment.read_key = feed_key;
@@ -338,9 +336,9 @@ TEST_F(ConsoleTest, EndOfInputStopsTheRun) {
       edit_name_field(kPrompt, field);
       ADD_FAILURE() << "returned at the end of input";
     } catch (const FatalStop& stop) {
-      EXPECT_EQ(kExitStopped, stop.status);
+      EXPECT_EQ(StopKind::kBeforeOutput, stop.kind);
+      EXPECT_STREQ("End of input: no file name entered.", stop.message);
     }
-    EXPECT_NE(std::string::npos, out_.find("\nERROR - End of input: no file name entered.\n"));
   }
 }
 

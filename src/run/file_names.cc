@@ -5,13 +5,8 @@
 
 #include <cctype>
 
-#include "stream/group_reader.h"
 
 namespace travo {
-
-FileNames names;
-
-void reset_names() { names = FileNames(); }
 
 int ensure_extension(std::string& name, std::string_view extension) {
   int length = static_cast<int>(name.size());
@@ -37,11 +32,11 @@ std::string upper_case(std::string_view text) {
   return out;
 }
 
-std::string logged_translate_name() {
+std::string logged_translate_name(const FileNames& names) {
   return names.translate_shown_upper ? upper_case(names.translate_name) : names.translate_name;
 }
 
-std::string logged_create_name() {
+std::string logged_create_name(const FileNames& names) {
   return names.create_shown_upper ? upper_case(names.create_name) : names.create_name;
 }
 
@@ -52,8 +47,8 @@ std::string noncompatible_name_for(const std::string& create_name) {
   return name + "del";
 }
 
-bool is_translate_file(const std::string& path) {
-  int fd = reader.translate_file.fd();
+bool is_translate_file(const InputSource& translate_file, const std::string& path) {
+  int fd = translate_file.fd();
   if (fd < 0) return false;
   struct stat input, other;
   if (fstat(fd, &input) != 0 || stat(path.c_str(), &other) != 0) return false;

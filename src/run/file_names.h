@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "stream/input_source.h"
+
 namespace travo {
 
 struct FileNames {
@@ -17,9 +19,6 @@ struct FileNames {
   bool translate_shown_upper = false;
   bool create_shown_upper = false;
 };
-extern FileNames names;
-
-void reset_names();
 
 // Appends `extension` unless the name already ends with it (letter case
 // ignored); an empty name stays empty. Returns the length before the call.
@@ -28,14 +27,15 @@ int ensure_extension(std::string& name, std::string_view extension);
 std::string upper_case(std::string_view text);
 
 // The TRANSLATE and CREATE names as the console and the log show them.
-std::string logged_translate_name();
-std::string logged_create_name();
+std::string logged_translate_name(const FileNames& names);
+std::string logged_create_name(const FileNames& names);
 
 // The CREATE name with "del" written over its last three characters.
 std::string noncompatible_name_for(const std::string& create_name);
 
-// True when `path` names the open TRANSLATE file (same device and inode).
-bool is_translate_file(const std::string& path);
+// True when `path` names the file that `translate_file` has open (same
+// device and inode).
+bool is_translate_file(const InputSource& translate_file, const std::string& path);
 
 }  // namespace travo
 

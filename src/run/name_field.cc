@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "run/console.h"
-#include "run/fatal_error.h"
+#include "stream/fatal_stop.h"
 #include "run/keyboard.h"
 
 namespace travo {

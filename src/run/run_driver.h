@@ -4,7 +4,13 @@
 
 namespace travo {
 
-// Resets every subsystem's state, so that a run starts as a fresh process.
+// Exit status of a completed run and of the two kinds of fatal stop.
+constexpr int kExitCompleted = 0;
+constexpr int kExitStopped = 1;     // stopped before the CREATE file was written
+constexpr int kExitIncomplete = 2;  // stopped with the CREATE file incomplete
+
+// Forgets what the console remembers of an earlier run, so that a run
+// starts as in a fresh process.
 void reset_run_state();
 
 // Runs one translation with the command-line words and returns the exit

@@ -36,9 +36,9 @@ std::string format_log_time(const std::tm& time) {
 }
 
 void append_log(std::string_view translate_name, const std::string* create_name,
-                std::string_view error_text) {
+                std::string_view error_text, const InputSource* translate_file) {
   const std::string& path = log_environment.path;
-  if (is_translate_file(path)) return;  // never write into the drawing being read
+  if (translate_file != nullptr && is_translate_file(*translate_file, path)) return;  // never write into the drawing being read
   bool is_new = true;
   if (std::FILE* probe = std::fopen(path.c_str(), "r")) {
     is_new = false;

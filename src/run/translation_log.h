@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "stream/input_source.h"
+
 namespace travo {
 
 // Where the log lives and where its time comes from. Tests point these
@@ -24,9 +26,9 @@ std::string format_log_time(const std::tm& time);
 // Appends a completion entry (no `error_text`, or an empty one) naming the
 // CREATE and TRANSLATE files, or an error entry with the error text and the
 // TRANSLATE name. Starts a new log with its title and rule. Failures are
-// silent.
+// silent. A log path that names the open `translate_file` is never written.
 void append_log(std::string_view translate_name, const std::string* create_name,
-                std::string_view error_text);
+                std::string_view error_text, const InputSource* translate_file = nullptr);
 
 }  // namespace travo
 

@@ -3,41 +3,41 @@
 
 #include "sections/entity_dispatcher.h"
 #include "translation/entity_filter.h"
-#include "stream/group_reader.h"
 #include "translation/entity_output.h"
+#include "translation/marker_scan.h"
 #include "translation/tables.h"
 
 namespace travo {
 namespace {
 
 // BLOCK and ENDBLK lose their handle and carry their Z as the elevation.
-void write_block_marker() {
-  filter_entity(1, NO_CODES, HANDLE_CODES, Z_CODES, ELEVATION_CODES);
-  write_buffer(create_file, compatible_buffer);
+void write_block_marker(Translation& t) {
+  filter_entity(t, 1, NO_CODES, HANDLE_CODES, Z_CODES, ELEVATION_CODES);
+  write_buffer(t.create_file, t.compatible_buffer);
 }
 
 }  // namespace
 
-void translate_blocks() {
-  read_code(code_line);
+void translate_blocks(Translation& t) {
+  t.reader.read_code(t.code_line);
   for (;;) {
-    scan_to_marker("  0", false, false, -1);
-    read_string_value(value_line);
-    if (begins_with(value_line, "ENDSEC")) break;
-    if (begins_with(value_line, "BLOCK")) {
-      write_block_marker();
-      translate_entities(true);
+    scan_to_marker(t, "  0", false, false, -1);
+    t.reader.read_string_value(t.value_line);
+    if (begins_with(t.value_line, "ENDSEC")) break;
+    if (begins_with(t.value_line, "BLOCK")) {
+      write_block_marker(t);
+      translate_block_body(t);
       // A block that lacks its ENDBLK ends at the section's ENDSEC.
-      if (begins_with(value_line, "ENDSEC")) break;
-      write_block_marker();
+      if (begins_with(t.value_line, "ENDSEC")) break;
+      write_block_marker(t);
     } else {
       // A group 0 between blocks that opens no block: kept whole in the
       // non-compatible file.
-      move_entity_whole();
+      move_entity_whole(t);
     }
   }
-  create_file.write(code_line);
-  create_file.write(value_line);
+  t.create_file.write(t.code_line);
+  t.create_file.write(t.value_line);
 }
 
 }  // namespace travo

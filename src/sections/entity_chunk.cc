@@ -5,12 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "run/console.h"
-#include "run/fatal_error.h"
-#include "translation/options.h"
+#include "sections/chunk_boundary.h"
 #include "sections/entity_dispatcher.h"
-#include "stream/group_reader.h"
-#include "translation/entity_output.h"
+#include "stream/fatal_stop.h"
 #include "translation/tables.h"
 
 namespace travo {
@@ -54,7 +51,7 @@ bool find_text_entity_start(InputSource& file, std::uint64_t hint, std::uint64_t
 // Finds the first group-0 code byte at or after `hint`, and not past
 // `limit`, that is followed by a string the dispatcher takes for an entity
 // name, and its NUL; leaves `file` just after the code byte.
-bool find_binary_entity_start(InputSource& file, std::uint64_t hint, std::uint64_t limit) {
+bool find_binary_entity_start(const Options& options, InputSource& file, std::uint64_t hint, std::uint64_t limit) {
   constexpr std::size_t kLongestName = 16;
   bool zero_seen = false;
   std::uint64_t name_start = 0;
@@ -73,7 +70,7 @@ bool find_binary_entity_start(InputSource& file, std::uint64_t hint, std::uint64
     }
     std::string_view text(name, length <= kLongestName ? length : 0);
     bool candidate = zero_seen && !text.empty() && name_start > hint &&
-                     find_name(kEntityNameCount, text, ENTITY_NAMES.data()) >= 0;
+                     find_name(kEntityNameCount, text, options.entity_names.data()) >= 0;
     if (candidate) {
       if (!file.seek(name_start)) return false;
       if (!polyline_part_follows(file)) return true;
@@ -86,84 +83,81 @@ bool find_binary_entity_start(InputSource& file, std::uint64_t hint, std::uint64
 }
 
 // Opens this thread's reader at the chunk's start; false when there is none.
-bool open_at_start(const InputSource& source, bool binary_input, EntityChunk& chunk) {
-  InputSource& file = reader.translate_file;
+bool open_at_start(Translation& t, const InputSource& source, bool binary_input, EntityChunk& chunk) {
+  InputSource& file = t.reader.translate_file;
   std::uint64_t from = chunk.start;
   if (!chunk.exact) from = binary_input || chunk.hint < 5 ? chunk.hint : chunk.hint - 5;
   file.open_view(source, from, kChunkReadBuffer);
   file.set_text_mode(!binary_input);
   if (chunk.exact) return true;
   std::uint64_t limit = chunk.hint + std::min(chunk.search_length, UINT64_MAX - chunk.hint);
-  bool found = binary_input ? find_binary_entity_start(file, chunk.hint, limit)
+  bool found = binary_input ? find_binary_entity_start(t.options, file, chunk.hint, limit)
                             : find_text_entity_start(file, chunk.hint, limit);
   if (found) chunk.start = file.offset();
   return found;
 }
 
 // Translates from the chunk's start to its end into the chunk's texts.
-void translate_from_start(EntityChunk& chunk, const std::atomic<bool>& cancelled) {
-  code_line.assign("  0\n");
-  reader.lines_read = reader.binary_input ? 0 : 1;  // the "  0" line is read
-  std::uint64_t lines_before = reader.lines_read;
-  create_file.open_memory(&chunk.create_text, kChunkWriteBuffer, chunk.output_limit);
-  if (options.noncompatible_enabled) {
-    noncompatible_file.open_memory(&chunk.noncompatible_text, kChunkWriteBuffer, chunk.output_limit);
+void translate_from_start(Translation& t, EntityChunk& chunk, const std::atomic<bool>& cancelled) {
+  t.code_line.assign("  0\n");
+  t.reader.lines_read = t.reader.binary_input ? 0 : 1;  // the "  0" line is read
+  std::uint64_t lines_before = t.reader.lines_read;
+  t.create_file.open_memory(&chunk.create_text, kChunkWriteBuffer, chunk.output_limit);
+  if (t.options.noncompatible_enabled) {
+    t.noncompatible_file.open_memory(&chunk.noncompatible_text, kChunkWriteBuffer, chunk.output_limit);
   }
   EntityRun run;
   run.stop_after = chunk.stop_after;
   run.cancelled = &cancelled;
-  if (translate_entity_run(run) == EntityRunEnd::kSectionEnd) {
-    write_section_end();
-    chunk.closing_value = value_line.view();
+  if (translate_entity_run(t, run) == EntityRunEnd::kSectionEnd) {
+    write_section_end(t);
+    chunk.closing_value = t.value_line.view();
     chunk.outcome = EntityChunk::kSectionEnd;
   } else {
     chunk.outcome = EntityChunk::kStopped;
   }
-  chunk.end = reader.translate_file.offset();
-  chunk.lines = reader.lines_read - lines_before;
-  create_file.close();
-  noncompatible_file.close();
+  chunk.end = t.reader.translate_file.offset();
+  chunk.lines = t.reader.lines_read - lines_before;
+  t.create_file.close();
+  t.noncompatible_file.close();
 }
 
 }  // namespace
 
-bool polyline_part_follows(InputSource& file) {
-  if (file.peek(6) < 6) return false;
-  const char* next = file.cursor();
-  return std::memcmp(next, "VERTEX", 6) == 0 || std::memcmp(next, "SEQEND", 6) == 0;
+void KeptStatus::show_status(std::string_view text) {
+  std::size_t kept = std::min(text.size(), sizeof latest);
+  std::memcpy(latest, text.data(), kept);
+  length = kept;
+  has_status = true;
+  if (text.size() > kStatusBlanked && std::memchr(text.data(), '\n', kStatusBlanked + 1) == nullptr) {
+    long_status = true;
+  }
 }
 
-void translate_chunk(const InputSource& source, bool binary_input, EntityChunk& chunk,
-                     const std::atomic<bool>& cancelled) {
-  QuietConsole quiet;
-  set_quiet_console(&quiet);
+void translate_chunk(Translation& t, KeptStatus& status, const InputSource& source, bool binary_input,
+                     EntityChunk& chunk, const std::atomic<bool>& cancelled) {
+  status.clear();
   chunk.create_text.clear();
   chunk.noncompatible_text.clear();
   chunk.outcome = EntityChunk::kFailed;
-  reader.binary_input = binary_input;
+  t.reader.binary_input = binary_input;
   try {
-    if (open_at_start(source, binary_input, chunk)) {
-      translate_from_start(chunk, cancelled);
+    if (open_at_start(t, source, binary_input, chunk)) {
+      translate_from_start(t, chunk, cancelled);
     } else {
       chunk.outcome = EntityChunk::kNoStart;
     }
   } catch (const FatalStop&) {
     chunk.outcome = EntityChunk::kFailed;
   }
-  create_file.close_quietly();
-  noncompatible_file.close_quietly();
-  reader.translate_file.close();
+  t.create_file.close_quietly();
+  t.noncompatible_file.close_quietly();
+  t.reader.translate_file.close();
   // A long status text leaves a trace on the screen that the latest text
   // alone would not: such a stretch is left to the run.
-  if (quiet.spoke || quiet.long_status) chunk.outcome = EntityChunk::kFailed;
-  chunk.latest_status.assign(quiet.latest_status, static_cast<std::size_t>(quiet.status_length));
-  chunk.has_status = quiet.has_status;
-  set_quiet_console(nullptr);
-}
-
-void release_chunk_state() {
-  release_reader();
-  release_output();
+  if (status.long_status) chunk.outcome = EntityChunk::kFailed;
+  chunk.latest_status.assign(status.latest, status.length);
+  chunk.has_status = status.has_status;
 }
 
 }  // namespace travo

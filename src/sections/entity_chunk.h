@@ -9,6 +9,8 @@
 #include <string>
 
 #include "stream/input_source.h"
+#include "translation/status_sink.h"
+#include "translation/translation.h"
 
 namespace travo {
 
@@ -52,19 +54,29 @@ struct EntityChunk {
   bool has_status = false;
 };
 
+// The status sink of a thread that translates chunks: it shows nothing and
+// keeps the latest text, as given, for the run to show when it takes the
+// chunk's output.
+class KeptStatus : public StatusSink {
+ public:
+  void show_status(std::string_view text) override;
+  // Forgets every text, as at the start of a chunk.
+  void clear() { *this = KeptStatus(); }
+
+  // The start of the latest text, as much as the status line shows.
+  char latest[kStatusShown] = {};
+  std::size_t length = 0;
+  bool has_status = false;
+  // A text reached past the blanks that the next status draws, so that the
+  // screen would keep its tail: the latest text alone would not show that.
+  bool long_status = false;
+};
+
 // Translates `chunk` from the drawing that `source` reads (binary DXF when
-// `binary_input`), using this thread's reader and output state. A chunk
-// ends early, as kStopped, once `cancelled` is set.
-void translate_chunk(const InputSource& source, bool binary_input, EntityChunk& chunk,
-                     const std::atomic<bool>& cancelled);
-
-// True when the bytes that follow in `file` begin with "VERTEX" or
-// "SEQEND". Chunks neither start nor end before such an entity: it most
-// often stands inside a polyline, where a chunk cannot start.
-bool polyline_part_follows(InputSource& file);
-
-// Frees this thread's reader and output storage.
-void release_chunk_state();
+// `binary_input`) with the thread's own translation `t`, whose status sink
+// is `status`. A chunk ends early, as kStopped, once `cancelled` is set.
+void translate_chunk(Translation& t, KeptStatus& status, const InputSource& source, bool binary_input,
+                     EntityChunk& chunk, const std::atomic<bool>& cancelled);
 
 }  // namespace travo
 

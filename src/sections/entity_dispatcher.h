@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "translation/translation.h"
+
 namespace travo {
 
 // What a handler leaves for the dispatcher to write.
@@ -15,14 +17,6 @@ enum HandlerResult {
   kWriteNothing = 2,        // the handler wrote everything itself
 };
 
-// With `in_block` false: translates the ENTITIES section body (entered with
-// the section name in code_line) and returns after copying its closing
-// group 0 "ENDSEC" to the CREATE file. With `in_block` true: translates a
-// block body (entered with its first "  0" line in code_line) and returns at
-// the block's end, with the "  0" line in code_line and "ENDBLK" (or, in a
-// block that lacks its ENDBLK, the section's "ENDSEC") in value_line.
-void translate_entities(bool in_block);
-
 // A run of entities and what it carries from one entity to the next.
 struct EntityRun {
   bool in_block = false;
@@ -30,8 +24,8 @@ struct EntityRun {
   // vertices and SEQEND follow it there.
   bool polyline_rejected = false;
   // A run that translates a stretch of the section ends at the first entity
-  // whose "  0" line (exactly that text) ends after `stop_after`, unless a
-  // rejected polyline is open; or at such an entity once `cancelled` is set.
+  // start (see chunk_boundary.h) whose "  0" line ends after `stop_after`;
+  // or at such a start once `cancelled` is set.
   std::uint64_t stop_after = UINT64_MAX;
   const std::atomic<bool>* cancelled = nullptr;
 };
@@ -39,19 +33,26 @@ struct EntityRun {
 // Where a run of entities ended.
 enum class EntityRunEnd {
   kSectionEnd,  // code_line and value_line hold the section's closing group
-  kBlockEnd,    // as translate_entities(true) returns
+  kBlockEnd,    // as translate_block_body returns
   kStopPoint,   // code_line holds the "  0" line of the next entity
 };
 
 // Translates entities from the "  0" line in code_line on (or, in a block,
 // from any code line) until the run ends.
-EntityRunEnd translate_entity_run(EntityRun& run);
+EntityRunEnd translate_entity_run(Translation& t, EntityRun& run);
+
+// Translates the rest of the ENTITIES section body from the code line in
+// code_line, and copies its closing group 0 "ENDSEC" to the CREATE file.
+void translate_entities(Translation& t);
+
+// Translates a block body (entered with its first "  0" line in code_line)
+// and returns at the block's end, with the "  0" line in code_line and
+// "ENDBLK" (or, in a block that lacks its ENDBLK, the section's "ENDSEC") in
+// value_line.
+void translate_block_body(Translation& t);
 
 // Copies the section's closing group, read by the run, to the CREATE file.
-void write_section_end();
-
-// True when code_line is exactly the line "  0".
-bool code_line_is_group_zero();
+void write_section_end(Translation& t);
 
 }  // namespace travo
 

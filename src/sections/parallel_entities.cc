@@ -7,18 +7,15 @@
 #include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include "run/console.h"
-#include "run/fatal_error.h"
-#include "translation/options.h"
+#include "sections/chunk_boundary.h"
 #include "sections/entity_chunk.h"
 #include "sections/entity_dispatcher.h"
-#include "stream/group_reader.h"
-#include "translation/entity_output.h"
+#include "sections/mutex.h"
+#include "stream/fatal_stop.h"
 
 namespace travo {
 
@@ -36,17 +33,24 @@ constexpr std::uint64_t kLongestAlone = 16 * 1024 * 1024;
 struct Slot {
   EntityChunk chunk;
   std::atomic<bool> cancelled{false};
-  bool done = false;  // guarded by the pipeline's mutex
+  int index = 0;  // of its done flag in the pipeline
 };
 
-// Threads taking queued chunks one at a time; slots hold the chunks.
+// Threads taking queued chunks one at a time; slots hold the chunks. A
+// slot's chunk belongs to the run's thread until submitted, then to the
+// thread that takes it until that thread marks it done.
 class ChunkPipeline {
  public:
-  ChunkPipeline(const InputSource& source, bool binary_input, int threads)
-      : source_(source), binary_input_(binary_input) {
+  ChunkPipeline(const InputSource& source, bool binary_input, const Options& options, int threads)
+      : source_(source), binary_input_(binary_input), options_(options) {
     for (int i = 0; i < threads + kSpareSlots; ++i) {
       slots_.push_back(std::make_unique<Slot>());
+      slots_.back()->index = i;
       free_.push_back(slots_.back().get());
+    }
+    {
+      MutexLock lock(mutex_);
+      done_.assign(slots_.size(), true);
     }
     // A system that refuses more threads leaves the pipeline with fewer,
     // or with none, in which case the run translates alone.
@@ -61,7 +65,7 @@ class ChunkPipeline {
   // Stops every chunk at its next entity and ends the threads.
   ~ChunkPipeline() {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       stopping_ = true;
       for (auto& slot : slots_) slot->cancelled.store(true, std::memory_order_relaxed);
     }
@@ -81,53 +85,64 @@ class ChunkPipeline {
 
   void release(Slot* slot) { free_.push_back(slot); }
 
-  void submit(Slot* slot) {
+  void submit(Slot* slot) TRAVO_EXCLUDES(mutex_) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      slot->done = false;
+      MutexLock lock(mutex_);
+      done_[slot->index] = false;
       slot->cancelled.store(false, std::memory_order_relaxed);
       queue_.push_back(slot);
     }
     work_ready_.notify_one();
   }
 
-  void wait(Slot* slot) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    chunk_done_.wait(lock, [slot] { return slot->done; });
+  void wait(Slot* slot) TRAVO_EXCLUDES(mutex_) {
+    MutexLock lock(mutex_);
+    while (!done_[slot->index]) mutex_.wait(chunk_done_);
   }
 
   // Ends the slot's chunk at its next entity, or before it starts.
   void cancel(Slot* slot) { slot->cancelled.store(true, std::memory_order_relaxed); }
 
  private:
+  // A thread's life: one translation of its own, kept from chunk to chunk.
   void work() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) break;
-      Slot* slot = queue_.front();
-      queue_.pop_front();
-      lock.unlock();
+    KeptStatus status;
+    Translation t(options_, status);
+    while (Slot* slot = next_queued()) {
       if (slot->cancelled.load(std::memory_order_relaxed)) {
         slot->chunk.outcome = EntityChunk::kFailed;
       } else {
-        translate_chunk(source_, binary_input_, slot->chunk, slot->cancelled);
+        translate_chunk(t, status, source_, binary_input_, slot->chunk, slot->cancelled);
       }
-      lock.lock();
-      slot->done = true;
-      chunk_done_.notify_all();
+      mark_done(slot);
     }
-    lock.unlock();
-    release_chunk_state();
+  }
+
+  // The next chunk to translate, or nullptr when the pipeline stops.
+  Slot* next_queued() TRAVO_EXCLUDES(mutex_) {
+    MutexLock lock(mutex_);
+    while (!stopping_ && queue_.empty()) mutex_.wait(work_ready_);
+    if (stopping_) return nullptr;
+    Slot* slot = queue_.front();
+    queue_.pop_front();
+    return slot;
+  }
+
+  void mark_done(Slot* slot) TRAVO_EXCLUDES(mutex_) {
+    MutexLock lock(mutex_);
+    done_[slot->index] = true;
+    chunk_done_.notify_all();
   }
 
   const InputSource& source_;
   const bool binary_input_;
-  std::mutex mutex_;
+  const Options& options_;
+  Mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable chunk_done_;
-  std::deque<Slot*> queue_;
-  bool stopping_ = false;
+  std::deque<Slot*> queue_ TRAVO_GUARDED_BY(mutex_);
+  std::vector<bool> done_ TRAVO_GUARDED_BY(mutex_);
+  bool stopping_ TRAVO_GUARDED_BY(mutex_) = false;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::vector<Slot*> free_;  // used by the run's thread only
   std::vector<std::thread> threads_;
@@ -153,10 +168,10 @@ int thread_count() {
   return std::clamp(processors - 1, 0, kMaxThreads);
 }
 
-bool worth_threads(int threads) {
-  const InputSource& source = reader.translate_file;
+bool worth_threads(Translation& t, int threads) {
+  const InputSource& source = t.reader.translate_file;
   // A diverted group 0 would take the entity starts out of the stream.
-  if (options.filtered_code == 0 || !code_line_is_group_zero() || threads == 0) return false;
+  if (t.options.filtered_code == 0 || !is_group_zero_line(t.code_line) || threads == 0) return false;
   if (!source.is_positional()) return false;
   std::uint64_t size = source.size();
   return size > source.offset() && size - source.offset() >= parallel_settings.least_bytes;
@@ -166,8 +181,8 @@ bool worth_threads(int threads) {
 // the output taken so far ends, and the next guessed start to hand out.
 class ChunkChain {
  public:
-  ChunkChain(ChunkPipeline& pipeline, std::uint64_t start, std::uint64_t size)
-      : pipeline_(pipeline), expected_(start), size_(size),
+  ChunkChain(Translation& t, ChunkPipeline& pipeline, std::uint64_t start, std::uint64_t size)
+      : t_(t), pipeline_(pipeline), expected_(start), size_(size),
         chunk_bytes_(chunk_length()),
         next_hint_(start + chunk_bytes_) {}
 
@@ -202,7 +217,7 @@ class ChunkChain {
   // group code. An ASCII drawing whose lines came out of step earlier (a
   // group code where a value stands) is read that way to the end, and
   // such stretches are left to the run.
-  static bool lines_in_step() { return reader.binary_input || reader.lines_read % 2 == 1; }
+  bool lines_in_step() const { return t_.reader.binary_input || t_.reader.lines_read % 2 == 1; }
 
   // Waits for every chunk under way and gives its slot back.
   ~ChunkChain() {
@@ -256,14 +271,15 @@ class ChunkChain {
   }
 
   void take_output(const EntityChunk& chunk) {
-    create_file.write_encoded(chunk.create_text.data(), chunk.create_text.size());
-    noncompatible_file.write_encoded(chunk.noncompatible_text.data(), chunk.noncompatible_text.size());
-    if (chunk.has_status) show_status(chunk.latest_status);
-    reader.lines_read += chunk.lines;
+    t_.create_file.write_encoded(chunk.create_text.data(), chunk.create_text.size());
+    t_.noncompatible_file.write_encoded(chunk.noncompatible_text.data(), chunk.noncompatible_text.size());
+    if (chunk.has_status) t_.status.show_status(chunk.latest_status);
+    t_.reader.lines_read += chunk.lines;
     expected_ = chunk.end;
-    if (chunk.outcome == EntityChunk::kSectionEnd) value_line.assign(chunk.closing_value);
+    if (chunk.outcome == EntityChunk::kSectionEnd) t_.value_line.assign(chunk.closing_value);
   }
 
+  Translation& t_;
   ChunkPipeline& pipeline_;
   std::deque<Slot*> chain_;
   std::uint64_t expected_;
@@ -275,21 +291,21 @@ class ChunkChain {
 // The run translates the stretch from the "  0" line it stands after up to
 // the first entity start past `stop_after` by itself, streaming, as it
 // would without threads. True when that reached the section's end.
-bool translate_stretch_alone(std::uint64_t stop_after) {
+bool translate_stretch_alone(Translation& t, std::uint64_t stop_after) {
   EntityRun run;
   run.stop_after = stop_after;
-  if (translate_entity_run(run) != EntityRunEnd::kSectionEnd) return false;
-  write_section_end();
+  if (translate_entity_run(t, run) != EntityRunEnd::kSectionEnd) return false;
+  write_section_end(t);
   return true;
 }
 
 }  // namespace
 
-bool translate_entities_in_parallel() {
+bool translate_entities_in_parallel(Translation& t) {
   const int threads = thread_count();
-  if (!worth_threads(threads)) return false;
-  InputSource& file = reader.translate_file;
-  ChunkPipeline pipeline(file, reader.binary_input, threads);
+  if (!worth_threads(t, threads)) return false;
+  InputSource& file = t.reader.translate_file;
+  ChunkPipeline pipeline(file, t.reader.binary_input, t.options, threads);
   if (!pipeline.has_threads()) return false;
   // How far the run goes alone after a chunk it could not take: doubled
   // each time no chunk could be taken in between, so that a drawing where
@@ -299,7 +315,7 @@ bool translate_entities_in_parallel() {
     bool section_done;
     std::uint64_t start = file.offset(), resume_at;
     {
-      ChunkChain chain(pipeline, start, file.size());
+      ChunkChain chain(t, pipeline, start, file.size());
       section_done = chain.run();
       resume_at = chain.expected();
     }
@@ -309,8 +325,8 @@ bool translate_entities_in_parallel() {
     alone_bytes = resume_at == start ? std::min(2 * alone_bytes, kLongestAlone) : chunk_length();
     // A chunk here could not be taken: the run translates it itself, then
     // hands out chunks again.
-    code_line.assign("  0\n");
-    if (translate_stretch_alone(resume_at + alone_bytes)) return true;
+    t.code_line.assign("  0\n");
+    if (translate_stretch_alone(t, resume_at + alone_bytes)) return true;
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "translation/translation.h"
+
 namespace travo {
 
 // How the section is shared out. Tests change these; they are not reset
@@ -33,7 +35,7 @@ constexpr int kMaxThreads = 16;
 // from the "  0" line in code_line, with no rejected polyline open: when
 // threads are not worth their cost, or when a chunk stopped the
 // translation or showed something only the run itself can show.
-bool translate_entities_in_parallel();
+bool translate_entities_in_parallel(Translation& t);
 
 }  // namespace travo
 

@@ -1,13 +1,13 @@
 // Section frames of both output files and the dispatch of section bodies.
 #include "sections/section_driver.h"
 
-#include "run/console.h"
 #include "sections/blocks_section.h"
 #include "sections/entity_dispatcher.h"
 #include "sections/header_filter.h"
 #include "sections/tables_filter.h"
-#include "stream/group_reader.h"
+#include "sections/parallel_entities.h"
 #include "translation/entity_output.h"
+#include "translation/marker_scan.h"
 #include "translation/tables.h"
 
 namespace travo {
@@ -23,62 +23,71 @@ struct PendingFrame {
 
 // A section of another name is moved whole to the non-compatible file in a
 // frame of its own; the CREATE file receives nothing of it.
-void move_unknown_section() {
-  write_noncompatible("  0\nSECTION\n  2\n");
-  write_noncompatible(code_line);
+void move_unknown_section(Translation& t) {
+  write_noncompatible(t, "  0\nSECTION\n  2\n");
+  write_noncompatible(t, t.code_line);
   for (;;) {
-    int code = read_code(code_line);
-    write_noncompatible(code_line);
-    read_value(code_line, code);
-    write_noncompatible(code_line);
-    if (code == 0 && begins_with(code_line, "ENDSEC")) return;
+    int code = t.reader.read_code(t.code_line);
+    write_noncompatible(t, t.code_line);
+    t.reader.read_value(t.code_line, code);
+    write_noncompatible(t, t.code_line);
+    if (code == 0 && begins_with(t.code_line, "ENDSEC")) return;
   }
 }
 
-void translate_body(int index) {
+// The ENTITIES section, entered with its name line read: shared out among
+// threads when that is worth it, else translated by the run alone, also
+// from wherever the threads leave it to the run.
+void translate_entities_section(Translation& t) {
+  t.reader.read_code(t.code_line);
+  if (translate_entities_in_parallel(t)) return;
+  translate_entities(t);
+}
+
+void translate_body(Translation& t, int index) {
   static constexpr const char* kStatus[] = {"HEADER", "TABLES", "BLOCKS", "ENTITIES"};
-  show_status(kStatus[index]);
+  t.status.show_status(kStatus[index]);
   switch (index) {
-    case kHeader: translate_header(); break;
-    case kTables: translate_tables(); break;
-    case kBlocks: translate_blocks(); break;
-    case kEntities: translate_entities(false); break;
+    case kHeader: translate_header(t); break;
+    case kTables: translate_tables(t); break;
+    case kBlocks: translate_blocks(t); break;
+    case kEntities: translate_entities_section(t); break;
   }
 }
 
 }  // namespace
 
-void translate_sections() {
+void translate_sections(Translation& t) {
   PendingFrame frame;
   for (;;) {
-    scan_to_marker("  0", true, false, -1);
-    frame.group0 = code_line;
-    read_string_value(code_line);
-    if (begins_with(code_line, "EOF")) break;
-    scan_to_marker("SECTION", false, false, 0);
-    frame.section = code_line;
-    scan_to_marker("  2", true, false, -1);
-    frame.group2 = code_line;
-    read_string_value(code_line);
-    int index = find_name(4, code_line, SECTION_NAMES.data());
+    scan_to_marker(t, "  0", true, false, -1);
+    frame.group0 = t.code_line;
+    t.reader.read_string_value(t.code_line);
+    if (begins_with(t.code_line, "EOF")) break;
+    scan_to_marker(t, "SECTION", false, false, 0);
+    frame.section = t.code_line;
+    scan_to_marker(t, "  2", true, false, -1);
+    frame.group2 = t.code_line;
+    t.reader.read_string_value(t.code_line);
+    int index = find_name(4, t.code_line, SECTION_NAMES.data());
     if (index < 0) {
-      move_unknown_section();
+      move_unknown_section(t);
       continue;
     }
-    create_file.write(frame.group0);
-    create_file.write(frame.section);
-    create_file.write(frame.group2);
-    write_noncompatible("  0\nSECTION\n  2\n");
-    write_noncompatible(code_line);
-    create_file.write(code_line);
-    translate_body(index);
-    if (index != kTables) write_noncompatible("  0\n");
-    write_noncompatible("ENDSEC\n");
+    t.create_file.write(frame.group0);
+    t.create_file.write(frame.section);
+    t.create_file.write(frame.group2);
+    write_noncompatible(t, "  0\nSECTION\n  2\n");
+    write_noncompatible(t, t.code_line);
+    t.create_file.write(t.code_line);
+    translate_body(t, index);
+    if (index != kTables) write_noncompatible(t, "  0\n");
+    write_noncompatible(t, "ENDSEC\n");
   }
-  show_status("EOF");
-  create_file.write(frame.group0);
-  create_file.write(code_line);
-  write_noncompatible("  0\nEOF\n");
+  t.status.show_status("EOF");
+  t.create_file.write(frame.group0);
+  t.create_file.write(t.code_line);
+  write_noncompatible(t, "  0\nEOF\n");
 }
 
 }  // namespace travo

@@ -2,6 +2,8 @@
 #ifndef TRAVO_SECTIONS_TABLES_FILTER_H_
 #define TRAVO_SECTIONS_TABLES_FILTER_H_
 
+#include "translation/translation.h"
+
 namespace travo {
 
 // Moves the tables the target release lacks (VPORT, UCS, VIEW, DWGMGR) whole
@@ -9,7 +11,7 @@ namespace travo {
 // group-0 code lines reach the non-compatible file one group early, so the
 // caller closes that file's frame with "ENDSEC" alone. Returns with the
 // "ENDSEC" line in code_line, written to the CREATE file.
-void translate_tables();
+void translate_tables(Translation& t);
 
 }  // namespace travo
 

@@ -3,16 +3,12 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 
-#include "run/console.h"
-#include "run/fatal_error.h"
-#include "translation/options.h"
-#include "translation/entity_output.h"
+#include "stream/fatal_stop.h"
 #include "stream/real_format.h"
 
 namespace travo {
-
-thread_local constinit ReaderState reader;
 
 namespace {
 
@@ -94,41 +90,6 @@ void canonicalize_code_line(Line& line) {
   line.assign(std::string_view(canonical, static_cast<std::size_t>(len)));
 }
 
-// Reads one ASCII line, keeping count of complete lines. Returns true when
-// the line stands where a group code stands and is already in the usual
-// layout, with its code in *code.
-bool read_text_line(Line& line, int* code) {
-  if (!reader.translate_file.read_text_line(line)) end_of_file();
-  if (line.text[line.length - 1] != '\n') return false;
-  bool at_code = reader.lines_read % 2 == 0;
-  ++reader.lines_read;
-  if (!at_code) return false;
-  if (usual_code_line(line, code)) return true;
-  canonicalize_code_line(line);
-  return false;
-}
-
-void read_text_line(Line& line) {
-  int code;
-  read_text_line(line, &code);
-}
-
-int read_byte() {
-  int c = reader.translate_file.get();
-  if (c < 0) end_of_file();
-  return c;
-}
-
-void read_bytes(unsigned char* out, std::size_t n) {
-  InputSource& file = reader.translate_file;
-  if (file.held() >= n) {  // the usual case: copied at once
-    std::memcpy(out, file.cursor(), n);
-    file.skip(n);
-    return;
-  }
-  if (file.read(out, n) != n) end_of_file();
-}
-
 // Code lines of binary input, "%3d\n" for every code byte.
 struct BinaryCodeLines {
   char text[256][5];
@@ -147,8 +108,48 @@ void set_binary_code_line(Line& line, int code) {
   line.length = 4;
 }
 
+bool is_word_space(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+// Reads one ASCII line, keeping count of complete lines. Returns true when
+// the line stands where a group code stands and is already in the usual
+// layout, with its code in *code.
+bool GroupReader::read_text_line(Line& line, int* code) {
+  if (!translate_file.read_text_line(line)) end_of_file();
+  if (line.text[line.length - 1] != '\n') return false;
+  bool at_code = lines_read % 2 == 0;
+  ++lines_read;
+  if (!at_code) return false;
+  if (usual_code_line(line, code)) return true;
+  canonicalize_code_line(line);
+  return false;
+}
+
+void GroupReader::read_text_line(Line& line) {
+  int code;
+  read_text_line(line, &code);
+}
+
+int GroupReader::read_byte() {
+  int c = translate_file.get();
+  if (c < 0) end_of_file();
+  return c;
+}
+
+void GroupReader::read_bytes(unsigned char* out, std::size_t n) {
+  if (translate_file.held() >= n) {  // the usual case: copied at once
+    std::memcpy(out, translate_file.cursor(), n);
+    translate_file.skip(n);
+    return;
+  }
+  if (translate_file.read(out, n) != n) end_of_file();
+}
+
 // The decimal integer at the start of an ASCII code line.
-int parse_code_line(const Line& line) {
+int GroupReader::parse_code_line(const Line& line) {
   int code;
   if (usual_code_line(line, &code)) return code;
   const char* digits_end;
@@ -159,80 +160,61 @@ int parse_code_line(const Line& line) {
   // A group code never fills a whole line buffer: such a line would come in
   // pieces and put every later line out of step.
   if (digits_end == nullptr || (piece && static_cast<std::size_t>(line.length) == kMaxLineChars)) {
-    console_printf("read %sas a group code on line %llu\n", line.text,
-                   static_cast<unsigned long long>(reader.lines_read));
-    fatal_error(true, kInvalidCode);
+    fatal_error(true, kInvalidCode,
+                "read " + printed_text(line) + "as a group code on line " + std::to_string(lines_read) + "\n");
   }
   return static_cast<int>(parsed);
 }
 
-bool is_word_space(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 // Reads one blank-separated word of at most kDetectWordMax characters.
-void read_word(std::string& word) {
+void GroupReader::read_word(std::string& word) {
   word.clear();
-  int c = reader.translate_file.get();
-  while (c >= 0 && is_word_space(c)) c = reader.translate_file.get();
+  int c = translate_file.get();
+  while (c >= 0 && is_word_space(c)) c = translate_file.get();
   while (c >= 0 && !is_word_space(c)) {
     word.push_back(static_cast<char>(c));
     if (word.size() == kDetectWordMax) return;
-    c = reader.translate_file.get();
+    c = translate_file.get();
   }
 }
 
-}  // namespace
-
-void reset_reader() {
-  reader.translate_file.close();
-  reader.binary_input = false;
-  reader.lines_read = 0;
-}
-
-void release_reader() {
-  reset_reader();
-  reader.translate_file.release();
-}
-
-void detect_binary_input() {
-  InputSource& file = reader.translate_file;
-  reader.binary_input = false;
-  reader.lines_read = 0;
-  file.set_text_mode(true);
-  if (!file.seek(0)) fatal_error(false, "Cannot read TRANSLATE file");
+void GroupReader::detect_binary_input(Line& work) {
+  binary_input = false;
+  lines_read = 0;
+  translate_file.set_text_mode(true);
+  if (!translate_file.seek(0)) fatal_error(false, "Cannot read TRANSLATE file");
   std::string words, word;
   for (int i = 0; i < 3; ++i) {
     read_word(word);
     if (i > 0) words.push_back(' ');
     words += word;
   }
-  code_line.assign(words);
-  reader.binary_input = words.compare(0, kBinarySentinelWords, kBinarySentinel) == 0;
-  file.set_text_mode(!reader.binary_input);
-  if (!file.seek(reader.binary_input ? kBinaryHeaderSize : 0)) {
+  work.assign(words);
+  binary_input = words.compare(0, kBinarySentinelWords, kBinarySentinel) == 0;
+  translate_file.set_text_mode(!binary_input);
+  if (!translate_file.seek(binary_input ? kBinaryHeaderSize : 0)) {
     fatal_error(false, "Cannot read TRANSLATE file");
   }
 }
 
-int read_code(Line& line) {
+int GroupReader::read_code(Line& line) {
   for (;;) {
     int code;
-    if (reader.binary_input) {
+    if (binary_input) {
       code = read_byte();
       set_binary_code_line(line, code);
     } else {
       if (!read_text_line(line, &code)) code = parse_code_line(line);
     }
-    if (options.filtered_code == -1 || code != options.filtered_code) return code;  // -1: nothing diverted
-    write_noncompatible(line);
+    if (filtered_code == -1 || code != filtered_code) return code;  // -1: nothing diverted
+    if (diverted_to != nullptr) diverted_to->write(line);
     read_value(line, code);
-    write_noncompatible(line);
+    if (diverted_to != nullptr) diverted_to->write(line);
   }
 }
 
-void read_value(Line& line, int code) {
-  if (!reader.binary_input) {
+void GroupReader::read_value(Line& line, int code) {
+  if (!binary_input) {
     read_text_line(line);
   } else if (code == -1) {
     read_code(line);
@@ -245,8 +227,8 @@ void read_value(Line& line, int code) {
   }
 }
 
-int read_int_value(Line& line) {
-  if (!reader.binary_input) {
+int GroupReader::read_int_value(Line& line) {
+  if (!binary_input) {
     read_text_line(line);
     const char* digits_end;
     long value = parse_integer(line.text, line.text + line.length, &digits_end);
@@ -263,8 +245,8 @@ int read_int_value(Line& line) {
   return value;
 }
 
-void read_real_value(Line& line) {
-  if (!reader.binary_input) {
+void GroupReader::read_real_value(Line& line) {
+  if (!binary_input) {
     read_text_line(line);
     return;
   }
@@ -274,17 +256,17 @@ void read_real_value(Line& line) {
   for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[i];
   double value;
   std::memcpy(&value, &bits, sizeof value);
-  format_real_line(line, value, options.real_precision);
+  format_real_line(line, value, real_precision);
 }
 
-void read_string_value(Line& line) {
-  if (!reader.binary_input) {
+void GroupReader::read_string_value(Line& line) {
+  if (!binary_input) {
     read_text_line(line);
     return;
   }
   // Most strings are short: when the NUL stands within the next sixteen
   // bytes held, with no line end before it, the string is copied at once.
-  InputSource& file = reader.translate_file;
+  InputSource& file = translate_file;
   if (file.held() >= 16) {
     unsigned mask = string_end_mask(file.cursor());
     if (mask != 0) {
@@ -305,50 +287,12 @@ void read_string_value(Line& line) {
     if (c == 0) break;
     // A line end inside a string would split its group in the ASCII
     // output: the input is not binary DXF of this release, or out of step.
-    if (c == '\n' || c == '\r') {
-      console_write("read a binary string holding a line end\n");
-      fatal_error(true, kInvalidBinary);
-    }
+    if (c == '\n' || c == '\r') fatal_error(true, kInvalidBinary, "read a binary string holding a line end\n");
     if (kept < kMaxStringChars) line.text[kept++] = static_cast<char>(c);
   }
   line.text[kept++] = '\n';
   line.text[kept] = '\0';
   line.length = static_cast<int>(kept);
-}
-
-void scan_to_marker(std::string_view marker, bool read_first, bool copy_match,
-                    int value_code) {
-  if (read_first) read_value(code_line, value_code);
-  while (!begins_with(code_line, marker)) {
-    if (reader.binary_input) {
-      console_printf("read %ssearching for %.*s\n", code_line.text,
-                     static_cast<int>(marker.size()), marker.data());
-      fatal_error(true, kInvalidBinary);
-    }
-    write_noncompatible(code_line);
-    read_value(code_line, value_code);
-  }
-  if (copy_match) create_file.write(code_line);
-}
-
-void format_real_line(Line& line, double value, int precision) {
-  if (std::size_t n = format_fixed_quickly(line.text, value, precision)) {
-    line.text[n] = '\n';
-    line.text[n + 1] = '\0';
-    line.length = static_cast<int>(n + 1);
-    return;
-  }
-  char* first = line.text;
-  char* last = line.text + kMaxLineChars - 1;  // room for the newline
-  auto result = std::to_chars(first, last, value, std::chars_format::fixed, precision);
-  if (result.ec != std::errc()) {
-    // Too long for a line in fixed notation: keep every significant digit.
-    result = std::to_chars(first, last, value, std::chars_format::general, 17);
-  }
-  char* end = result.ptr;
-  *end++ = '\n';
-  *end = '\0';
-  line.length = static_cast<int>(end - first);
 }
 
 }  // namespace travo

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "stream/real_format.h"
 #include "tests/stream_fixture.h"
+#include "translation/marker_scan.h"
 #include "tests/translation_harness.h"
 
 namespace travo {
@@ -22,7 +24,7 @@ class GroupReaderTest : public StreamTest {
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
       Line line;
-      read_value(line, -1);
+      t().reader.read_value(line, -1);
       lines.emplace_back(line.view());
     }
     return lines;
@@ -84,25 +86,25 @@ TEST_F(GroupReaderTest, CtrlZEndsAsciiInput) {
   read_lines(1);
   EXPECT_EQ("A", read_lines(1)[0]);
   EXPECT_EQ("UNEXPECTED END OF FILE", fatal_message([&] { read_lines(1); }));
-  EXPECT_NE(std::string::npos, console().find("WARNING: NEW DXF FILE INCOMPLETE!\n"));
+  EXPECT_EQ(StopKind::kOutputIncomplete, last_stop().kind);
 }
 
 TEST_F(GroupReaderTest, ReadCodeParsesAndRejectsCodeLines) {
   load(" 10\n1.0\n999\nremark\n 62x\n1\n");
   Line line;
-  EXPECT_EQ(10, read_code(line));
-  read_value(line, 10);
-  EXPECT_EQ(999, read_code(line));
-  read_value(line, 999);
-  EXPECT_EQ(62, read_code(line));
+  EXPECT_EQ(10, t().reader.read_code(line));
+  t().reader.read_value(line, 10);
+  EXPECT_EQ(999, t().reader.read_code(line));
+  t().reader.read_value(line, 999);
+  EXPECT_EQ(62, t().reader.read_code(line));
   EXPECT_EQ(" 62x\n", std::string(line.view()));
 
   SetUp();
   load("  0\nLINE\nLAYER\n0\n");
-  read_code(line);
-  read_value(line, 0);
-  EXPECT_EQ("INVALID GROUP CODE", fatal_message([&] { read_code(line); }));
-  EXPECT_NE(std::string::npos, console().find("read LAYER\n"));
+  t().reader.read_code(line);
+  t().reader.read_value(line, 0);
+  EXPECT_EQ("INVALID GROUP CODE", fatal_message([&] { t().reader.read_code(line); }));
+  EXPECT_EQ("read LAYER\nas a group code on line 3\n", last_stop().diagnostic);
 }
 
 TEST_F(GroupReaderTest, OverlongCodeLineIsInvalid) {
@@ -110,16 +112,16 @@ TEST_F(GroupReaderTest, OverlongCodeLineIsInvalid) {
     SetUp();
     load("  0\nSECTION\n" + code_text + "\nHEADER\n  0\nEOF\n");
     Line line;
-    read_code(line);
-    read_value(line, 0);
-    EXPECT_EQ("INVALID GROUP CODE", fatal_message([&] { read_code(line); })) << code_text.size();
+    t().reader.read_code(line);
+    t().reader.read_value(line, 0);
+    EXPECT_EQ("INVALID GROUP CODE", fatal_message([&] { t().reader.read_code(line); })) << code_text.size();
   }
 }
 
 TEST_F(GroupReaderTest, GroupCodeMinusOneIsNotDivertedByDefault) {
   load(" -1\nX\n  0\nEOF\n");
   Line line;
-  EXPECT_EQ(-1, read_code(line));
+  EXPECT_EQ(-1, t().reader.read_code(line));
   EXPECT_EQ("", noncompatible_text());
 }
 
@@ -127,9 +129,9 @@ TEST_F(GroupReaderTest, FilteredCodeIsDivertedToNoncompatibleFile) {
   options.filtered_code = 8;
   load("  8\nWALLS\n 62\n1\n  8\nDOORS\n  0\nEOF\n");
   Line line;
-  EXPECT_EQ(62, read_code(line));
-  read_value(line, 62);
-  EXPECT_EQ(0, read_code(line));
+  EXPECT_EQ(62, t().reader.read_code(line));
+  t().reader.read_value(line, 62);
+  EXPECT_EQ(0, t().reader.read_code(line));
   EXPECT_EQ("  8\r\nWALLS\r\n  8\r\nDOORS\r\n", noncompatible_text());
 }
 
@@ -151,10 +153,10 @@ TEST_F(GroupReaderTest, DetectionLooksAtWords) {
   for (const Case& c : cases) {
     SetUp();
     load(c.input);
-    EXPECT_EQ(c.binary, reader.binary_input) << c.name;
+    EXPECT_EQ(c.binary, t().reader.binary_input) << c.name;
     if (!c.binary) continue;
     Line line;
-    read_code(line);
+    t().reader.read_code(line);
     EXPECT_EQ(c.first_code_line, std::string(line.view())) << c.name;
   }
 }
@@ -164,27 +166,27 @@ TEST_F(GroupReaderTest, BinaryValuesBecomeTextLines) {
       "8\n0\n40\n1.23456789\n70\n1\n70\n-1\n210\n-0.25\n80\nEIGHTY\n240\nX\n");
   load(data);
   Line line;
-  EXPECT_EQ(8, read_code(line));
+  EXPECT_EQ(8, t().reader.read_code(line));
   EXPECT_EQ("  8\n", std::string(line.view()));
-  read_string_value(line);
+  t().reader.read_string_value(line);
   EXPECT_EQ("0\n", std::string(line.view()));
-  EXPECT_EQ(40, read_code(line));
-  read_value(line, 40);
+  EXPECT_EQ(40, t().reader.read_code(line));
+  t().reader.read_value(line, 40);
   EXPECT_EQ("1.2346\n", std::string(line.view()));
-  read_code(line);
-  EXPECT_EQ(1, read_int_value(line));
+  t().reader.read_code(line);
+  EXPECT_EQ(1, t().reader.read_int_value(line));
   EXPECT_EQ("1\n", std::string(line.view()));
-  read_code(line);
-  EXPECT_EQ(-1, read_int_value(line));
-  EXPECT_EQ(210, read_code(line));
-  read_value(line, 210);
+  t().reader.read_code(line);
+  EXPECT_EQ(-1, t().reader.read_int_value(line));
+  EXPECT_EQ(210, t().reader.read_code(line));
+  t().reader.read_value(line, 210);
   EXPECT_EQ("-0.2500\n", std::string(line.view()));
-  EXPECT_EQ(80, read_code(line));
-  read_value(line, 80);
+  EXPECT_EQ(80, t().reader.read_code(line));
+  t().reader.read_value(line, 80);
   EXPECT_EQ("EIGHTY\n", std::string(line.view()));
-  EXPECT_EQ(240, read_code(line));
+  EXPECT_EQ(240, t().reader.read_code(line));
   EXPECT_EQ("240\n", std::string(line.view()));
-  read_value(line, 240);
+  t().reader.read_value(line, 240);
   EXPECT_EQ("X\n", std::string(line.view()));
 }
 
@@ -202,11 +204,11 @@ TEST_F(GroupReaderTest, BinaryStringsAreCutAt254Characters) {
     std::string data = to_binary("1\n" + text + "\n0\nEOF\n");
     load(data);
     Line line;
-    read_code(line);
-    read_string_value(line);
+    t().reader.read_code(line);
+    t().reader.read_string_value(line);
     EXPECT_EQ(c.kept + 1, static_cast<std::size_t>(line.length)) << c.length;
     EXPECT_EQ(std::string(c.kept, 's') + "\n", std::string(line.view())) << c.length;
-    read_code(line);
+    t().reader.read_code(line);
     EXPECT_EQ(c.length == 300 ? "  7\n" : c.next, std::string(line.view())) << c.length;
   }
 }
@@ -220,8 +222,8 @@ TEST_F(GroupReaderTest, BinaryStringWithLineEndIsInvalid) {
     data += '\0';
     load(data);
     Line line;
-    read_code(line);
-    EXPECT_EQ("INVALID BINARY FORMAT", fatal_message([&] { read_string_value(line); })) << value;
+    t().reader.read_code(line);
+    EXPECT_EQ("INVALID BINARY FORMAT", fatal_message([&] { t().reader.read_string_value(line); })) << value;
   }
 }
 
@@ -233,8 +235,8 @@ TEST_F(GroupReaderTest, TruncatedBinaryInputEndsTheRun) {
     std::string message = fatal_message([&] {
       Line line;
       for (;;) {
-        int code = read_code(line);
-        read_value(line, code);
+        int code = t().reader.read_code(line);
+        t().reader.read_value(line, code);
       }
     });
     EXPECT_EQ("UNEXPECTED END OF FILE", message) << cut;
@@ -243,16 +245,16 @@ TEST_F(GroupReaderTest, TruncatedBinaryInputEndsTheRun) {
 
 TEST_F(GroupReaderTest, ScanToMarkerPassesAsciiLinesToNoncompatibleFile) {
   load("999\nremark\n  0\nSECTION\n");
-  scan_to_marker("  0", true, true, -1);
-  EXPECT_EQ("  0\n", std::string(code_line.view()));
+  scan_to_marker(t(), "  0", true, true, -1);
+  EXPECT_EQ("  0\n", std::string(t().code_line.view()));
   EXPECT_EQ("999\r\nremark\r\n", noncompatible_text());
   EXPECT_EQ("  0\r\n", create_text());
 }
 
 TEST_F(GroupReaderTest, ScanToMarkerStopsOnStrayBinaryGroup) {
   load(to_binary("5\nA1\n0\nSECTION\n"));
-  EXPECT_EQ("INVALID BINARY FORMAT", fatal_message([] { scan_to_marker("  0", true, true, -1); }));
-  EXPECT_NE(std::string::npos, console().find("read   5\nsearching for   0\n"));
+  EXPECT_EQ("INVALID BINARY FORMAT", fatal_message([&] { scan_to_marker(t(), "  0", true, true, -1); }));
+  EXPECT_EQ("read   5\nsearching for   0\n", last_stop().diagnostic);
 }
 
 TEST(FormatRealLine, FixedDecimals) {

@@ -1,9 +1,7 @@
 // Buffered, seekable byte source for the TRANSLATE file: a file on disk or,
 // for tests, a text held in memory. A source can also read a file another
 // source has open, from a position of its own, so that several threads can
-// read one drawing at once. The class is trivially destructible, so that
-// each thread can hold one without a guarded initialisation: release()
-// frees its storage.
+// read one drawing at once.
 #ifndef TRAVO_STREAM_INPUT_SOURCE_H_
 #define TRAVO_STREAM_INPUT_SOURCE_H_
 
@@ -20,6 +18,7 @@ namespace travo {
 class InputSource {
  public:
   constexpr InputSource() = default;
+  ~InputSource() { release(); }
   InputSource(const InputSource&) = delete;
   InputSource& operator=(const InputSource&) = delete;
 
@@ -32,8 +31,6 @@ class InputSource {
   // of `buffer_size` bytes. `source` must stay open while this one is used.
   void open_view(const InputSource& source, std::uint64_t offset, std::size_t buffer_size);
   void close();
-  // Closes the source and frees its storage.
-  void release();
   bool is_open() const { return fd_ >= 0 || memory_mode_; }
   // Descriptor of the open file, or -1 for a memory source.
   int fd() const { return fd_; }
@@ -90,6 +87,8 @@ class InputSource {
   }
 
  private:
+  // Closes the source and frees its storage.
+  void release();
   // Makes more bytes available after pos_. Returns false at the end.
   bool fill();
   // True when a byte follows the one at pos_ (loading it if needed).

@@ -3,6 +3,7 @@
 #define TRAVO_STREAM_LINE_H_
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "stream/format.h"
@@ -43,6 +44,9 @@ inline bool begins_with(std::string_view text, std::string_view prefix) {
 inline bool begins_with(const Line& line, std::string_view prefix) {
   return begins_with(line.view(), prefix);
 }
+
+// The line's text as a diagnostic shows it: up to its first NUL byte.
+inline std::string printed_text(const Line& line) { return std::string(line.text); }
 
 }  // namespace travo
 

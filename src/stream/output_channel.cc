@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "run/fatal_error.h"
+#include "stream/fatal_stop.h"
 
 namespace travo {
 namespace {

@@ -1,6 +1,5 @@
 // A buffered output file that stores every newline as CR LF and stops the
-// run when the file cannot be written in full. Trivially destructible, so
-// that each thread can hold its own channels: release() frees the buffer.
+// run when the file cannot be written in full.
 #ifndef TRAVO_STREAM_OUTPUT_CHANNEL_H_
 #define TRAVO_STREAM_OUTPUT_CHANNEL_H_
 
@@ -20,6 +19,8 @@ class OutputChannel {
   // `write_failure` is the message of the fatal stop raised when a write
   // to this channel fails.
   constexpr explicit OutputChannel(const char* write_failure) : write_failure_(write_failure) {}
+  // Closes the file quietly, as a run that stops leaves it.
+  ~OutputChannel() { release(); }
   OutputChannel(const OutputChannel&) = delete;
   OutputChannel& operator=(const OutputChannel&) = delete;
 
@@ -76,12 +77,12 @@ class OutputChannel {
   // Writes what it can and closes the file without reporting failures; used
   // when the run is already stopping.
   void close_quietly();
-  // Closes quietly and frees the buffer.
-  void release();
 
   static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
 
  private:
+  // Closes quietly and frees the buffer.
+  void release();
   void allocate(std::size_t buffer_size);
   void flush();
   bool flush_raw();

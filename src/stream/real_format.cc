@@ -1,6 +1,7 @@
 // Exact fixed-point formatting of reals by integer arithmetic.
 #include "stream/real_format.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -231,6 +232,26 @@ std::size_t format_fixed_quickly(char* out, double value, int precision) {
   char* p = out;
   if ((bits >> 63) != 0) *p++ = '-';
   return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, precision) - out);
+}
+
+void format_real_line(Line& line, double value, int precision) {
+  if (std::size_t n = format_fixed_quickly(line.text, value, precision)) {
+    line.text[n] = '\n';
+    line.text[n + 1] = '\0';
+    line.length = static_cast<int>(n + 1);
+    return;
+  }
+  char* first = line.text;
+  char* last = line.text + kMaxLineChars - 1;  // room for the newline
+  auto result = std::to_chars(first, last, value, std::chars_format::fixed, precision);
+  if (result.ec != std::errc()) {
+    // Too long for a line in fixed notation: keep every significant digit.
+    result = std::to_chars(first, last, value, std::chars_format::general, 17);
+  }
+  char* end = result.ptr;
+  *end++ = '\n';
+  *end = '\0';
+  line.length = static_cast<int>(end - first);
 }
 
 }  // namespace travo

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "stream/line.h"
+
 namespace travo {
 
 // Writes `value` with `precision` decimals (0 to 16) at `out`: a leading "-"
@@ -14,6 +16,11 @@ namespace travo {
 // (infinities, NaN, or more than 19 significant digits before rounding).
 // `out` must have room for 48 characters.
 std::size_t format_fixed_quickly(char* out, double value, int precision);
+
+// Formats `value` with `precision` decimals and a newline into `line`; a
+// value too long for a line in that form keeps all its digits in exponent
+// form.
+void format_real_line(Line& line, double value, int precision);
 
 }  // namespace travo
 

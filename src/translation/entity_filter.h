@@ -3,6 +3,7 @@
 #define TRAVO_TRANSLATION_ENTITY_FILTER_H_
 
 #include "translation/tables.h"
+#include "translation/translation.h"
 
 namespace travo {
 
@@ -21,7 +22,7 @@ struct GroupLists {
 // not rejected), a `reject` code makes the entity not compatible. While the
 // entity is compatible the group is appended to compatible_buffer. Returns
 // the new `keep`.
-int filter_group(int code, int keep, const GroupLists& lists);
+int filter_group(Translation& t, int code, int keep, const GroupLists& lists);
 
 // Reads the rest of the entity whose "  0" line is in code_line and whose
 // name line is in value_line, up to the group 0 that starts the next entity
@@ -31,12 +32,12 @@ int filter_group(int code, int keep, const GroupLists& lists);
 // codes written as the same slot of `renumber_to`. Returns 0 when the entity
 // is not compatible (passed as 0, a `reject_codes` group, or a group 210 to
 // 239 under /UCS), else `keep`.
-int filter_entity(int keep, const CodeList& reject_codes, const CodeList& drop_codes,
+int filter_entity(Translation& t, int keep, const CodeList& reject_codes, const CodeList& drop_codes,
                   const CodeList& renumber_from, const CodeList& renumber_to);
 
 // Filters the current entity as one of a type the target release does not
 // know, and writes it whole to the non-compatible file.
-void move_entity_whole();
+void move_entity_whole(Translation& t);
 
 }  // namespace travo
 

@@ -16,34 +16,34 @@ namespace {
 using OutputTest = test::StreamTest;
 
 TEST_F(OutputTest, BeginEntitySeedsBothBuffers) {
-  code_line.assign("  0\n");
-  value_line.assign("LINE\n");
-  append_to_buffer(compatible_buffer, "old");
-  begin_entity();
-  EXPECT_EQ("  0\nLINE\n", compatible_buffer.view());
-  EXPECT_EQ("  0\nLINE\n", noncompatible_buffer.view());
-  EXPECT_EQ(9u, compatible_buffer.length());
+  t().code_line.assign("  0\n");
+  t().value_line.assign("LINE\n");
+  append_to_buffer(t().compatible_buffer, "old");
+  begin_entity(t());
+  EXPECT_EQ("  0\nLINE\n", t().compatible_buffer.view());
+  EXPECT_EQ("  0\nLINE\n", t().noncompatible_buffer.view());
+  EXPECT_EQ(9u, t().compatible_buffer.length());
 }
 
 TEST_F(OutputTest, BuffersHoldEntitiesOfAnyLength) {
-  compatible_buffer.clear();
+  t().compatible_buffer.clear();
   std::string group = " 10\n1.0000\n";
-  for (int i = 0; i < 1000; ++i) append_to_buffer(compatible_buffer, group);
-  EXPECT_EQ(group.size() * 1000, compatible_buffer.length());
-  write_buffer(create_file, compatible_buffer);
+  for (int i = 0; i < 1000; ++i) append_to_buffer(t().compatible_buffer, group);
+  EXPECT_EQ(group.size() * 1000, t().compatible_buffer.length());
+  write_buffer(t().create_file, t().compatible_buffer);
   EXPECT_EQ(group.size() * 1000 + 2000, create_text().size());  // each newline as CR LF
 }
 
 TEST_F(OutputTest, NewlinesAreStoredAsCrLf) {
-  create_file.write("  0\nEOF\n");
-  create_file.write("no newline");
+  t().create_file.write("  0\nEOF\n");
+  t().create_file.write("no newline");
   EXPECT_EQ("  0\r\nEOF\r\nno newline", create_text());
 }
 
 TEST_F(OutputTest, WriteNoncompatibleHonoursSwitch) {
-  write_noncompatible("kept\n");
+  write_noncompatible(t(), "kept\n");
   options.noncompatible_enabled = false;
-  write_noncompatible("dropped\n");
+  write_noncompatible(t(), "dropped\n");
   EXPECT_EQ("kept\r\n", noncompatible_text());
 }
 
@@ -58,7 +58,7 @@ TEST_F(OutputTest, WriteRealUsesPrecision) {
   std::string expected;
   for (const Case& c : cases) {
     options.real_precision = c.precision;
-    write_real(c.value, create_file);
+    write_real(t(), c.value, t().create_file);
     expected += c.text;
   }
   EXPECT_EQ(expected, create_text());
@@ -71,9 +71,8 @@ TEST_F(OutputTest, FullDiskStopsTheRun) {
     for (int i = 0; i < 100000; ++i) full.write("  0\nLINE\n");
     full.close();
   });
-  full.release();
   EXPECT_EQ("Cannot write CREATE file", message);
-  EXPECT_NE(std::string::npos, console().find("WARNING: NEW DXF FILE INCOMPLETE!"));
+  EXPECT_EQ(StopKind::kOutputIncomplete, last_stop().kind);
 }
 
 // Room set aside for a file is given back when it closes, whether the run
@@ -91,7 +90,6 @@ TEST(OutputChannelTest, RoomSetAsideIsGivenBackAtClose) {
     } else {
       file.close();
     }
-    file.release();
     struct stat st;
     ASSERT_EQ(0, stat(path.c_str(), &st));
     EXPECT_EQ(10, st.st_size) << quietly;

@@ -1,5 +1,5 @@
-// The vertex store of the polygon-mesh conversion: one fixed block for the
-// whole run, one for each thread that translates.
+// The vertex store of the polygon-mesh conversion: one fixed block for each
+// translation.
 #ifndef TRAVO_TRANSLATION_MESH_STORE_H_
 #define TRAVO_TRANSLATION_MESH_STORE_H_
 
@@ -15,10 +15,6 @@ struct MeshStore {
   double mesh_z[kMeshStoreSize];
   std::int16_t mesh_flags[kMeshStoreSize];
 };
-extern thread_local constinit MeshStore mesh_store;
-
-// Zeroes every entry, as at the start of a run.
-void reset_mesh_store();
 
 }  // namespace travo
 

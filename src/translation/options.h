@@ -2,7 +2,10 @@
 #ifndef TRAVO_TRANSLATION_OPTIONS_H_
 #define TRAVO_TRANSLATION_OPTIONS_H_
 
-#include <string>
+#include <array>
+#include <string_view>
+
+#include "translation/tables.h"
 
 namespace travo {
 
@@ -25,12 +28,10 @@ struct Options {
   bool noncompatible_enabled = true;
   // Runs and fatal stops are recorded in the translation log.
   bool log_enabled = true;
+  // The entity names in force (the table ENTITY_NAMES); /E replaces an
+  // entry by "***".
+  std::array<std::string_view, kEntityNameCount> entity_names = DEFAULT_ENTITY_NAMES;
 };
-
-extern Options options;
-
-// Restores every default.
-void reset_options();
 
 }  // namespace travo
 

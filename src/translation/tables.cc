@@ -1,11 +1,7 @@
-// The entity-name table in force and the table lookups.
+// The table lookups.
 #include "translation/tables.h"
 
 namespace travo {
-
-std::array<std::string_view, kEntityNameCount> ENTITY_NAMES = DEFAULT_ENTITY_NAMES;
-
-void reset_tables() { ENTITY_NAMES = DEFAULT_ENTITY_NAMES; }
 
 int find_name(int count, std::string_view line, const std::string_view* table) {
   for (int i = 0; i < count; ++i) {

@@ -52,12 +52,6 @@ inline constexpr std::array<std::string_view, kEntityNameCount> DEFAULT_ENTITY_N
     "SHAPE",  "BLOCK",  "ENDBLK", "INSERT", "ATTDEF",   "ATTRIB", "POLYLINE",
     "VERTEX", "SEQEND", "3DLINE", "3DFACE", "DIMENSION", "ENDSEC"};
 
-// The entity names in force; /E replaces an entry by "***".
-extern std::array<std::string_view, kEntityNameCount> ENTITY_NAMES;
-
-// Restores ENTITY_NAMES to its defaults.
-void reset_tables();
-
 // Index of the first of the first `count` entries of `table` with which
 // `line` begins (case counts), or -1.
 int find_name(int count, std::string_view line, const std::string_view* table);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "translation/options.h"
+
 namespace travo {
 namespace {
 
@@ -36,12 +38,11 @@ TEST(FindName, MatchesEntriesByPrefixWithCase) {
 }
 
 TEST(FindName, RemovedEntityNameMatchesNothing) {
-  reset_tables();
-  ENTITY_NAMES[kLine] = "***";
-  EXPECT_EQ(-1, find_name(kEntityNameCount, "LINE\n", ENTITY_NAMES.data()));
-  EXPECT_EQ(kPoint, find_name(kEntityNameCount, "POINT\n", ENTITY_NAMES.data()));
-  reset_tables();
-  EXPECT_EQ(kLine, find_name(kEntityNameCount, "LINE\n", ENTITY_NAMES.data()));
+  Options options;
+  options.entity_names[kLine] = "***";
+  EXPECT_EQ(-1, find_name(kEntityNameCount, "LINE\n", options.entity_names.data()));
+  EXPECT_EQ(kPoint, find_name(kEntityNameCount, "POINT\n", options.entity_names.data()));
+  EXPECT_EQ(kLine, find_name(kEntityNameCount, "LINE\n", Options().entity_names.data()));
 }
 
 TEST(CodeInList, ReturnsOneBasedSlot) {

@@ -1,0 +1,51 @@
+// The state of one translation: the reader, the line buffers, the entity
+// buffers, the output files, the mesh store, the options and the status
+// sink. The run holds one; each thread that translates ahead holds its own
+// for its whole life, so that its buffers stay allocated.
+#ifndef TRAVO_TRANSLATION_TRANSLATION_H_
+#define TRAVO_TRANSLATION_TRANSLATION_H_
+
+#include "stream/group_reader.h"
+#include "stream/line.h"
+#include "stream/output_channel.h"
+#include "translation/entity_buffer.h"
+#include "translation/mesh_store.h"
+#include "translation/options.h"
+#include "translation/status_sink.h"
+
+namespace travo {
+
+struct Translation {
+  // The reader takes its diversion and decimals from `options`, which must
+  // stay as they are while the translation lives.
+  Translation(const Options& options, StatusSink& status);
+  Translation(const Translation&) = delete;
+  Translation& operator=(const Translation&) = delete;
+
+  const Options& options;
+  StatusSink& status;
+
+  // The TRANSLATE file (reader.translate_file) and where reading stands.
+  GroupReader reader;
+
+  // The current group code line, as read or as rewritten by a translator.
+  Line code_line;
+  // The value line of the current group, or the current entity's name line.
+  Line value_line;
+  // A third line that a translator keeps aside while it reads on.
+  Line aux_line;
+
+  // The entity as the CREATE file may receive it.
+  EntityBuffer compatible_buffer;
+  // The entity whole, every group as read, for the non-compatible file.
+  EntityBuffer noncompatible_buffer;
+
+  OutputChannel create_file{"Cannot write CREATE file"};
+  OutputChannel noncompatible_file{"Cannot write non-compatible file"};
+
+  MeshStore mesh_store{};
+};
+
+}  // namespace travo
+
+#endif  // TRAVO_TRANSLATION_TRANSLATION_H_
