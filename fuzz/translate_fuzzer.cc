@@ -31,6 +31,9 @@ namespace {
 // the log, nothing else.
 std::string run_dir;
 
+// The log, console and pause settings of every run, set up once.
+travo::RunEnvironment base_environment;
+
 std::tm fixed_time() {
   std::tm t{};
   t.tm_wday = 2;
@@ -138,12 +141,14 @@ void check_line_ends(const std::string& file) {
   }
 }
 
-// One whole run with the console captured in `console`.
-int translate(const std::vector<const char*>& argv, std::string& console) {
-  travo::console_environment.capture = &console;
-  int status = travo::run_travo(static_cast<int>(argv.size()), argv.data());
-  travo::console_environment.capture = nullptr;
-  return status;
+// One whole run with the console captured in `console`, the ENTITIES
+// section shared out as `parallel` says.
+int translate(const std::vector<const char*>& argv, std::string& console,
+              const travo::ParallelSettings& parallel = travo::ParallelSettings()) {
+  travo::RunEnvironment environment = base_environment;
+  environment.console.capture = &console;
+  environment.parallel = parallel;
+  return travo::run_travo(static_cast<int>(argv.size()), argv.data(), environment);
 }
 
 // The console as the screen shows it once the run has ended.
@@ -159,13 +164,12 @@ std::string final_screen(const std::string& console) {
 void check_shared_run(const std::vector<const char*>& argv, std::size_t size, int status,
                       const std::string& console, const std::string& create,
                       const std::string& noncompatible) {
-  travo::ParallelSettings saved = travo::parallel_settings;
-  travo::parallel_settings.threads = 2;
-  travo::parallel_settings.chunk_bytes = 1 + size % 61;
-  travo::parallel_settings.least_bytes = 0;
+  travo::ParallelSettings parallel;
+  parallel.threads = 2;
+  parallel.chunk_bytes = 1 + size % 61;
+  parallel.least_bytes = 0;
   std::string shared_console;
-  int shared_status = translate(argv, shared_console);
-  travo::parallel_settings = saved;
+  int shared_status = translate(argv, shared_console, parallel);
   if (shared_status != status || read_whole(path("out.dxf")) != create ||
       read_whole(path("out.del")) != noncompatible ||
       final_screen(shared_console) != final_screen(console)) {
@@ -181,11 +185,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   run_dir = base + "/" + kRunDirPrefix + std::to_string(getpid());
   remove_run_dir();
   if (mkdir(run_dir.c_str(), 0700) != 0) violated("cannot make the run folder", run_dir);
-  travo::log_environment.path = path("travo.log");
-  travo::log_environment.local_time = fixed_time;
-  travo::console_environment.retry_pause_ms = 0;
+  base_environment.log.path = path("travo.log");
+  base_environment.log.local_time = fixed_time;
+  base_environment.console.retry_pause_ms = 0;
   // Every status is drawn, so that the console does not depend on the clock.
-  travo::console_environment.status_interval_ms = 0;
+  base_environment.console.status_interval_ms = 0;
   std::atexit(remove_run_dir);
   return 0;
 }

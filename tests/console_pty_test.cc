@@ -175,9 +175,9 @@ class PtyRun {
 // is cleared, with the terminal's CR LF line ends.
 std::string expected_title_screen() {
   std::string box;
-  console_environment.capture = &box;
-  show_banner();
-  console_environment.capture = nullptr;
+  ConsoleEnvironment environment;
+  environment.capture = &box;
+  Console(environment).show_banner();
   std::string shown = "\x1b[H\x1b[2J";
   for (char c : box) shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return shown;

@@ -17,18 +17,6 @@ namespace {
 
 const std::string kCorpus = TRAVO_CORPUS_DIR;
 
-// Sets how the ENTITIES section is shared out for the scope's lifetime.
-class ParallelScope {
- public:
-  explicit ParallelScope(const ParallelSettings& settings) : saved_(parallel_settings) {
-    parallel_settings = settings;
-  }
-  ~ParallelScope() { parallel_settings = saved_; }
-
- private:
-  ParallelSettings saved_;
-};
-
 ParallelSettings without_threads() {
   ParallelSettings settings;
   settings.least_bytes = UINT64_MAX;
@@ -52,8 +40,7 @@ std::string final_screen(const std::string& console) {
 
 RunResult translate_with(const std::string& drawing, const std::vector<std::string>& switches,
                          const ParallelSettings& settings) {
-  ParallelScope scope(settings);
-  return translate_text(drawing, switches);
+  return translate_text(drawing, switches, settings);
 }
 
 // Chunk lengths from a few lines (an entity start guessed at almost every

@@ -7,8 +7,6 @@
 
 namespace travo {
 
-LogEnvironment log_environment;
-
 namespace {
 
 constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -35,7 +33,7 @@ std::string format_log_time(const std::tm& time) {
   return text;
 }
 
-void append_log(std::string_view translate_name, const std::string* create_name,
+void append_log(const LogEnvironment& log_environment, std::string_view translate_name, const std::string* create_name,
                 std::string_view error_text, const InputSource* translate_file) {
   const std::string& path = log_environment.path;
   if (translate_file != nullptr && is_translate_file(*translate_file, path)) return;  // never write into the drawing being read

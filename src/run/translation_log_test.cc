@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "run/run_driver.h"
 #include "tests/translation_harness.h"
 
 namespace travo {
@@ -36,16 +35,14 @@ TEST(FormatLogTime, TwelveHourClockWithMark) {
 std::tm noon_time() { return at(2, 2, 7, 12, 0, 0); }
 
 TEST(AppendLog, TitleRuleThenEntriesWithoutFinalNewline) {
-  reset_run_state();
   test::TempDir dir;
-  LogEnvironment saved = log_environment;
-  log_environment.path = dir.file("travo.log");
-  log_environment.local_time = noon_time;
+  LogEnvironment log;
+  log.path = dir.file("travo.log");
+  log.local_time = noon_time;
   std::string create = "NEWPLAN.DXF";
-  append_log("PLAN.DXF", &create, {});
-  append_log("BROKEN.DXF", nullptr, "\nERROR - UNEXPECTED END OF FILE\n");
-  append_log("", nullptr, "\nERROR - No TRANSLATE file specified.\n");
-  log_environment = saved;
+  append_log(log, "PLAN.DXF", &create, {});
+  append_log(log, "BROKEN.DXF", nullptr, "\nERROR - UNEXPECTED END OF FILE\n");
+  append_log(log, "", nullptr, "\nERROR - No TRANSLATE file specified.\n");
   EXPECT_EQ(std::string(27, ' ') + "TRAVO.EXE TRANSLATION LOG\n" + std::string(79, '-') +
                 "\nNEWPLAN.DXF . . translated from . . PLAN.DXF,  Tue Mar 07 12:00:00pm"
                 "\n\nERROR - UNEXPECTED END OF FILE\n . . with file       . . BROKEN.DXF,  Tue Mar 07 12:00:00pm"
@@ -54,12 +51,10 @@ TEST(AppendLog, TitleRuleThenEntriesWithoutFinalNewline) {
 }
 
 TEST(AppendLog, UnwritableLogIsSilent) {
-  reset_run_state();
-  LogEnvironment saved = log_environment;
-  log_environment.path = "/nonexistent-folder/travo.log";
+  LogEnvironment log;
+  log.path = "/nonexistent-folder/travo.log";
   std::string create = "X.DXF";
-  append_log("A.DXF", &create, {});
-  log_environment = saved;
+  append_log(log, "A.DXF", &create, {});
   EXPECT_FALSE(test::file_exists("/nonexistent-folder/travo.log"));
 }
 
