@@ -19,11 +19,11 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/output_checks.h"
 #include "run/console.h"
-#include "sections/parallel_entities.h"
-#include "tests/terminal_screen.h"
 #include "run/run_driver.h"
 #include "run/translation_log.h"
+#include "sections/parallel_entities.h"
 #include "stream/format.h"
+#include "tests/terminal_screen.h"
 
 namespace {
 
@@ -80,8 +80,7 @@ void remove_folders_of_ended_processes(const std::string& base) {
 
 void write_whole(const std::string& file, const std::string& data) {
   FILE* f = std::fopen(file.c_str(), "wb");
-  if (f == nullptr || std::fwrite(data.data(), 1, data.size(), f) != data.size() ||
-      std::fclose(f) != 0) {
+  if (f == nullptr || std::fwrite(data.data(), 1, data.size(), f) != data.size() || std::fclose(f) != 0) {
     violated("cannot write the TRANSLATE file", file);
   }
 }
@@ -99,8 +98,7 @@ std::string read_whole(const std::string& file) {
 
 // Fails unless the folder holds only the files a run may write.
 void check_folder() {
-  static const std::set<std::string> kAllowed = {".", "..", "in.dxf", "out.dxf", "out.del",
-                                                 "travo.log"};
+  static const std::set<std::string> kAllowed = {".", "..", "in.dxf", "out.dxf", "out.del", "travo.log"};
   DIR* dir = opendir(run_dir.c_str());
   if (dir == nullptr) violated("run folder gone", run_dir);
   while (dirent* entry = readdir(dir)) {
@@ -171,8 +169,7 @@ void check_shared_run(const std::vector<const char*>& argv, std::size_t size, in
   std::string shared_console;
   int shared_status = translate(argv, shared_console, parallel);
   if (shared_status != status || read_whole(path("out.dxf")) != create ||
-      read_whole(path("out.del")) != noncompatible ||
-      final_screen(shared_console) != final_screen(console)) {
+      read_whole(path("out.del")) != noncompatible || final_screen(shared_console) != final_screen(console)) {
     violated("the run shared out among threads differs", shared_console);
   }
 }
@@ -209,8 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the reset before each run must make it give the same result.
   const std::string create = read_whole(out), noncompatible = read_whole(path("out.del"));
   std::string console_again;
-  if (translate(argv, console_again) != status || console_again != console ||
-      read_whole(out) != create || read_whole(path("out.del")) != noncompatible) {
+  if (translate(argv, console_again) != status || console_again != console || read_whole(out) != create ||
+      read_whole(path("out.del")) != noncompatible) {
     violated("a second run of the same input differs", console_again);
   }
   check_shared_run(argv, size, status, console, create, noncompatible);

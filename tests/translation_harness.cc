@@ -95,9 +95,8 @@ bool file_exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-RunResult run_in(const TempDir& dir, const std::vector<std::string>& args,
-                 const std::string& create_path, const std::string& noncompatible_path,
-                 const ParallelSettings& parallel) {
+RunResult run_in(const TempDir& dir, const std::vector<std::string>& args, const std::string& create_path,
+                 const std::string& noncompatible_path, const ParallelSettings& parallel) {
   RunResult result;
   std::vector<const char*> argv = {"travo"};
   for (const std::string& a : args) argv.push_back(a.c_str());

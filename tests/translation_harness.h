@@ -17,9 +17,9 @@ namespace travo::test {
 struct RunResult {
   int status = -1;
   std::string console;
-  std::string create;          // the CREATE file, "\n" line ends
-  std::string noncompatible;   // the non-compatible file, "\n" line ends
-  std::string log;             // travo.log as written
+  std::string create;         // the CREATE file, "\n" line ends
+  std::string noncompatible;  // the non-compatible file, "\n" line ends
+  std::string log;            // travo.log as written
   bool create_exists = false;
   bool noncompatible_exists = false;
   bool crlf_ok = true;
@@ -56,8 +56,8 @@ RunResult translate_text(std::string_view input, const std::vector<std::string>&
 
 // Runs travo in-process with `args` (without the program name) in folder
 // `dir`, which becomes the working directory for the run.
-RunResult run_in(const TempDir& dir, const std::vector<std::string>& args,
-                 const std::string& create_path, const std::string& noncompatible_path,
+RunResult run_in(const TempDir& dir, const std::vector<std::string>& args, const std::string& create_path,
+                 const std::string& noncompatible_path,
                  const ParallelSettings& parallel = ParallelSettings());
 
 // Turns ASCII DXF text ("code\nvalue\n" pairs) into binary DXF, with each

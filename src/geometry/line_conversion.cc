@@ -1,10 +1,10 @@
 // The LINE conversion.
 #include "geometry/line_conversion.h"
 
+#include "stream/value_parse.h"
 #include "translation/entity_filter.h"
 #include "translation/entity_groups.h"
 #include "translation/entity_output.h"
-#include "stream/value_parse.h"
 
 namespace travo {
 namespace {
@@ -20,8 +20,12 @@ struct LineEntity {
 bool capture(Translation& t, int code, LineEntity& line) {
   switch (code) {
     case 8: t.aux_line = t.value_line; return true;
-    case 10: case 20: case 30: parse_real(t.value_line, &line.start[code / 10 - 1]); return true;
-    case 11: case 21: case 31: parse_real(t.value_line, &line.end[code / 10 - 1]); return true;
+    case 10:
+    case 20:
+    case 30: parse_real(t.value_line, &line.start[code / 10 - 1]); return true;
+    case 11:
+    case 21:
+    case 31: parse_real(t.value_line, &line.end[code / 10 - 1]); return true;
     case 39:
       line.has_thickness = true;
       parse_real(t.value_line, &line.thickness);

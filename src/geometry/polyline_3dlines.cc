@@ -2,12 +2,12 @@
 #include "geometry/polyline_3dlines.h"
 
 #include "geometry/polyline_translation.h"
+#include "stream/value_parse.h"
 #include "translation/entity_filter.h"
 #include "translation/entity_groups.h"
 #include "translation/entity_output.h"
 #include "translation/marker_scan.h"
 #include "translation/tables.h"
-#include "stream/value_parse.h"
 
 namespace travo {
 

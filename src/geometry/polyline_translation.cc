@@ -4,12 +4,12 @@
 #include "geometry/mesh_3dfaces.h"
 #include "geometry/polyline_3dlines.h"
 #include "geometry/spline_reduction.h"
-#include "translation/entity_filter.h"
 #include "stream/format.h"
 #include "stream/integer_text.h"
+#include "stream/value_parse.h"
+#include "translation/entity_filter.h"
 #include "translation/entity_groups.h"
 #include "translation/entity_output.h"
-#include "stream/value_parse.h"
 
 namespace travo {
 namespace {
@@ -39,15 +39,19 @@ void capture(Translation& t, int code, PolylineHeader& header, HandlerResult& ke
         keep = HandlerResult::kWriteNothing;
       }
       break;
-    case 71: case 72: case 73: case 74: parse_int(t.value_line, &header.counts[code - 71]); break;
+    case 71:
+    case 72:
+    case 73:
+    case 74: parse_int(t.value_line, &header.counts[code - 71]); break;
     default: break;
   }
 }
 
 }  // namespace
 
-HandlerResult translate_polyline(Translation& t, HandlerResult keep, const CodeList& reject_codes, const CodeList& drop_codes,
-                       const CodeList& renumber_from, const CodeList& renumber_to) {
+HandlerResult translate_polyline(Translation& t, HandlerResult keep, const CodeList& reject_codes,
+                                 const CodeList& drop_codes, const CodeList& renumber_from,
+                                 const CodeList& renumber_to) {
   const GroupLists lists = {&reject_codes, &drop_codes, &renumber_from, &renumber_to};
   PolylineHeader header;
   begin_entity(t);

@@ -9,11 +9,11 @@
 namespace travo {
 
 // POLYLINE flag bits.
-constexpr int kPolylineClosed = 1;        // for a mesh: closed in the M direction
-constexpr int kPolylineSplineFit = 4;     // for a mesh: smoothed surface
+constexpr int kPolylineClosed = 1;     // for a mesh: closed in the M direction
+constexpr int kPolylineSplineFit = 4;  // for a mesh: smoothed surface
 constexpr int kPolyline3d = 8;
 constexpr int kPolylineMesh = 16;
-constexpr int kPolylineClosedN = 32;      // mesh closed in the N direction
+constexpr int kPolylineClosedN = 32;  // mesh closed in the N direction
 // VERTEX flag bit of a spline frame control point.
 constexpr int kVertexControlPoint = 16;
 
@@ -24,8 +24,9 @@ constexpr int kVertexControlPoint = 16;
 // converted here, vertices and SEQEND included (kWriteNothing). With
 // kWriteNoncompatible the polyline is not compatible; its header is in
 // noncompatible_buffer.
-HandlerResult translate_polyline(Translation& t, HandlerResult keep, const CodeList& reject_codes, const CodeList& drop_codes,
-                       const CodeList& renumber_from, const CodeList& renumber_to);
+HandlerResult translate_polyline(Translation& t, HandlerResult keep, const CodeList& reject_codes,
+                                 const CodeList& drop_codes, const CodeList& renumber_from,
+                                 const CodeList& renumber_to);
 
 }  // namespace travo
 

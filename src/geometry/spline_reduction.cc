@@ -2,8 +2,8 @@
 #include "geometry/spline_reduction.h"
 
 #include "geometry/polyline_translation.h"
-#include "translation/entity_filter.h"
 #include "stream/integer_text.h"
+#include "translation/entity_filter.h"
 #include "translation/entity_groups.h"
 #include "translation/entity_output.h"
 #include "translation/tables.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "run/file_names.h"
-#include "translation/options.h"
 #include "stream/format.h"
 #include "stream/integer_text.h"
+#include "translation/options.h"
 #include "translation/tables.h"
 
 namespace travo {
@@ -80,9 +80,7 @@ void apply_switch(Options& options, std::string word) {
 
 // A word that begins with "/" is a switch, unless it holds a further "/":
 // then it is a path such as /home/user/plan.dxf.
-bool is_switch_word(const char* word) {
-  return word[0] == '/' && std::strchr(word + 1, '/') == nullptr;
-}
+bool is_switch_word(const char* word) { return word[0] == '/' && std::strchr(word + 1, '/') == nullptr; }
 
 }  // namespace
 

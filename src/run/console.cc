@@ -44,7 +44,6 @@ long long system_clock_ms() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-
 // Copies `text` up to its first line end, at most kMaxShown characters,
 // into `shown`; characters outside " " to "~" become "?". Returns the length.
 int shown_text(std::string_view text, char* shown) {

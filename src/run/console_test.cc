@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "stream/fatal_stop.h"
 #include "run/keyboard.h"
+#include "stream/fatal_stop.h"
 #include "tests/terminal_screen.h"
 
 namespace travo {
@@ -173,7 +173,8 @@ TEST_F(ConsoleTest, StatusLineWritesNothingForTheSameText) {
   EXPECT_EQ(drawn, out_.size());
   console_write("\n");
   show_status("LINE");
-  EXPECT_EQ(out_.size(), drawn + 1 + kBlanking.size() + kPrefix.size() + 4) << "drawn again after other output";
+  EXPECT_EQ(out_.size(), drawn + 1 + kBlanking.size() + kPrefix.size() + 4)
+      << "drawn again after other output";
 }
 
 // Shows `texts` one per millisecond, with messages after the ones marked
@@ -196,8 +197,15 @@ std::string run_statuses(const std::vector<std::string>& texts, int interval_ms)
 }
 
 std::vector<std::string> mixed_names(int count, unsigned seed) {
-  const char* names[] = {"LINE", "CIRCLE", "POLYLINE", "VERTEX", "A_VERY_LONG_ENTITY_NAME_LINE",
-                         "3DFACE", "SOME_EVEN_LONGER_NAME_OF_THIRTY_CH", "ARC", "X"};
+  const char* names[] = {"LINE",
+                         "CIRCLE",
+                         "POLYLINE",
+                         "VERTEX",
+                         "A_VERY_LONG_ENTITY_NAME_LINE",
+                         "3DFACE",
+                         "SOME_EVEN_LONGER_NAME_OF_THIRTY_CH",
+                         "ARC",
+                         "X"};
   std::vector<std::string> texts;
   for (int i = 0; i < count; ++i) {
     seed = seed * 1103515245u + 12345u;
@@ -242,7 +250,7 @@ TEST_F(ConsoleTest, StatusRedrawsAtABoundedRate) {
   std::size_t returns = 0;
   for (char c : out) returns += c == '\r';
   std::size_t draws = returns / 2;  // each redraw starts two passes over the line
-  EXPECT_LE(draws, 22u);  // 20 in the second, the first, and the last
+  EXPECT_LE(draws, 22u);            // 20 in the second, the first, and the last
   EXPECT_GE(draws, 19u);
 }
 

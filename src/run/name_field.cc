@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "run/console.h"
-#include "stream/fatal_stop.h"
 #include "run/keyboard.h"
+#include "stream/fatal_stop.h"
 
 namespace travo {
 namespace {

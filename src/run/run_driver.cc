@@ -47,7 +47,8 @@ bool open_translate_file(Run& run, Translation& t, bool extension_added) {
 void obtain_translate_file(Run& run, Translation& t, bool from_command_line, bool extension_added) {
   for (;;) {
     if (!from_command_line) {
-      run.console.prompt_file_name("\r                     DXF file to translate: ", run.names.translate_name, kDxf);
+      run.console.prompt_file_name("\r                     DXF file to translate: ", run.names.translate_name,
+                                   kDxf);
     }
     if (open_translate_file(run, t, extension_added)) return;
     if (from_command_line) fatal_error(false, "TRANSLATE file not found.");
@@ -112,8 +113,10 @@ bool take_command_line_names(Run& run) {
   bool extension_added = static_cast<std::size_t>(length) != names.translate_name.size();
   if (ensure_extension(names.create_name, kDxf) == 0) fatal_error(false, "No CREATE file specified.");
   names.translate_shown_upper = names.create_shown_upper = true;
-  run.console.write_formatted("\r                      translating DXF file: %s\n", logged_translate_name(names).c_str());
-  run.console.write_formatted("\r                         creating DXF file: %s", logged_create_name(names).c_str());
+  run.console.write_formatted("\r                      translating DXF file: %s\n",
+                              logged_translate_name(names).c_str());
+  run.console.write_formatted("\r                         creating DXF file: %s",
+                              logged_create_name(names).c_str());
   return extension_added;
 }
 
@@ -139,7 +142,7 @@ int translate(Run& run, Translation& t, bool from_command_line) {
   close_files(t);
   names.translate_shown_upper = names.create_shown_upper = true;
   run.console.write_formatted("\n\nTRAVO translation COMPLETE, %s ready for AutoCAD Release %s processing.\n",
-                 logged_create_name(names).c_str(), options.release_text);
+                              logged_create_name(names).c_str(), options.release_text);
   if (options.log_enabled) {
     std::string create = logged_create_name(names);
     append_log(run.environment.log, logged_translate_name(names), &create, {}, &t.reader.translate_file);
@@ -157,7 +160,8 @@ int report_stop(const Run& run, const Translation& t, const FatalStop& stop) {
   error_text += '\n';
   run.console.write(error_text);
   if (run.options.log_enabled) {
-    append_log(run.environment.log, logged_translate_name(run.names), nullptr, error_text, &t.reader.translate_file);
+    append_log(run.environment.log, logged_translate_name(run.names), nullptr, error_text,
+               &t.reader.translate_file);
   }
   bool incomplete = stop.kind == StopKind::kOutputIncomplete;
   if (incomplete) run.console.write("WARNING: NEW DXF FILE INCOMPLETE!\n");
@@ -179,8 +183,7 @@ int run_travo(int argc, const char* const* argv, const RunEnvironment& environme
       run.console.write(version_text());
       run.console.flush();
       return kExitCompleted;
-    case CommandAction::kTranslate:
-      break;
+    case CommandAction::kTranslate: break;
   }
   console.show_banner();
   bool from_command_line = parse_arguments(argc, argv, run.options, run.names) != 0;

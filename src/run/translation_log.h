@@ -26,8 +26,9 @@ std::string format_log_time(const std::tm& time);
 // CREATE and TRANSLATE files, or an error entry with the error text and the
 // TRANSLATE name. Starts a new log with its title and rule. Failures are
 // silent. A log path that names the open `translate_file` is never written.
-void append_log(const LogEnvironment& log_environment, std::string_view translate_name, const std::string* create_name,
-                std::string_view error_text, const InputSource* translate_file = nullptr);
+void append_log(const LogEnvironment& log_environment, std::string_view translate_name,
+                const std::string* create_name, std::string_view error_text,
+                const InputSource* translate_file = nullptr);
 
 }  // namespace travo
 

@@ -33,9 +33,18 @@ const FilterRule* filter_rule(int index) {
   static constexpr FilterRule kDimensionRule = {&DIMENSION_DROP_CODES, &NO_CODES, &NO_CODES};
   switch (index) {
     case kPoint: return &kPointRule;
-    case kCircle: case kArc: case kTrace: case kSolid: case kText: case kShape:
-    case kBlock: case kInsert: case kAttdef: case kAttrib: case kVertex: case kSeqend:
-      return &kHandleZToElevation;
+    case kCircle:
+    case kArc:
+    case kTrace:
+    case kSolid:
+    case kText:
+    case kShape:
+    case kBlock:
+    case kInsert:
+    case kAttdef:
+    case kAttrib:
+    case kVertex:
+    case kSeqend: return &kHandleZToElevation;
     case k3dLine: return &kHandleOnly;
     case k3dFace: return &kFaceRule;
     case kDimension: return &kDimensionRule;
@@ -93,11 +102,10 @@ EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
     if (index == kEndsec && !in_block) return EntityRunEnd::kSectionEnd;
     if (index == kEndsec || (index == kEndblk && in_block)) return EntityRunEnd::kBlockEnd;
     switch (index) {
-      case kLine:
-        result = translate_line(t, NO_CODES, HANDLE_Z_CODES);
-        break;
+      case kLine: result = translate_line(t, NO_CODES, HANDLE_Z_CODES); break;
       case kPolyline:
-        result = translate_polyline(t, HandlerResult::kWriteCompatible, NO_CODES, POLYLINE_DROP_CODES, NO_CODES, NO_CODES);
+        result = translate_polyline(t, HandlerResult::kWriteCompatible, NO_CODES, POLYLINE_DROP_CODES,
+                                    NO_CODES, NO_CODES);
         if (result == HandlerResult::kWriteNoncompatible) polyline_rejected = true;
         break;
       case kVertex:
@@ -106,12 +114,8 @@ EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
         if (index == kSeqend) polyline_rejected = false;
         break;
       case kEndblk:  // outside a block: kept whole in the non-compatible file
-      case -1:
-        result = apply_filter(t, kHandleOnly, kReject);
-        break;
-      default:
-        result = apply_filter(t, *filter_rule(index), kKeep);
-        break;
+      case -1: result = apply_filter(t, kHandleOnly, kReject); break;
+      default: result = apply_filter(t, *filter_rule(index), kKeep); break;
     }
     write_result(t, result);
   }

@@ -146,7 +146,9 @@ class ChunkPipeline {
   std::vector<std::thread> threads_;
 };
 
-std::uint64_t chunk_length(const ParallelSettings& settings) { return std::max<std::size_t>(settings.chunk_bytes, 1); }
+std::uint64_t chunk_length(const ParallelSettings& settings) {
+  return std::max<std::size_t>(settings.chunk_bytes, 1);
+}
 
 // Room for a chunk's text in either file: its stretch, grown as binary
 // input grows in text, with the entity that ends it.
@@ -181,7 +183,10 @@ class ChunkChain {
  public:
   ChunkChain(Translation& t, ChunkPipeline& pipeline, std::uint64_t chunk_bytes, std::uint64_t start,
              std::uint64_t size)
-      : t_(t), pipeline_(pipeline), expected_(start), size_(size),
+      : t_(t),
+        pipeline_(pipeline),
+        expected_(start),
+        size_(size),
         chunk_bytes_(chunk_bytes),
         next_hint_(start + chunk_bytes_) {}
 

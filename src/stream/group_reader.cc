@@ -135,8 +135,9 @@ int GroupReader::parse_code_line(const Line& line) {
   // A group code never fills a whole line buffer: such a line would come in
   // pieces and put every later line out of step.
   if (digits_end == nullptr || (piece && static_cast<std::size_t>(line.length) == kMaxLineChars)) {
-    fatal_error(true, kInvalidCode,
-                "read " + printed_text(line) + "as a group code on line " + std::to_string(lines_read) + "\n");
+    fatal_error(
+        true, kInvalidCode,
+        "read " + printed_text(line) + "as a group code on line " + std::to_string(lines_read) + "\n");
   }
   return static_cast<int>(parsed);
 }
@@ -256,7 +257,8 @@ void GroupReader::read_string_value(Line& line) {
     if (c == 0) break;
     // A line end inside a string would split its group in the ASCII
     // output: the input is not binary DXF of this release, or out of step.
-    if (c == '\n' || c == '\r') fatal_error(true, kInvalidBinary, "read a binary string holding a line end\n");
+    if (c == '\n' || c == '\r')
+      fatal_error(true, kInvalidBinary, "read a binary string holding a line end\n");
     if (kept < kMaxStringChars) line.text[kept++] = static_cast<char>(c);
   }
   line.text[kept++] = '\n';

@@ -14,8 +14,7 @@ bool is_leading_space(char c, LeadingSpace space) {
 
 }  // namespace
 
-long parse_decimal(const char* p, const char* end, LeadingSpace space, long cap,
-                   const char** digits_end) {
+long parse_decimal(const char* p, const char* end, LeadingSpace space, long cap, const char** digits_end) {
   while (p < end && is_leading_space(*p, space)) ++p;
   bool negative = false;
   if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';

@@ -16,22 +16,21 @@ enum class LeadingSpace {
 
 // Readers stop the value growing once it reaches their cap; later digits
 // are read and passed over.
-constexpr long kCodeCap = 100000000;   // group codes and integer values
+constexpr long kCodeCap = 100000000;       // group codes and integer values
 constexpr long kNumberCap = INT_MAX / 10;  // flags, counts and switch numbers
 
 // Reads an optionally signed decimal integer at `p`, before `end`, after the
 // leading space that `space` allows. Sets *digits_end to the first
 // character after the digits, or to nullptr when there are none (and the
 // result is then 0).
-long parse_decimal(const char* p, const char* end, LeadingSpace space, long cap,
-                   const char** digits_end);
+long parse_decimal(const char* p, const char* end, LeadingSpace space, long cap, const char** digits_end);
 
 // The integer of an integer value line, as parse_decimal reads it after
 // blanks and tabs; 0 when the line holds none.
 inline int integer_value(const Line& line) {
   const char* digits_end;
-  return static_cast<int>(parse_decimal(line.text, line.text + line.length, LeadingSpace::kBlanks,
-                                        kCodeCap, &digits_end));
+  return static_cast<int>(
+      parse_decimal(line.text, line.text + line.length, LeadingSpace::kBlanks, kCodeCap, &digits_end));
 }
 
 // Writes `value` right-justified in `width` columns ("%*ld") at `out`,

@@ -77,8 +77,8 @@ void parse_real(const Line& line, double* value) {
 
 void parse_int(const Line& line, int* value) {
   const char* digits_end;
-  long n = parse_decimal(line.text, line.text + line.length, LeadingSpace::kWhiteSpace, kNumberCap,
-                         &digits_end);
+  long n =
+      parse_decimal(line.text, line.text + line.length, LeadingSpace::kWhiteSpace, kNumberCap, &digits_end);
   if (digits_end != nullptr) *value = static_cast<int>(n);
 }
 
