@@ -29,7 +29,7 @@ constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 //     codes (but for ^\) and control bytes: dropped; "^ " and a ^ before
 //     anything else: "^"
 //   any other \x: dropped with its one character
-// %%d, %%p, %%c, %%% and every other byte are copied unchanged. A code cut
+// %%d, %%p, %%c and %%% are copied unchanged, as is all other text. A code cut
 // off by the end of the contents is dropped; a \U or \M without its full
 // number loses only those two characters. Nothing past the end is read.
 void strip_mtext_codes(std::string_view contents, std::string& plain);
