@@ -42,9 +42,35 @@ void update_active(RegionScratch& scratch, std::size_t& next_edge, double y) {
   std::erase_if(scratch.active, [&](std::size_t e) { return scratch.edges[e].high.y <= y; });
 }
 
+bool crosses_before(const BandCrossing& a, const BandCrossing& b) {
+  if (a.middle_x != b.middle_x) return a.middle_x < b.middle_x;
+  return a.slope < b.slope;
+}
+
+// Sorts crossings that are mostly in order already, as they are from one
+// band to the next, by insertion; falls back on a full sort when that would
+// take too many moves.
+void sort_crossings(std::vector<BandCrossing>& crossings) {
+  std::size_t moves_left = 4 * crossings.size() + 16;
+  for (std::size_t i = 1; i < crossings.size(); ++i) {
+    BandCrossing moving = crossings[i];
+    std::size_t j = i;
+    for (; j > 0 && crosses_before(moving, crossings[j - 1]); --j) {
+      if (moves_left-- == 0) {
+        crossings[j] = moving;
+        std::sort(crossings.begin(), crossings.end(), crosses_before);
+        return;
+      }
+      crossings[j] = crossings[j - 1];
+    }
+    crossings[j] = moving;
+  }
+}
+
 // Fills scratch.crossings with where the active edges cross the band from
 // bottom to top, in their left-to-right order at the band's middle; edges
-// that meet there are ordered as they run above it.
+// that meet there are ordered as they run above it. Leaves scratch.active
+// in that order, so that the next band starts nearly sorted.
 void measure_crossings(RegionScratch& scratch, double bottom, double top) {
   scratch.crossings.clear();
   double middle = bottom + (top - bottom) / 2;
@@ -54,11 +80,10 @@ void measure_crossings(RegionScratch& scratch, double bottom, double top) {
     scratch.crossings.push_back(
         {edge_x_at(edge, middle), slope, edge_x_at(edge, bottom), edge_x_at(edge, top), e});
   }
-  std::sort(scratch.crossings.begin(), scratch.crossings.end(),
-            [](const BandCrossing& a, const BandCrossing& b) {
-              if (a.middle_x != b.middle_x) return a.middle_x < b.middle_x;
-              return a.slope < b.slope;
-            });
+  sort_crossings(scratch.crossings);
+  for (std::size_t i = 0; i < scratch.crossings.size(); ++i) {
+    scratch.active[i] = scratch.crossings[i].edge;
+  }
 }
 
 // The height strictly inside the band where left, ordered before right at
@@ -109,14 +134,14 @@ void cut_band(RegionScratch& scratch, double bottom, double top) {
 // Sweeps the loops' area upwards, calling band_done after each band is cut
 // into scratch.band (empty where the band holds no area) and once more with
 // scratch.band empty at the end. Returns false if the work would exceed
-// kMaxRegionTrapezoids.
+// kMaxRegionWork.
 template <typename BandDone>
 bool sweep_region(RegionScratch& scratch, const Loops& loops, BandDone&& band_done) {
   collect_edges(loops, scratch.edges);
   collect_heights(scratch);
   scratch.active.clear();
   double tolerance = kOrderTolerance * largest_coordinate(loops);
-  std::size_t budget = kMaxRegionTrapezoids;
+  std::size_t budget = kMaxRegionWork;
   std::size_t next_edge = 0;
   for (std::size_t i = 0; i + 1 < scratch.heights.size(); ++i) {
     update_active(scratch, next_edge, scratch.heights[i]);
@@ -125,7 +150,7 @@ bool sweep_region(RegionScratch& scratch, const Loops& loops, BandDone&& band_do
     while (bottom < end) {
       double top = end;
       for (;;) {
-        if (!spend(budget, 1 + scratch.active.size() / 2)) return false;
+        if (!spend(budget, 1 + scratch.active.size())) return false;
         measure_crossings(scratch, bottom, top);
         double change = first_order_change(scratch, bottom, top, tolerance);
         if (change >= top) break;

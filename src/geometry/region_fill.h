@@ -20,11 +20,12 @@ struct SolidCorners {
   std::array<Point2, 4> corners;
 };
 
-// The most trapezoids one fill may cut, counted before neighbours are
-// joined; a fill that needs more is refused. Each horizontal band of the
-// sweep costs work in proportion to the trapezoids it cuts, so this bounds
-// the work of one fill.
-constexpr std::size_t kMaxRegionTrapezoids = std::size_t{1} << 20;
+// The most work one fill may do, counted as band crossings: each band of
+// the sweep costs one unit for each loop edge that spans it, plus one. A
+// fill that needs more is refused. A few hundred loops of a few thousand
+// points each fit within it; what passes it is, in practice, a boundary
+// that crosses itself hundreds of thousands of times.
+constexpr std::size_t kMaxRegionWork = std::size_t{1} << 25;
 
 // A piece of the area between two heights, bounded left and right by two
 // loop edges; the working unit of the sweep.
@@ -67,7 +68,7 @@ struct RegionScratch {
 // their whole common side and continue the same side lines. Loops may
 // touch, cross themselves and each other, repeat points or have no area.
 // Returns false, with out empty, if the loops are not usable
-// (loops_usable) or the area needs more than kMaxRegionTrapezoids pieces.
+// (loops_usable) or the fill would need more than kMaxRegionWork.
 bool fill_region(RegionScratch& scratch, const Loops& loops, std::vector<SolidCorners>& out);
 
 // Sets area to the area the loops bound by the odd-even rule, islands and

@@ -379,14 +379,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Huge", loops_with_point({1, 1e101})},
         RefusedCase{"TooManyPoints", too_many_points()},
         RefusedCase{"PointsAfterTheLastLoop", unclosed_loop()},
-        RefusedCase{"TooManyPieces", loops_of({comb(2000, 1)})}),
+        RefusedCase{"TooMuchWork", loops_of({comb(10000, 1)})}),
     [](const auto& info) { return info.param.name; });
 
-TEST(RegionFill, RefusesTooManyPiecesQuickly) {
+TEST(RegionFill, RefusesTooMuchWorkQuicklyWhateverTheSize) {
   RegionScratch scratch;
   std::vector<SolidCorners> solids;
   auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(fill_region(scratch, loops_of({comb(4000, 1)}), solids));
+  EXPECT_FALSE(fill_region(scratch, loops_of({comb(60000, 1)}), solids));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
