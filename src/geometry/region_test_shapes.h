@@ -88,10 +88,17 @@ inline double turn(Point2 a, Point2 b, Point2 c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
-// True if segments pq and ab cross at a point inside both.
-inline bool segments_cross(Point2 p, Point2 q, Point2 a, Point2 b) {
-  double d1 = turn(p, q, a), d2 = turn(p, q, b), d3 = turn(a, b, p), d4 = turn(a, b, q);
-  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+// True if segments pq and ab cross at a point that lies inside both by more
+// than margin of their lengths: touching ends and runs along each other are
+// not crossings.
+inline bool segments_cross(Point2 p, Point2 q, Point2 a, Point2 b, double margin = 1e-9) {
+  Point2 pq{q.x - p.x, q.y - p.y}, ab{b.x - a.x, b.y - a.y}, pa{a.x - p.x, a.y - p.y};
+  double denominator = pq.x * ab.y - pq.y * ab.x;
+  if (std::fabs(denominator) <= 1e-12 * std::hypot(pq.x, pq.y) * std::hypot(ab.x, ab.y))
+    return false;
+  double on_pq = (pa.x * ab.y - pa.y * ab.x) / denominator;
+  double on_ab = (pa.x * pq.y - pa.y * pq.x) / denominator;
+  return on_pq > margin && on_pq < 1 - margin && on_ab > margin && on_ab < 1 - margin;
 }
 
 }  // namespace testing
