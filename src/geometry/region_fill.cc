@@ -110,6 +110,20 @@ double first_order_change(const RegionScratch& scratch, double bottom, double to
   return lowest;
 }
 
+// Lowers top until no two edges change order between bottom and top,
+// leaving scratch.crossings measured for that band. Returns false if the
+// work would exceed what is left of budget.
+bool narrow_to_first_crossing(RegionScratch& scratch, double bottom, double tolerance,
+                              std::size_t& budget, double& top) {
+  for (;;) {
+    if (!spend(budget, 1 + scratch.active.size())) return false;
+    measure_crossings(scratch, bottom, top);
+    double change = first_order_change(scratch, bottom, top, tolerance);
+    if (change >= top) return true;
+    top = change;
+  }
+}
+
 // Fills scratch.band with the trapezoids between the first and second
 // crossing, the third and fourth and so on, leaving out those with no area.
 // Sides that swap by rounding at an end are made to meet there.
@@ -149,13 +163,7 @@ bool sweep_region(RegionScratch& scratch, const Loops& loops, BandDone&& band_do
     double end = scratch.heights[i + 1];
     while (bottom < end) {
       double top = end;
-      for (;;) {
-        if (!spend(budget, 1 + scratch.active.size())) return false;
-        measure_crossings(scratch, bottom, top);
-        double change = first_order_change(scratch, bottom, top, tolerance);
-        if (change >= top) break;
-        top = change;
-      }
+      if (!narrow_to_first_crossing(scratch, bottom, tolerance, budget, top)) return false;
       cut_band(scratch, bottom, top);
       band_done();
       bottom = top;
