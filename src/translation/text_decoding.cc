@@ -149,8 +149,14 @@ void decode_text(std::string_view text, const DrawingEncoding& encoding,
   out.clear();
   std::size_t pos = 0;
   while (pos < text.size()) {
+    const unsigned char byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80 && byte != '\\') {  // ASCII, the same in every encoding.
+      out.push_back(byte);
+      ++pos;
+      continue;
+    }
     char32_t c = 0;
-    if (text[pos] == '\\' &&
+    if (byte == '\\' &&
         (read_unicode_escape(text, pos, c) || read_multibyte_escape(text, pos, c))) {
       out.push_back(c);
     } else if (encoding.utf8) {

@@ -23,6 +23,11 @@ bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 // Sets `bytes` to what stands for `c` in the CREATE file; `byte` is its
 // storage for a one-byte result.
 void encode_character(char32_t c, char& byte, std::string_view& bytes) {
+  if (c >= 0x20 && c < 0x7F) {  // Printable ASCII, the common case.
+    byte = static_cast<char>(c);
+    bytes = std::string_view(&byte, 1);
+    return;
+  }
   for (const SignCode& sign : kSignCodes) {
     if (c == sign.sign) {
       bytes = sign.code;
@@ -43,7 +48,11 @@ bool encode_text(std::span<const char32_t> text, std::size_t max_length, std::st
     std::string_view bytes;
     encode_character(c, byte, bytes);
     if (out.size() + bytes.size() > max_length) return false;
-    out += bytes;
+    if (bytes.size() == 1) {
+      out.push_back(bytes[0]);
+    } else {
+      out.append(bytes);
+    }
   }
   return true;
 }
