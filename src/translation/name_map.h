@@ -37,14 +37,16 @@ class NameMap {
 
   // Returns the name that stands for `original` (a string value as the
   // drawing holds it) in the CREATE file: the same every time for the same
-  // name, and no other name of the same kind gets it. A valid name, upper-
-  // cased, is its own name unless an earlier name took it. Anything else
-  // becomes its clean_name, and a name already taken gets the first free
-  // suffix "_1", "_2" ... (the name cut to make room, within 31
-  // characters). Block names that begin with '*' are anonymous blocks: the
-  // kept forms (is_kept_anonymous_name) stay as they are, upper-cased, and
-  // any other, or a kept one already taken, becomes "*U" with the first
-  // number not taken. The view stays valid until the map is destroyed.
+  // name, and one that no other name of the same kind gets. A valid name is
+  // its own name unless an earlier name took it. Any other name becomes its
+  // clean_name (so "Wall" becomes "WALL", as "WALL" itself stays). A name
+  // already taken gets the first free suffix "_1", "_2" ..., the name cut
+  // to make room within 31 characters. Block names that begin with '*' are
+  // anonymous blocks: the kept forms (is_kept_anonymous_name) stay as they
+  // are, upper-cased, and any other, or a kept one already taken, becomes
+  // "*U" with the first number not taken. Layout blocks
+  // (is_layout_block_name) are the caller's to move out; given here, they
+  // get a "*U" number too. The view stays valid as long as the map.
   std::string_view map(NameKind kind, std::string_view original);
 
   // Every spelling of a name that map changed, in the order of the first
