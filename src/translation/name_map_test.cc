@@ -159,6 +159,11 @@ TEST(NameMap, KeptAnonymousBlocksStayAndOthersBecomeFreeUNumbers) {
                         {"*U2", "*U2"}});
 }
 
+TEST(NameMap, LayoutBlocksGivenToTheMapGetUNumbers) {
+  NameMap names;
+  expect_blocks(names, {{"*Model_Space", "*U1"}, {"*Paper_Space0", "*U2"}, {"*MODEL_SPACE", "*U1"}});
+}
+
 TEST(NameMap, StarIsAnonymousOnlyForBlocks) {
   NameMap names;
   EXPECT_EQ("_U1", names.map(NameKind::layer, "*U1"));
