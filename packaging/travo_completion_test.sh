@@ -16,7 +16,7 @@ touch plan.dxf HOUSE.DXF Mixed.Dxf notes.txt "my file.dxf" a:b.dxf -- -dash.dxf 
 # Sets COMP_WORDS as the shell splits `$1`: at blanks (not escaped ones),
 # and around runs of colons; a line ending in a blank ends with an empty word.
 split_line() {
-  local line=$1 piece= i c
+  local line=$1 piece='' i c
   COMP_WORDS=()
   for ((i = 0; i < ${#line}; i++)); do
     c=${line:i:1}
