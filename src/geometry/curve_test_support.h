@@ -1,0 +1,106 @@
+// Measures for the curve tests, written apart from the flatteners they
+// check: dense point chains of bulged polylines, chain distances, lengths.
+#ifndef TRAVO_GEOMETRY_CURVE_TEST_SUPPORT_H_
+#define TRAVO_GEOMETRY_CURVE_TEST_SUPPORT_H_
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/curve_math.h"
+
+namespace travo::test {
+
+// Distance from p to the nearest segment of `chain` (to its one point when
+// it has one).
+inline double distance_to_chain(const Point3& p, const std::vector<Point3>& chain) {
+  if (chain.size() == 1) return distance(p, chain[0]);
+  double nearest = INFINITY;
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    const Point3 ab = chain[i] - chain[i - 1];
+    const double squared = dot(ab, ab);
+    const double t = squared == 0 ? 0 : std::clamp(dot(p - chain[i - 1], ab) / squared, 0.0, 1.0);
+    nearest = std::min(nearest, distance(p, chain[i - 1] + t * ab));
+  }
+  return nearest;
+}
+
+// The largest distance from a point of `from` to the chain `to`.
+inline double farthest_from_chain(const std::vector<Point3>& from, const std::vector<Point3>& to) {
+  double farthest = 0;
+  for (const Point3& p : from) farthest = std::max(farthest, distance_to_chain(p, to));
+  return farthest;
+}
+
+// The larger of the two one-way distances between two chains.
+inline double chain_gap(const std::vector<Point3>& a, const std::vector<Point3>& b) {
+  return std::max(farthest_from_chain(a, b), farthest_from_chain(b, a));
+}
+
+inline double chain_length(const std::vector<Point3>& chain) {
+  double total = 0;
+  for (std::size_t i = 1; i < chain.size(); ++i) total += distance(chain[i - 1], chain[i]);
+  return total;
+}
+
+// Points along the segment from a to b with `bulge`, `steps` pieces, a
+// included and b left out, at height z. The arc's centre lies on the
+// chord's left normal at (1 - bulge^2) / (4 bulge) chord lengths from its
+// middle; the arc sweeps 4 atan(bulge).
+inline void append_bulged_segment(const BulgeVertex& a, const BulgeVertex& b, double z, int steps,
+                                  std::vector<Point3>& out) {
+  const double cx = b.x - a.x, cy = b.y - a.y;
+  if (a.bulge == 0) {
+    for (int i = 0; i < steps; ++i) {
+      const double s = double(i) / steps;
+      out.push_back({a.x + s * cx, a.y + s * cy, z});
+    }
+    return;
+  }
+  const double offset = (1 - a.bulge * a.bulge) / (4 * a.bulge);
+  const double centre_x = 0.5 * (a.x + b.x) - offset * cy;
+  const double centre_y = 0.5 * (a.y + b.y) + offset * cx;
+  const double radius = std::hypot(a.x - centre_x, a.y - centre_y);
+  const double first = std::atan2(a.y - centre_y, a.x - centre_x);
+  const double sweep = 4 * std::atan(a.bulge);
+  for (int i = 0; i < steps; ++i) {
+    const double angle = first + sweep * i / steps;
+    out.push_back({centre_x + radius * std::cos(angle), centre_y + radius * std::sin(angle), z});
+  }
+}
+
+// A dense chain along a bulged polyline at elevation z, ending on its last
+// vertex, or on its first again when `closed`.
+inline std::vector<Point3> dense_bulged_polyline(const std::vector<BulgeVertex>& vertices,
+                                                 bool closed, double z, int steps) {
+  std::vector<Point3> out;
+  const std::size_t segments = closed ? vertices.size() : vertices.size() - 1;
+  for (std::size_t i = 0; i < segments; ++i) {
+    append_bulged_segment(vertices[i], vertices[(i + 1) % vertices.size()], z, steps, out);
+  }
+  const BulgeVertex& last = closed ? vertices.front() : vertices.back();
+  out.push_back({last.x, last.y, z});
+  return out;
+}
+
+// The length of a bulged polyline: chords, and r * |sweep| for arcs.
+inline double bulged_polyline_length(const std::vector<BulgeVertex>& vertices, bool closed) {
+  double total = 0;
+  const std::size_t segments = closed ? vertices.size() : vertices.size() - 1;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const BulgeVertex& a = vertices[i];
+    const BulgeVertex& b = vertices[(i + 1) % vertices.size()];
+    const double chord = std::hypot(b.x - a.x, b.y - a.y);
+    if (a.bulge == 0) {
+      total += chord;
+      continue;
+    }
+    const double sweep = 4 * std::atan(std::fabs(a.bulge));
+    total += sweep * chord / (2 * std::sin(sweep / 2));
+  }
+  return total;
+}
+
+}  // namespace travo::test
+
+#endif  // TRAVO_GEOMETRY_CURVE_TEST_SUPPORT_H_
