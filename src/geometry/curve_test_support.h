@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "geometry/curve_math.h"
@@ -32,9 +33,24 @@ inline double farthest_from_chain(const std::vector<Point3>& from, const std::ve
   return farthest;
 }
 
-// The larger of the two one-way distances between two chains.
-inline double chain_gap(const std::vector<Point3>& a, const std::vector<Point3>& b) {
-  return std::max(farthest_from_chain(a, b), farthest_from_chain(b, a));
+// `chain` with each segment cut into `steps` equal pieces.
+inline std::vector<Point3> densified_chain(const std::vector<Point3>& chain, int steps) {
+  std::vector<Point3> out;
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    for (int k = 0; k < steps; ++k) {
+      out.push_back(chain[i - 1] + (double(k) / steps) * (chain[i] - chain[i - 1]));
+    }
+  }
+  out.push_back(chain.back());
+  return out;
+}
+
+// The larger of the two one-way distances between a dense chain along a
+// true curve and a flattened chain, the flattened one cut finer so that the
+// middles of its chords count too.
+inline double chain_gap(const std::vector<Point3>& dense, const std::vector<Point3>& flattened) {
+  return std::max(farthest_from_chain(dense, flattened),
+                  farthest_from_chain(densified_chain(flattened, 8), dense));
 }
 
 inline double chain_length(const std::vector<Point3>& chain) {
@@ -81,6 +97,44 @@ inline std::vector<Point3> dense_bulged_polyline(const std::vector<BulgeVertex>&
   const BulgeVertex& last = closed ? vertices.front() : vertices.back();
   out.push_back({last.x, last.y, z});
   return out;
+}
+
+// Distance from p to the bulged segment from a to b: to the arc's circle
+// when p lies in the arc's angular range seen from the centre, else to the
+// nearer end.
+inline double distance_to_bulged_segment(Point2 p, const BulgeVertex& a, const BulgeVertex& b) {
+  const Point2 pa{a.x, a.y}, pb{b.x, b.y};
+  if (a.bulge == 0) return distance_to_segment(p, pa, pb);
+  const double cx = b.x - a.x, cy = b.y - a.y;
+  const double offset = (1 - a.bulge * a.bulge) / (4 * a.bulge);
+  const Point2 centre{0.5 * (a.x + b.x) - offset * cy, 0.5 * (a.y + b.y) + offset * cx};
+  const double radius = distance(pa, centre);
+  const double sweep = 4 * std::atan(std::fabs(a.bulge));
+  const double turn = a.bulge > 0 ? 1 : -1;
+  double from_a = turn * (std::atan2(p.y - centre.y, p.x - centre.x) -
+                          std::atan2(a.y - centre.y, a.x - centre.x));
+  from_a = std::fmod(from_a, 2 * std::numbers::pi);
+  if (from_a < 0) from_a += 2 * std::numbers::pi;
+  if (from_a <= sweep) return std::fabs(distance(p, centre) - radius);
+  return std::min(distance(p, pa), distance(p, pb));
+}
+
+// The largest distance from a point of `from` to the bulged polyline at
+// elevation z, measured to its arcs exactly.
+inline double farthest_from_bulged_polyline(const std::vector<Point3>& from,
+                                            const std::vector<BulgeVertex>& vertices, bool closed,
+                                            double z) {
+  const std::size_t segments = closed ? vertices.size() : vertices.size() - 1;
+  double farthest = 0;
+  for (const Point3& p : from) {
+    double nearest = INFINITY;
+    for (std::size_t i = 0; i < segments; ++i) {
+      nearest = std::min(nearest, distance_to_bulged_segment({p.x, p.y}, vertices[i],
+                                                             vertices[(i + 1) % vertices.size()]));
+    }
+    farthest = std::max(farthest, std::hypot(nearest, p.z - z));
+  }
+  return farthest;
 }
 
 // The length of a bulged polyline: chords, and r * |sweep| for arcs.
