@@ -155,6 +155,53 @@ inline double bulged_polyline_length(const std::vector<BulgeVertex>& vertices, b
   return total;
 }
 
+// The point at u of the B-spline of `degree` (rational when `weights` is
+// not empty), from its basis functions by the Cox-de Boor recurrence: the
+// sum of N(i, degree)(u) w(i) P(i) over the sum of N(i, degree)(u) w(i). At
+// the end of the drawn range the last span that is not empty holds u.
+inline Point3 cox_de_boor_point(int degree, const std::vector<double>& knots,
+                                const std::vector<Point3>& points,
+                                const std::vector<double>& weights, double u) {
+  const std::size_t count = points.size();
+  std::vector<double> basis(knots.size() - 1, 0.0);
+  std::size_t last = count - 1;
+  while (knots[last] == knots[last + 1]) --last;
+  for (std::size_t i = 0; i + 1 < knots.size(); ++i) {
+    basis[i] = u >= knots[count] ? (i == last ? 1 : 0) : (knots[i] <= u && u < knots[i + 1]);
+  }
+  for (int p = 1; p <= degree; ++p) {
+    for (std::size_t i = 0; i + p + 1 < knots.size(); ++i) {
+      const double left_span = knots[i + p] - knots[i];
+      const double right_span = knots[i + p + 1] - knots[i + 1];
+      const double left = left_span == 0 ? 0 : (u - knots[i]) / left_span * basis[i];
+      const double right = right_span == 0 ? 0 : (knots[i + p + 1] - u) / right_span * basis[i + 1];
+      basis[i] = left + right;
+    }
+  }
+  Point3 sum;
+  double weight_sum = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double w = basis[i] * (weights.empty() ? 1 : weights[i]);
+    sum = sum + w * points[i];
+    weight_sum += w;
+  }
+  return (1 / weight_sum) * sum;
+}
+
+// A dense chain along a B-spline from knots[degree] to knots[count], by
+// cox_de_boor_point.
+inline std::vector<Point3> dense_spline(int degree, const std::vector<double>& knots,
+                                        const std::vector<Point3>& points,
+                                        const std::vector<double>& weights, int steps) {
+  const double begin = knots[degree], end = knots[points.size()];
+  std::vector<Point3> out;
+  for (int i = 0; i <= steps; ++i) {
+    const double u = i == steps ? end : begin + (end - begin) * i / steps;
+    out.push_back(cox_de_boor_point(degree, knots, points, weights, u));
+  }
+  return out;
+}
+
 }  // namespace travo::test
 
 #endif  // TRAVO_GEOMETRY_CURVE_TEST_SUPPORT_H_
