@@ -668,20 +668,6 @@ class DrawingWriter {
   std::map<std::string, std::uint64_t> counts_;
 };
 
-// Reads "250M", "1G", "200K" or a plain byte count; 0 if unreadable.
-std::uint64_t parse_size(const char* text) {
-  char* end = nullptr;
-  double value = std::strtod(text, &end);
-  if (end == text || value <= 0) return 0;
-  double scale = 1;
-  if (*end == 'K' || *end == 'k') scale = 1e3;
-  if (*end == 'M' || *end == 'm') scale = 1e6;
-  if (*end == 'G' || *end == 'g') scale = 1e9;
-  if (scale != 1) ++end;
-  if (*end != '\0') return 0;
-  return static_cast<std::uint64_t>(value * scale);
-}
-
 int usage() {
   std::fprintf(stderr,
                "usage: travo_generate [--size N[K|M|G]] [--format ascii|binary] "

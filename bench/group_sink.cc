@@ -2,6 +2,7 @@
 #include "group_sink.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace bench {
@@ -43,6 +44,19 @@ ValueType value_type(int code) {
   if ((code >= 10 && code <= 59) || (code >= 210 && code <= 239)) return ValueType::real;
   if (code >= 60 && code <= 79) return ValueType::integer;
   return ValueType::string;
+}
+
+std::uint64_t parse_size(const char* text) {
+  char* end = nullptr;
+  double value = std::strtod(text, &end);
+  if (end == text || value <= 0) return 0;
+  double scale = 1;
+  if (*end == 'K' || *end == 'k') scale = 1e3;
+  if (*end == 'M' || *end == 'm') scale = 1e6;
+  if (*end == 'G' || *end == 'g') scale = 1e9;
+  if (scale != 1) ++end;
+  if (*end != '\0') return 0;
+  return static_cast<std::uint64_t>(value * scale);
 }
 
 void append_real(std::string& out, double value) {

@@ -67,6 +67,10 @@ class GroupSink {
   bool failed_ = false;
 };
 
+// Reads "250M", "1G", "200K" or a plain byte count (K, M and G are powers
+// of 1000); 0 if unreadable.
+std::uint64_t parse_size(const char* text);
+
 // Appends the fixed-point text of value rounded to six decimals, trailing
 // zeros removed but one decimal kept: 2 gives "2.0", -0.25 gives "-0.25".
 void append_real(std::string& out, double value);

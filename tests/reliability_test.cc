@@ -487,5 +487,93 @@ TEST(MemoryBound, HugeInputKeepsPeakMemorySmall) {
   }
 }
 
+std::string with_crlf(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// True when both files hold the same bytes; read in blocks, so that the
+// test process stays small for the memory measured in the next child.
+bool same_bytes(const std::string& a, const std::string& b) {
+  FILE* fa = std::fopen(a.c_str(), "rb");
+  FILE* fb = std::fopen(b.c_str(), "rb");
+  bool same = fa != nullptr && fb != nullptr;
+  std::vector<char> block_a(1 << 16), block_b(1 << 16);
+  while (same) {
+    std::size_t na = std::fread(block_a.data(), 1, block_a.size(), fa);
+    std::size_t nb = std::fread(block_b.data(), 1, block_b.size(), fb);
+    same = na == nb && std::equal(block_a.begin(), block_a.begin() + na, block_b.begin());
+    if (na == 0) break;
+  }
+  if (fa != nullptr) std::fclose(fa);
+  if (fb != nullptr) std::fclose(fb);
+  return same;
+}
+
+// One entity many times longer than an entity buffer holds in memory
+// reaches its file whole, with peak memory as for a short one. (The peak
+// of a child counts the test process it was forked from, which is kept
+// small: a build that held the entity in memory peaks far higher.)
+struct LongEntityCase {
+  const char* name;
+  const char* type;
+  const char* output;  // the file that receives the entity
+};
+
+TEST(MemoryBound, OneLongEntityReachesItsFileWhole) {
+  const std::vector<LongEntityCase> cases = {
+      {"a kept CIRCLE of 24 MB", "CIRCLE", "out.dxf"},
+      {"an unknown entity of 24 MB", "WIDGET", "out.del"},
+  };
+  const std::string unit = " 40\n1.0E+300\n";
+  const long count = (24L << 20) / static_cast<long>(unit.size());
+  for (const LongEntityCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string head = std::string("  0\nSECTION\n  2\nENTITIES\n  0\n") + c.type + "\n  8\n0\n";
+    const std::string tail = "  0\nENDSEC\n  0\nEOF\n";
+    write_repeated(dir.file("in.dxf"), head, unit, count, tail);
+    BinaryRun run = run_binary(dir, {"in.dxf", "out.dxf", "/L", "/C"});
+    EXPECT_EQ(0, run.status) << run.output.substr(0, 2000);
+    EXPECT_LT(run.max_rss_kib, kMemoryBoundKiB);
+    // Without the remark groups, the file that takes the entity is the
+    // drawing itself with CR LF line ends.
+    write_repeated(dir.file("expected"), with_crlf(head), with_crlf(unit), count, with_crlf(tail));
+    EXPECT_TRUE(same_bytes(dir.file(c.output), dir.file("expected")));
+    std::printf("[ memory   ] %s: status %d, peak %ld KiB\n", c.name, run.status, run.max_rss_kib);
+  }
+}
+
+TEST(MemoryBound, OneLongBinaryEntityReachesItsFileWhole) {
+  // Groups after the first carry no sentinel of their own.
+  const auto groups_only = [](std::string_view ascii) { return to_binary(ascii).substr(22); };
+  const std::string head = to_binary("0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n");
+  const std::string group = groups_only("40\n1.0E+300\n");
+  const std::string tail = groups_only("0\nENDSEC\n0\nEOF\n");
+  const long count = 1L << 20;  // about 9 MB, some 30 MB as text
+  // The file of a one-group drawing shows how the group comes out.
+  TempDir small;
+  write_repeated(small.file("in.dxf"), head, group, 1, tail);
+  ASSERT_EQ(0, run_binary(small, {"in.dxf", "out.dxf", "/L", "/C"}).status);
+  const std::string one_group = read_file(small.file("out.dxf"));
+  std::size_t at = one_group.find(" 40\r\n");
+  std::size_t end = one_group.find("  0\r\n", at);
+  ASSERT_NE(std::string::npos, end);
+
+  TempDir dir;
+  write_repeated(dir.file("in.dxf"), head, group, count, tail);
+  BinaryRun run = run_binary(dir, {"in.dxf", "out.dxf", "/L", "/C"});
+  EXPECT_EQ(0, run.status) << run.output.substr(0, 2000);
+  EXPECT_LT(run.max_rss_kib, kMemoryBoundKiB);
+  write_repeated(dir.file("expected"), one_group.substr(0, at), one_group.substr(at, end - at), count,
+                 one_group.substr(end));
+  EXPECT_TRUE(same_bytes(dir.file("out.dxf"), dir.file("expected")));
+  std::printf("[ memory   ] a binary CIRCLE of 9 MB: status %d, peak %ld KiB\n", run.status, run.max_rss_kib);
+}
+
 }  // namespace
 }  // namespace travo::test

@@ -39,7 +39,7 @@ HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& 
 
 void move_entity_whole(Translation& t) {
   filter_entity(t, HandlerResult::kWriteNoncompatible, NO_CODES, HANDLE_CODES, NO_CODES, NO_CODES);
-  write_noncompatible(t, t.noncompatible_buffer.view());
+  write_noncompatible(t, t.noncompatible_buffer);
 }
 
 }  // namespace travo

@@ -19,10 +19,7 @@ inline void append_to_buffer(EntityBuffer& buffer, const Line& line) { buffer.ap
 inline void append_to_buffer(EntityBuffer& buffer, std::string_view text) { buffer.append(text); }
 
 // Writes the buffer's text to the stream.
-inline void write_buffer(OutputChannel& stream, const EntityBuffer& buffer) {
-  std::string_view text = buffer.view();
-  stream.write_padded(text.data(), text.size());
-}
+inline void write_buffer(OutputChannel& stream, EntityBuffer& buffer) { buffer.write_to(stream); }
 
 // Writes the text to the non-compatible file when that file is enabled.
 inline void write_noncompatible(Translation& t, std::string_view text) {
@@ -30,6 +27,9 @@ inline void write_noncompatible(Translation& t, std::string_view text) {
 }
 inline void write_noncompatible(Translation& t, const Line& line) {
   if (t.options.noncompatible_enabled) t.noncompatible_file.write(line);
+}
+inline void write_noncompatible(Translation& t, EntityBuffer& buffer) {
+  if (t.options.noncompatible_enabled) buffer.write_to(t.noncompatible_file);
 }
 
 // Writes `value` with options.real_precision decimals and a newline.
