@@ -15,6 +15,7 @@
 #include "sections/entity_chunk.h"
 #include "sections/entity_dispatcher.h"
 #include "sections/mutex.h"
+#include "sections/usable_processors.h"
 #include "stream/fatal_stop.h"
 
 namespace travo {
@@ -161,17 +162,10 @@ std::size_t output_limit(std::uint64_t chunk_bytes) {
 // by the chunk before it, which translates up to there anyway.
 std::uint64_t search_length(std::uint64_t chunk_bytes) { return 4 * chunk_bytes + 256; }
 
-int thread_count(const ParallelSettings& settings) {
-  if (settings.threads > 0) return std::min(settings.threads, kMaxThreads);
-  // One processor stays with the run's own thread, which writes the files.
-  int processors = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(processors - 1, 0, kMaxThreads);
-}
-
-bool worth_threads(Translation& t, const ParallelSettings& settings, int threads) {
+bool worth_threads(Translation& t, const ParallelSettings& settings) {
   const InputSource& source = t.reader.translate_file;
   // A diverted group 0 would take the entity starts out of the stream.
-  if (t.options.filtered_code == 0 || !is_group_zero_line(t.code_line) || threads == 0) return false;
+  if (t.options.filtered_code == 0 || !is_group_zero_line(t.code_line)) return false;
   if (!source.is_positional()) return false;
   std::uint64_t size = source.size();
   return size > source.offset() && size - source.offset() >= settings.least_bytes;
@@ -305,9 +299,20 @@ bool translate_stretch_alone(Translation& t, std::uint64_t stop_after) {
 
 }  // namespace
 
+int worker_threads_for(int processors) {
+  // One processor stays with the run's own thread, which writes the files.
+  return std::clamp(processors - 1, 0, kMaxThreads);
+}
+
+int worker_threads(const ParallelSettings& settings) {
+  if (settings.threads > 0) return std::min(settings.threads, kMaxThreads);
+  return worker_threads_for(usable_processors());
+}
+
 bool translate_entities_in_parallel(Translation& t, const ParallelSettings& settings) {
-  const int threads = thread_count(settings);
-  if (!worth_threads(t, settings, threads)) return false;
+  if (!worth_threads(t, settings)) return false;
+  const int threads = worker_threads(settings);
+  if (threads == 0) return false;
   const std::uint64_t chunk_bytes = chunk_length(settings);
   InputSource& file = t.reader.translate_file;
   ChunkPipeline pipeline(file, t.reader.binary_input, t.options, threads);

@@ -11,8 +11,8 @@ namespace travo {
 
 // How the section is shared out. Tests change these.
 struct ParallelSettings {
-  // Threads that translate chunks; 0 takes one for each processor (at most
-  // kMaxThreads), and none on a single processor.
+  // Threads that translate chunks; 0 takes worker_threads_for the usable
+  // processors.
   int threads = 0;
   // The length of the stretch each chunk is given.
   std::size_t chunk_bytes = 128 * 1024;
@@ -22,6 +22,15 @@ struct ParallelSettings {
 };
 
 constexpr int kMaxThreads = 16;
+
+// Threads that translate chunks on `processors` usable processors: one for
+// each processor beyond the first, at most kMaxThreads; none on one.
+int worker_threads_for(int processors);
+
+// The threads a run with `settings` starts: settings.threads, or
+// worker_threads_for the processors of the run's affinity mask and the
+// quota of its control group (usable_processors).
+int worker_threads(const ParallelSettings& settings);
 
 // Entered like the ENTITIES section's translation, with the body's first
 // code line just read into code_line. Chunks of the section are translated
