@@ -142,6 +142,7 @@ void translate_chunk(Translation& t, KeptStatus& status, const InputSource& sour
   chunk.noncompatible_text.clear();
   chunk.outcome = EntityChunk::kFailed;
   t.reader.binary_input = binary_input;
+  t.section_found = true;
   // An entity longer than the chunk's output may be is left to the run,
   // which holds it whole; here it would be read to its end for nothing.
   t.compatible_buffer.stop_beyond(chunk.output_limit);

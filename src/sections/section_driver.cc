@@ -66,6 +66,7 @@ void translate_sections(Translation& t, const ParallelSettings& parallel) {
     if (begins_with(t.code_line, "EOF")) break;
     scan_to_marker(t, "SECTION", false, false, 0);
     frame.section = t.code_line;
+    t.section_found = true;
     scan_to_marker(t, "  2", true, false, -1);
     frame.group2 = t.code_line;
     t.reader.read_string_value(t.code_line);

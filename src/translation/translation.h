@@ -44,6 +44,11 @@ struct Translation {
   OutputChannel noncompatible_file{"Cannot write non-compatible file"};
 
   MeshStore mesh_store{};
+
+  // Set once the walk over the sections has found a section (and from the
+  // start in a thread that translates ahead): until then, stray data means
+  // that the file holds no drawing at all.
+  bool section_found = false;
 };
 
 }  // namespace travo
