@@ -89,7 +89,7 @@ TEST(ThreadCount, OneProcessorTranslatesAloneAndMoreShareTheWork) {
   PinnedRun shared = run_pinned(dir, drawing, 3);
   EXPECT_EQ(0, shared.status);
   EXPECT_GT(shared.most_threads, 1);
-  EXPECT_LE(shared.most_threads, 4);
+  EXPECT_LE(shared.most_threads, 4);  // the run's own and one for each
 #endif
 }
 

@@ -300,8 +300,10 @@ bool translate_stretch_alone(Translation& t, std::uint64_t stop_after) {
 }  // namespace
 
 int worker_threads_for(int processors) {
-  // One processor stays with the run's own thread, which writes the files.
-  return std::clamp(processors - 1, 0, kMaxThreads);
+  // The run's own thread mostly waits for chunks, so every processor gets a
+  // thread of its own; on one the run translates alone, which costs
+  // nothing in handing out chunks.
+  return processors < 2 ? 0 : std::min(processors, kMaxThreads);
 }
 
 int worker_threads(const ParallelSettings& settings) {

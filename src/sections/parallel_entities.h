@@ -24,7 +24,7 @@ struct ParallelSettings {
 constexpr int kMaxThreads = 16;
 
 // Threads that translate chunks on `processors` usable processors: one for
-// each processor beyond the first, at most kMaxThreads; none on one.
+// each processor, at most kMaxThreads; none on one.
 int worker_threads_for(int processors);
 
 // The threads a run with `settings` starts: settings.threads, or
