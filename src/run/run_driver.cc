@@ -1,7 +1,10 @@
 // The run driver: names, files, translation, completion and log.
 #include "run/run_driver.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "run/command_line.h"
@@ -19,6 +22,7 @@ namespace travo {
 namespace {
 
 constexpr char kDxf[] = ".DXF";
+constexpr char kOutOfMemory[] = "Out of memory";
 constexpr char kFallbackCreateName[] = "REL_9.DXF";
 
 // What a run holds besides the translation: its settings, file names,
@@ -29,6 +33,8 @@ struct Run {
   FileNames names;
   const RunEnvironment& environment;
   Console& console;
+  // Set once the CREATE file has been created (and emptied).
+  bool create_file_made = false;
 };
 
 // Opens the TRANSLATE file under its name. A name completed with ".DXF"
@@ -132,6 +138,7 @@ int translate(Run& run, Translation& t, bool from_command_line) {
     run.console.prompt_file_name("\r                        DXF file to create: ", names.create_name, kDxf);
   }
   open_create_file(run, t);
+  run.create_file_made = true;
   t.create_file.preallocate(expected_create_size(t));
   if (options.write_remarks) write_remark(options, t.create_file, "compatible");
   run.console.write("\n");
@@ -151,6 +158,11 @@ int translate(Run& run, Translation& t, bool from_command_line) {
   return kExitCompleted;
 }
 
+// The exit status of a stop of this kind.
+int stop_status(StopKind kind) {
+  return kind == StopKind::kOutputIncomplete ? kExitIncomplete : kExitStopped;
+}
+
 // Shows the stop's diagnostic and "\nERROR - <message>\n", records it in the
 // log when the log is enabled, and warns that the new file is incomplete
 // when it is; returns the exit status.
@@ -167,7 +179,53 @@ int report_stop(const Run& run, const Translation& t, const FatalStop& stop) {
   bool incomplete = stop.kind == StopKind::kOutputIncomplete;
   if (incomplete) run.console.write("WARNING: NEW DXF FILE INCOMPLETE!\n");
   run.console.flush();
-  return incomplete ? kExitIncomplete : kExitStopped;
+  return stop_status(stop.kind);
+}
+
+// Writes the error of a run short of memory to standard error as it is, for
+// when not even its report finds memory; returns the exit status.
+int report_out_of_memory_barely(StopKind kind) {
+  static constexpr char kBare[] = "\nERROR - Out of memory\n";
+  static constexpr char kWarning[] = "WARNING: NEW DXF FILE INCOMPLETE!\n";
+  ssize_t ignored = write(STDERR_FILENO, kBare, sizeof kBare - 1);
+  if (kind == StopKind::kOutputIncomplete) ignored = write(STDERR_FILENO, kWarning, sizeof kWarning - 1);
+  (void)ignored;
+  return stop_status(kind);
+}
+
+// The stop of a run that found no memory for what it had to hold. The
+// memory the translation holds is freed first, so that the report and the
+// log entry find room.
+int report_out_of_memory(const Run& run, Translation& t) {
+  t.compatible_buffer.release_memory();
+  t.noncompatible_buffer.release_memory();
+  const FatalStop stop{
+      run.create_file_made ? StopKind::kOutputIncomplete : StopKind::kBeforeOutput, kOutOfMemory, {}};
+  try {
+    return report_stop(run, t, stop);
+  } catch (const std::bad_alloc&) {
+    return report_out_of_memory_barely(stop.kind);
+  }
+}
+
+// The run after the title screen: the translation and its stops.
+int translate_and_report(Run& run, int argc, const char* const* argv) {
+  bool from_command_line = parse_arguments(argc, argv, run.options, run.names) != 0;
+  Translation t(run.options, run.console);
+  int exit_status;
+  try {
+    exit_status = translate(run, t, from_command_line);
+  } catch (const FatalStop& stop) {
+    exit_status = report_stop(run, t, stop);
+    t.create_file.close_quietly();
+    t.noncompatible_file.close_quietly();
+  } catch (const std::bad_alloc&) {
+    exit_status = report_out_of_memory(run, t);
+    t.create_file.close_quietly();
+    t.noncompatible_file.close_quietly();
+  }
+  t.reader.translate_file.close();
+  return exit_status;
 }
 
 }  // namespace
@@ -186,18 +244,15 @@ int run_travo(int argc, const char* const* argv, const RunEnvironment& environme
       return kExitCompleted;
     case CommandAction::kTranslate: break;
   }
-  console.show_banner();
-  bool from_command_line = parse_arguments(argc, argv, run.options, run.names) != 0;
-  Translation t(run.options, console);
   int exit_status;
   try {
-    exit_status = translate(run, t, from_command_line);
-  } catch (const FatalStop& stop) {
-    exit_status = report_stop(run, t, stop);
-    t.create_file.close_quietly();
-    t.noncompatible_file.close_quietly();
+    console.show_banner();
+    exit_status = translate_and_report(run, argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Short of memory before the translation began, or in its report.
+    exit_status = report_out_of_memory_barely(run.create_file_made ? StopKind::kOutputIncomplete
+                                                                   : StopKind::kBeforeOutput);
   }
-  t.reader.translate_file.close();
   run.console.finish();
   return exit_status;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "sections/chunk_boundary.h"
@@ -153,7 +154,12 @@ void translate_chunk(Translation& t, KeptStatus& status, const InputSource& sour
     } else {
       chunk.outcome = EntityChunk::kNoStart;
     }
+    chunk.latest_status.assign(status.latest, status.length);
   } catch (const FatalStop&) {
+    chunk.outcome = EntityChunk::kFailed;
+  } catch (const std::bad_alloc&) {
+    // Short of memory, the stretch is left to the run, which stops cleanly
+    // if it is short of memory too.
     chunk.outcome = EntityChunk::kFailed;
   }
   t.create_file.close_quietly();
@@ -162,7 +168,6 @@ void translate_chunk(Translation& t, KeptStatus& status, const InputSource& sour
   // A long status text leaves a trace on the screen that the latest text
   // alone would not: such a stretch is left to the run.
   if (status.long_status) chunk.outcome = EntityChunk::kFailed;
-  chunk.latest_status.assign(status.latest, status.length);
   chunk.has_status = status.has_status;
 }
 

@@ -75,6 +75,7 @@ class KeptStatus final : public StatusSink {
 // Translates `chunk` from the drawing that `source` reads (binary DXF when
 // `binary_input`) with the thread's own translation `t`, whose status sink
 // is `status`. A chunk ends early, as kStopped, once `cancelled` is set.
+// Throws nothing: a fatal stop, and memory that runs out, make it kFailed.
 void translate_chunk(Translation& t, KeptStatus& status, const InputSource& source, bool binary_input,
                      EntityChunk& chunk, const std::atomic<bool>& cancelled);
 

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -51,11 +52,14 @@ class ChunkPipeline {
       MutexLock lock(mutex_);
       done_.assign(slots_.size(), true);
     }
-    // A system that refuses more threads leaves the pipeline with fewer,
-    // or with none, in which case the run translates alone.
+    // A system that refuses more threads, or the memory for them, leaves
+    // the pipeline with fewer, or with none, in which case the run
+    // translates alone.
+    threads_.reserve(static_cast<std::size_t>(threads));
     try {
       for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
     }
   }
   ChunkPipeline(const ChunkPipeline&) = delete;

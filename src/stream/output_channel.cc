@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "stream/fatal_stop.h"
 
@@ -100,12 +101,22 @@ void OutputChannel::write(const char* text, std::size_t n) {
   }
 }
 
+bool OutputChannel::append_to_sink(const char* text, std::size_t n) {
+  if (sink_->size() + n > sink_limit_) return false;
+  // A text that finds no memory fails like a write to a full disk.
+  try {
+    sink_->append(text, n);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 bool OutputChannel::flush_raw() {
   if (used_ == 0) return true;
   bool ok = true;
   if (sink_ != nullptr) {
-    ok = sink_->size() + used_ <= sink_limit_;
-    if (ok) sink_->append(buffer_, used_);
+    ok = append_to_sink(buffer_, used_);
   } else {
     ok = write_all(fd_, buffer_, used_);
   }
@@ -123,8 +134,7 @@ void OutputChannel::flush() {
 void OutputChannel::direct(const char* text, std::size_t n) {
   bool ok;
   if (sink_ != nullptr) {
-    ok = sink_->size() + n <= sink_limit_;
-    if (ok) sink_->append(text, n);
+    ok = append_to_sink(text, n);
   } else {
     ok = write_all(fd_, text, n);
   }

@@ -28,8 +28,8 @@ class OutputChannel {
   // Returns false when that is not possible.
   bool open_file(const std::string& path);
   // Collects everything written in `*sink`, through a buffer of
-  // `buffer_size` bytes. Text that would take the sink past `limit` bytes
-  // fails like a write to a full disk.
+  // `buffer_size` bytes. Text that would take the sink past `limit` bytes,
+  // or for which no memory is left, fails like a write to a full disk.
   void open_memory(std::string* sink, std::size_t buffer_size = kDefaultBufferSize,
                    std::size_t limit = SIZE_MAX);
   bool is_open() const { return fd_ >= 0 || sink_ != nullptr; }
@@ -96,6 +96,9 @@ class OutputChannel {
     used_ += n;
   }
   void direct(const char* text, std::size_t n);
+  // Appends to the memory sink; false when that would pass its limit or
+  // finds no memory.
+  bool append_to_sink(const char* text, std::size_t n);
   // Gives back room set aside beyond what was written.
   bool trim_preallocation();
 
