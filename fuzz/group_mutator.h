@@ -28,6 +28,7 @@ enum class MutationKind {
   kChangeValue,   // a group given an interesting value for its code
   kInsertEntity,  // a run of groups copied in front of another entity
   kTruncate,      // the drawing cut after a group
+  kRepeatEntity,  // a run of groups repeated right after itself, up to past the counts' limits
   kBytes,
 };
 constexpr int kGroupMutationKinds = static_cast<int>(MutationKind::kBytes);
@@ -117,6 +118,12 @@ inline constexpr std::string_view kStrings[] = {
 // Lengths of the long strings: at the reader's line and string limits and
 // beyond them.
 inline constexpr std::size_t kLongStringLengths[] = {253, 254, 255, 256, 300, 4000};
+
+// How many copies of an entity kRepeatEntity adds: a few, and up to past
+// the 1024 vertices that a mesh may have.
+inline constexpr std::size_t kRepeats[] = {1, 2, 7, 63, 255, 1023, 1024, 1100};
+// Copies stop at this many groups, more than the largest input holds.
+constexpr std::size_t kMostRepeatedGroups = 40000;
 
 // Byte-level changes: words put into an input without groups.
 inline constexpr std::string_view kByteWords[] = {
@@ -231,6 +238,9 @@ class GroupMutator {
         groups.resize(random.below(n));
         body.tail = Piece{};
         return true;
+      case MutationKind::kRepeatEntity:
+        repeat_entity(body, random);
+        return true;
       case MutationKind::kBytes:
         return false;
     }
@@ -304,6 +314,20 @@ class GroupMutator {
                        run_.end());
   }
 
+  void repeat_entity(DxfBody& body, MutationRandom& random) {
+    std::size_t first, end;
+    pick_run(body, random, &first, &end);
+    auto at = [&body](std::size_t i) {
+      return body.groups.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+    const std::size_t length = end - first;
+    std::size_t times = std::min(random.pick(mutator_detail::kRepeats),
+                                 mutator_detail::kMostRepeatedGroups / length + 1);
+    run_.clear();
+    for (std::size_t i = 0; i < times; ++i) run_.insert(run_.end(), at(first), at(end));
+    body.groups.insert(at(end), run_.begin(), run_.end());
+  }
+
   void change_code(DxfBody& body, DxfGroup& g, MutationRandom& random) {
     int code;
     do {
@@ -320,8 +344,11 @@ class GroupMutator {
   // A code line that the reader must bring to its usual layout first.
   Piece unusual_code_text(DxfBody& body, int code, MutationRandom& random) {
     text_ = std::to_string(code);
-    switch (random.below(4)) {
+    switch (random.below(5)) {
       case 0:  // "0"
+        break;
+      case 4:  // blanks past the reader's line buffer, then the code
+        text_.insert(0, 300, ' ');
         break;
       case 1:  // "     0"
         text_.insert(0, 6 - std::min<std::size_t>(6, text_.size()), ' ');

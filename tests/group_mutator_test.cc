@@ -266,6 +266,22 @@ bool one_changed(const Groups& before, const Groups& after, bool code, bool asci
   return changes == 1;
 }
 
+// `after` is `before` with an entity followed by one copy of it or more.
+bool entity_repeated(const Groups& before, const Groups& after) {
+  for (auto [first, end] : entity_runs(before)) {
+    std::size_t length = end - first;
+    if (length == 0 || (after.size() - before.size()) % length != 0) continue;
+    Groups copies;
+    Groups run(before.begin() + static_cast<std::ptrdiff_t>(first),
+               before.begin() + static_cast<std::ptrdiff_t>(end));
+    for (std::size_t i = 0; i < (after.size() - before.size()) / length; ++i) {
+      copies.insert(copies.end(), run.begin(), run.end());
+    }
+    if (!copies.empty() && with(before, end, copies) == after) return true;
+  }
+  return false;
+}
+
 bool cut_after_a_group(const Groups& before, const Groups& after) {
   return after.size() < before.size() && std::equal(after.begin(), after.end(), before.begin());
 }
@@ -289,9 +305,13 @@ TEST(GroupMutator, EachKindChangesTheGroupsAsItSays) {
       {MutationKind::kChangeValue,
        [](auto& b, auto& a, bool ascii) { return one_changed(b, a, false, ascii); }},
       {MutationKind::kTruncate, [](auto& b, auto& a, bool) { return cut_after_a_group(b, a); }},
+      {MutationKind::kRepeatEntity, [](auto& b, auto& a, bool) { return entity_repeated(b, a); }},
   };
   const std::string forms[] = {input("\x00\x00", small_drawing()),
                                input("\x01\x00", test::to_binary(small_drawing()).substr(22))};
+  std::set<MutationKind> tried;
+  for (const KindCase& c : cases) tried.insert(c.kind);
+  EXPECT_EQ(tried.size(), static_cast<std::size_t>(kGroupMutationKinds));
   GroupMutator mutator;
   for (const KindCase& c : cases) {
     for (const std::string& in : forms) {
