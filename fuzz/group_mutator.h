@@ -119,6 +119,14 @@ inline constexpr std::string_view kStrings[] = {
 // beyond them.
 inline constexpr std::size_t kLongStringLengths[] = {253, 254, 255, 256, 300, 4000};
 
+// Pieces that edit_number puts into the text of a number.
+inline constexpr std::string_view kNumberDigits[] = {"0", "9", "0000000000000000",
+                                                     "12345678901234567", "5000000000000000000000"};
+inline constexpr std::string_view kNumberPrefixes[] = {"-", "+", " ", "\t", "--", "0", "000", "."};
+inline constexpr std::string_view kNumberSuffixes[] = {
+    "e5", "E-5", "e+308", "e400", "e",  " ",
+    "\t", "x",   ".",     "\r",   "d0", ".0000000000000000000000001"};
+
 // How many copies of an entity kRepeatEntity adds: a few, and up to past
 // the 1024 vertices that a mesh may have.
 inline constexpr std::size_t kRepeats[] = {1, 2, 7, 63, 255, 1023, 1024, 1100};
@@ -367,7 +375,10 @@ class GroupMutator {
     using namespace mutator_detail;
     int code = g.code;
     if (random.one_in(4)) code = random.pick(kPlausibleCodes).first;  // a value of another kind
-    if (code == 0 || (code == 2 && !random.one_in(4))) {
+    if (code == g.code && (is_real_code(code) || is_integer_code(code)) && random.one_in(2)) {
+      value_text(body, g, text_);
+      edit_number(text_, random);
+    } else if (code == 0 || (code == 2 && !random.one_in(4))) {
       text_ = random.pick(kNames);
     } else if (code == 9) {
       text_ = random.pick(kHeaderNames);
@@ -381,6 +392,36 @@ class GroupMutator {
       text_ = random.pick(kStrings);
     }
     set_value_text(body, g, text_);
+  }
+
+  // A small change to the text of a number, of the kind that takes the
+  // reader's number parsing off its usual path.
+  static void edit_number(std::string& text, MutationRandom& random) {
+    using namespace mutator_detail;
+    const std::size_t at = random.below(text.size() + 1);
+    switch (random.below(7)) {
+      case 0:  // more digits than a double holds exactly
+        text.append(random.pick(kNumberDigits));
+        break;
+      case 1:
+        text.insert(at, ".");
+        break;
+      case 2:
+        text.insert(0, random.pick(kNumberPrefixes));
+        break;
+      case 3:
+        text.append(random.pick(kNumberSuffixes));
+        break;
+      case 4:
+        if (at < text.size()) text[at] = static_cast<char>('0' + random.below(10));
+        break;
+      case 5:
+        text.resize(at);
+        break;
+      default:
+        text.insert(at, 1, random.pick(kNumberDigits)[0]);
+        break;
+    }
   }
 
   // Drops the tail, then groups from the end, until `body` fits in

@@ -341,6 +341,26 @@ TEST(GroupMutator, EachKindChangesTheGroupsAsItSays) {
   }
 }
 
+// Besides values from the tables, a number's own text comes back edited:
+// "1.5" as "1.5e5", "-1.5", "1.50000000000000000" and the like.
+TEST(GroupMutator, NumbersAreAlsoEditedInPlace) {
+  const std::string in = input("\x00\x00", test::groups({"10", "1.5"}));
+  std::set<std::string> tabled;
+  for (std::string_view v : mutator_detail::kReals) tabled.insert(std::string(v));
+  std::set<std::string> edited;
+  GroupMutator mutator;
+  for (unsigned seed = 0; seed < 200; ++seed) {
+    DxfBody body = parsed(in);
+    MutationRandom random(seed);
+    mutator.apply(body, MutationKind::kChangeValue, random);
+    std::string value(body.value(body.groups[0]));
+    if (value.find("1.5") != std::string::npos || value.find("15") != std::string::npos) {
+      if (tabled.count(value) == 0 && value != "1.5") edited.insert(value);
+    }
+  }
+  EXPECT_GT(edited.size(), 10u);
+}
+
 TEST(GroupMutator, SwapNeedsTwoGroups) {
   DxfBody body = parsed(input("\x00\x00", test::groups({"0", "EOF"})));
   MutationRandom random(1);
