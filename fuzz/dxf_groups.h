@@ -40,7 +40,7 @@ constexpr ValueType binary_value_type(int code) {
 
 enum class GroupForm { kAscii, kBinary };
 
-// Where a text lies in a DxfBody's store.
+// Where a text lies in a DxfBody's store (fuzz inputs stay far below 4 GB).
 struct Piece {
   std::uint32_t at = 0;
   std::uint32_t length = 0;

@@ -130,7 +130,8 @@ inline constexpr std::string_view kNumberSuffixes[] = {
 // How many copies of an entity kRepeatEntity adds: a few, and up to past
 // the 1024 vertices that a mesh may have.
 inline constexpr std::size_t kRepeats[] = {1, 2, 7, 63, 255, 1023, 1024, 1100};
-// Copies stop at this many groups, more than the largest input holds.
+// Copies stop at this many groups: enough to fill the longest inputs the
+// fuzzer makes (64 KB), in groups of two bytes.
 constexpr std::size_t kMostRepeatedGroups = 40000;
 
 // Byte-level changes: words put into an input without groups.
