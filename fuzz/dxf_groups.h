@@ -105,8 +105,7 @@ inline bool parse_code(std::string_view line, int* code) {
 
 // The line from `at` to its LF: sets *text to the line without its end and
 // *next past the LF; false when no LF follows.
-inline bool next_line(std::string_view s, std::size_t at, Piece* text, bool* crlf,
-                      std::size_t* next) {
+inline bool next_line(std::string_view s, std::size_t at, Piece* text, bool* crlf, std::size_t* next) {
   std::size_t lf = s.find('\n', at);
   if (lf == std::string_view::npos) return false;
   *crlf = lf > at && s[lf - 1] == '\r';
@@ -137,12 +136,8 @@ inline void parse_ascii_groups(DxfBody& body, std::size_t size) {
 inline bool binary_value_length(std::string_view s, std::size_t at, int code, std::size_t* n) {
   std::size_t left = s.size() - at;
   switch (binary_value_type(code)) {
-    case ValueType::kReal:
-      *n = kRealBytes;
-      return left >= kRealBytes;
-    case ValueType::kInteger:
-      *n = kIntegerBytes;
-      return left >= kIntegerBytes;
+    case ValueType::kReal: *n = kRealBytes; return left >= kRealBytes;
+    case ValueType::kInteger: *n = kIntegerBytes; return left >= kIntegerBytes;
     case ValueType::kString: {
       std::size_t nul = s.substr(at, kStringBytesRead).find('\0');
       *n = nul;
@@ -257,8 +252,8 @@ inline void value_text(const DxfBody& body, const DxfGroup& g, std::string& out)
     std::memcpy(&d, v.data(), sizeof d);  // little-endian, as the reader's hosts are
     r = std::to_chars(digits, digits + sizeof digits, d);
   } else {
-    std::int16_t i = static_cast<std::int16_t>(static_cast<std::uint8_t>(v[0]) |
-                                               static_cast<std::uint8_t>(v[1]) << 8);
+    std::int16_t i =
+        static_cast<std::int16_t>(static_cast<std::uint8_t>(v[0]) | static_cast<std::uint8_t>(v[1]) << 8);
     r = std::to_chars(digits, digits + sizeof digits, i);
   }
   out.assign(digits, static_cast<std::size_t>(r.ptr - digits));

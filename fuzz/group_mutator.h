@@ -120,12 +120,11 @@ inline constexpr std::string_view kStrings[] = {
 inline constexpr std::size_t kLongStringLengths[] = {253, 254, 255, 256, 300, 4000};
 
 // Pieces that edit_number puts into the text of a number.
-inline constexpr std::string_view kNumberDigits[] = {"0", "9", "0000000000000000",
-                                                     "12345678901234567", "5000000000000000000000"};
+inline constexpr std::string_view kNumberDigits[] = {"0", "9", "0000000000000000", "12345678901234567",
+                                                     "5000000000000000000000"};
 inline constexpr std::string_view kNumberPrefixes[] = {"-", "+", " ", "\t", "--", "0", "000", "."};
 inline constexpr std::string_view kNumberSuffixes[] = {
-    "e5", "E-5", "e+308", "e400", "e",  " ",
-    "\t", "x",   ".",     "\r",   "d0", ".0000000000000000000000001"};
+    "e5", "E-5", "e+308", "e400", "e", " ", "\t", "x", ".", "\r", "d0", ".0000000000000000000000001"};
 
 // How many copies of an entity kRepeatEntity adds: a few, and up to past
 // the 1024 vertices that a mesh may have.
@@ -150,9 +149,7 @@ inline constexpr std::string_view kByteWords[] = {
 };
 
 // Codes whose values are integers or reals in drawings of any release.
-inline bool is_integer_code(int code) {
-  return (code >= 60 && code <= 79) || (code >= 170 && code <= 175);
-}
+inline bool is_integer_code(int code) { return (code >= 60 && code <= 79) || (code >= 170 && code <= 175); }
 inline bool is_real_code(int code) {
   return (code >= 10 && code <= 59) || (code >= 140 && code <= 147) || (code >= 210 && code <= 239);
 }
@@ -188,8 +185,8 @@ class GroupMutator {
   // chosen by `seed`, then those of `b` from another, in the form of `a`
   // and with its leading bytes. Inputs without groups are spliced byte by
   // byte. Returns the size written.
-  std::size_t splice(const std::uint8_t* a, std::size_t a_size, const std::uint8_t* b,
-                     std::size_t b_size, std::uint8_t* out, std::size_t max_size, unsigned seed) {
+  std::size_t splice(const std::uint8_t* a, std::size_t a_size, const std::uint8_t* b, std::size_t b_size,
+                     std::uint8_t* out, std::size_t max_size, unsigned seed) {
     MutationRandom random(seed);
     if (!parse_dxf_body(a, a_size, body_) || !parse_dxf_body(b, b_size, other_)) {
       return splice_bytes(a, a_size, b, b_size, out, max_size, random);
@@ -232,26 +229,16 @@ class GroupMutator {
         std::swap(groups[i], groups[j]);
         return true;
       }
-      case MutationKind::kMoveEntity:
-        return move_entity(body, random);
-      case MutationKind::kChangeCode:
-        change_code(body, groups[random.below(n)], random);
-        return true;
-      case MutationKind::kChangeValue:
-        change_value(body, groups[random.below(n)], random);
-        return true;
-      case MutationKind::kInsertEntity:
-        insert_entity(body, random);
-        return true;
+      case MutationKind::kMoveEntity: return move_entity(body, random);
+      case MutationKind::kChangeCode: change_code(body, groups[random.below(n)], random); return true;
+      case MutationKind::kChangeValue: change_value(body, groups[random.below(n)], random); return true;
+      case MutationKind::kInsertEntity: insert_entity(body, random); return true;
       case MutationKind::kTruncate:
         groups.resize(random.below(n));
         body.tail = Piece{};
         return true;
-      case MutationKind::kRepeatEntity:
-        repeat_entity(body, random);
-        return true;
-      case MutationKind::kBytes:
-        return false;
+      case MutationKind::kRepeatEntity: repeat_entity(body, random); return true;
+      case MutationKind::kBytes: return false;
     }
     return false;
   }
@@ -302,9 +289,7 @@ class GroupMutator {
         return false;  // the run is the whole drawing
       }
     }
-    auto at = [&body](std::size_t i) {
-      return body.groups.begin() + static_cast<std::ptrdiff_t>(i);
-    };
+    auto at = [&body](std::size_t i) { return body.groups.begin() + static_cast<std::ptrdiff_t>(i); };
     if (to < first) {
       std::rotate(at(to), at(first), at(end));
     } else {
@@ -319,19 +304,16 @@ class GroupMutator {
     run_.assign(body.groups.begin() + static_cast<std::ptrdiff_t>(first),
                 body.groups.begin() + static_cast<std::ptrdiff_t>(end));
     std::size_t to = pick_boundary(body, random);
-    body.groups.insert(body.groups.begin() + static_cast<std::ptrdiff_t>(to), run_.begin(),
-                       run_.end());
+    body.groups.insert(body.groups.begin() + static_cast<std::ptrdiff_t>(to), run_.begin(), run_.end());
   }
 
   void repeat_entity(DxfBody& body, MutationRandom& random) {
     std::size_t first, end;
     pick_run(body, random, &first, &end);
-    auto at = [&body](std::size_t i) {
-      return body.groups.begin() + static_cast<std::ptrdiff_t>(i);
-    };
+    auto at = [&body](std::size_t i) { return body.groups.begin() + static_cast<std::ptrdiff_t>(i); };
     const std::size_t length = end - first;
-    std::size_t times = std::min(random.pick(mutator_detail::kRepeats),
-                                 mutator_detail::kMostRepeatedGroups / length + 1);
+    std::size_t times =
+        std::min(random.pick(mutator_detail::kRepeats), mutator_detail::kMostRepeatedGroups / length + 1);
     run_.clear();
     for (std::size_t i = 0; i < times; ++i) run_.insert(run_.end(), at(first), at(end));
     body.groups.insert(at(end), run_.begin(), run_.end());
@@ -404,24 +386,14 @@ class GroupMutator {
       case 0:  // more digits than a double holds exactly
         text.append(random.pick(kNumberDigits));
         break;
-      case 1:
-        text.insert(at, ".");
-        break;
-      case 2:
-        text.insert(0, random.pick(kNumberPrefixes));
-        break;
-      case 3:
-        text.append(random.pick(kNumberSuffixes));
-        break;
+      case 1: text.insert(at, "."); break;
+      case 2: text.insert(0, random.pick(kNumberPrefixes)); break;
+      case 3: text.append(random.pick(kNumberSuffixes)); break;
       case 4:
         if (at < text.size()) text[at] = static_cast<char>('0' + random.below(10));
         break;
-      case 5:
-        text.resize(at);
-        break;
-      default:
-        text.insert(at, 1, random.pick(kNumberDigits)[0]);
-        break;
+      case 5: text.resize(at); break;
+      default: text.insert(at, 1, random.pick(kNumberDigits)[0]); break;
     }
   }
 
@@ -505,9 +477,9 @@ inline std::size_t mutate_dxf_groups(std::uint8_t* data, std::size_t size, std::
 }
 
 // LLVMFuzzerCustomCrossOver's shape: see GroupMutator::splice.
-inline std::size_t splice_dxf_groups(const std::uint8_t* a, std::size_t a_size,
-                                     const std::uint8_t* b, std::size_t b_size, std::uint8_t* out,
-                                     std::size_t max_size, unsigned seed) {
+inline std::size_t splice_dxf_groups(const std::uint8_t* a, std::size_t a_size, const std::uint8_t* b,
+                                     std::size_t b_size, std::uint8_t* out, std::size_t max_size,
+                                     unsigned seed) {
   GroupMutator mutator;
   return mutator.splice(a, a_size, b, b_size, out, max_size, seed);
 }

@@ -171,11 +171,10 @@ TEST(DxfGroups, SentinelInTheDrawingIsKeptAsHead) {
 
 TEST(DxfGroups, InputWithoutGroupsDoesNotParse) {
   for (const std::string& input :
-       {std::string(), std::string("\x01"), std::string("\x01\x00", 2),
-        std::string("\x00\x00no groups", 11), std::string("\x01\x00\x08no nul", 9)}) {
+       {std::string(), std::string("\x01"), std::string("\x01\x00", 2), std::string("\x00\x00no groups", 11),
+        std::string("\x01\x00\x08no nul", 9)}) {
     DxfBody body;
-    EXPECT_FALSE(
-        parse_dxf_body(reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), body))
+    EXPECT_FALSE(parse_dxf_body(reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), body))
         << input;
     EXPECT_EQ(written(body), input);
   }
@@ -247,8 +246,7 @@ TEST(DxfGroups, NewValuesKeepTheGroupsInStep) {
 }
 
 TEST(DxfGroups, CopyGroupConvertsBetweenForms) {
-  DxfBody ascii =
-      parsed(std::string("\x00\x00", 2) + "999\nnote\n 10\n2.50\n 70\n  -4\n  0\nEOF\n");
+  DxfBody ascii = parsed(std::string("\x00\x00", 2) + "999\nnote\n 10\n2.50\n 70\n  -4\n  0\nEOF\n");
   DxfBody binary = parsed(std::string("\x01\x00", 2) + std::string("\x00"
                                                                    "EOF\0",
                                                                    5));
@@ -261,8 +259,7 @@ TEST(DxfGroups, CopyGroupConvertsBetweenForms) {
 
   DxfBody back = parsed(std::string("\x00\x00", 2));
   for (const DxfGroup& g : binary.groups) EXPECT_TRUE(copy_group(binary, g, back, scratch));
-  EXPECT_EQ(written(back),
-            std::string("\x00\x00", 2) + " 10\r\n2.5\r\n 70\r\n-4\r\n  0\r\nEOF\r\n");
+  EXPECT_EQ(written(back), std::string("\x00\x00", 2) + " 10\r\n2.5\r\n 70\r\n-4\r\n  0\r\nEOF\r\n");
 }
 
 }  // namespace

@@ -20,9 +20,7 @@ namespace {
 
 using Groups = std::vector<std::pair<int, std::string>>;
 
-const std::uint8_t* bytes(const std::string& s) {
-  return reinterpret_cast<const std::uint8_t*>(s.data());
-}
+const std::uint8_t* bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
 
 DxfBody parsed(const std::string& input) {
   DxfBody body;
@@ -41,8 +39,7 @@ Groups groups_of(const DxfBody& body) {
 }
 
 // `input` mutated with `seed` in a buffer of room `max_size`.
-std::string mutant(GroupMutator& mutator, const std::string& input, std::size_t max_size,
-                   unsigned seed) {
+std::string mutant(GroupMutator& mutator, const std::string& input, std::size_t max_size, unsigned seed) {
   std::string buffer = input;
   buffer.resize(std::max(input.size(), max_size));
   std::size_t n =
@@ -57,8 +54,7 @@ std::string mutant(const std::string& input, std::size_t max_size, unsigned seed
   return mutant(mutator, input, max_size, seed);
 }
 
-std::string spliced(const std::string& a, const std::string& b, std::size_t max_size,
-                    unsigned seed) {
+std::string spliced(const std::string& a, const std::string& b, std::size_t max_size, unsigned seed) {
   std::string out(max_size, '\0');
   std::size_t n = splice_dxf_groups(bytes(a), a.size(), bytes(b), b.size(),
                                     reinterpret_cast<std::uint8_t*>(out.data()), max_size, seed);
@@ -68,9 +64,7 @@ std::string spliced(const std::string& a, const std::string& b, std::size_t max_
 }
 
 // A fuzz input: the switch bytes, then the drawing.
-std::string input(const char* lead, const std::string& drawing) {
-  return std::string(lead, 2) + drawing;
-}
+std::string input(const char* lead, const std::string& drawing) { return std::string(lead, 2) + drawing; }
 
 std::string house() { return test::read_file(std::string(TRAVO_SAMPLE_DIR) + "/house.dxf"); }
 std::string house_ascii() { return input("\x16\x3e", house()); }
@@ -85,10 +79,9 @@ std::vector<std::string> whole_drawing_inputs() {
   }
   std::vector<std::string> inputs;
   for (const std::string& drawing : drawings) {
-    std::string binary =
-        drawing.starts_with("AutoCAD Binary DXF") ? drawing : test::to_binary(drawing);
-    for (std::string in : {input("\x00\x00", drawing), input("\x00\x00", binary),
-                           input("\x81\x20", binary.substr(22))}) {
+    std::string binary = drawing.starts_with("AutoCAD Binary DXF") ? drawing : test::to_binary(drawing);
+    for (std::string in :
+         {input("\x00\x00", drawing), input("\x00\x00", binary), input("\x81\x20", binary.substr(22))}) {
       DxfBody body = parsed(in);
       if (!body.groups.empty() && body.tail.length == 0) inputs.push_back(in);
     }
@@ -120,8 +113,8 @@ TEST(GroupMutator, MutantsOfDrawingsAreWholeGroupsInTheSameForm) {
 
 TEST(GroupMutator, MutantsFitTheirRoom) {
   for (const std::string& in : {house_ascii(), house_binary()}) {
-    for (std::size_t max_size : {in.size(), in.size() / 2, std::size_t{40}, std::size_t{24},
-                                 std::size_t{2}, std::size_t{1}, std::size_t{0}}) {
+    for (std::size_t max_size : {in.size(), in.size() / 2, std::size_t{40}, std::size_t{24}, std::size_t{2},
+                                 std::size_t{1}, std::size_t{0}}) {
       for (unsigned seed = 0; seed < 30; ++seed) {
         std::string out = mutant(in, max_size, seed);
         ASSERT_LE(out.size(), max_size);
@@ -179,15 +172,13 @@ TEST(GroupMutator, InputWithoutGroupsGetsAByteChange) {
 
 // A small drawing of groups that all differ.
 std::string small_drawing() {
-  return test::groups({"0",     "SECTION", "2",      "ENTITIES", "0",      "LINE",   "8",
-                       "WALLS", "10",      "1.5",    "20",       "2.5",    "0",      "POLYLINE",
-                       "8",     "ROOF",    "66",     "1",        "0",      "VERTEX", "10",
-                       "3.5",   "0",       "SEQEND", "0",        "ENDSEC", "0",      "EOF"});
+  return test::groups({"0",  "SECTION", "2", "ENTITIES", "0", "LINE",   "8",  "WALLS", "10", "1.5",
+                       "20", "2.5",     "0", "POLYLINE", "8", "ROOF",   "66", "1",     "0",  "VERTEX",
+                       "10", "3.5",     "0", "SEQEND",   "0", "ENDSEC", "0",  "EOF"});
 }
 
 Groups without(Groups g, std::size_t first, std::size_t end) {
-  g.erase(g.begin() + static_cast<std::ptrdiff_t>(first),
-          g.begin() + static_cast<std::ptrdiff_t>(end));
+  g.erase(g.begin() + static_cast<std::ptrdiff_t>(first), g.begin() + static_cast<std::ptrdiff_t>(end));
   return g;
 }
 
@@ -227,8 +218,8 @@ bool two_swapped(const Groups& before, const Groups& after) {
   for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
     if (before[i] != after[i]) changed.push_back(i);
   }
-  return before.size() == after.size() && changed.size() == 2 &&
-         before[changed[0]] == after[changed[1]] && before[changed[1]] == after[changed[0]];
+  return before.size() == after.size() && changed.size() == 2 && before[changed[0]] == after[changed[1]] &&
+         before[changed[1]] == after[changed[0]];
 }
 
 // `after` is `before` with one entity moved (`copied` false) or copied
@@ -256,8 +247,8 @@ bool one_changed(const Groups& before, const Groups& after, bool code, bool asci
     if (!code && before[i].first != after[i].first) return false;
     if (code) {
       int c = after[i].first;
-      bool matters = (c >= 10 && c <= 30) || (c >= 210 && c <= 230) || (c >= 40 && c <= 42) ||
-                     (c >= 70 && c <= 75);
+      bool matters =
+          (c >= 10 && c <= 30) || (c >= 210 && c <= 230) || (c >= 40 && c <= 42) || (c >= 70 && c <= 75);
       for (int m : {0, 2, 8, 38, 39, 62, 66, 999, -1}) matters = matters || c == m;
       if (!matters) return false;
       if (ascii && before[i].second != after[i].second) return false;
@@ -296,10 +287,8 @@ TEST(GroupMutator, EachKindChangesTheGroupsAsItSays) {
       {MutationKind::kDuplicate, [](auto& b, auto& a, bool) { return one_doubled(b, a); }},
       {MutationKind::kDelete, [](auto& b, auto& a, bool) { return one_removed(b, a); }},
       {MutationKind::kSwap, [](auto& b, auto& a, bool) { return two_swapped(b, a); }},
-      {MutationKind::kMoveEntity,
-       [](auto& b, auto& a, bool) { return entity_placed(b, a, false); }},
-      {MutationKind::kInsertEntity,
-       [](auto& b, auto& a, bool) { return entity_placed(b, a, true); }},
+      {MutationKind::kMoveEntity, [](auto& b, auto& a, bool) { return entity_placed(b, a, false); }},
+      {MutationKind::kInsertEntity, [](auto& b, auto& a, bool) { return entity_placed(b, a, true); }},
       {MutationKind::kChangeCode,
        [](auto& b, auto& a, bool ascii) { return one_changed(b, a, true, ascii); }},
       {MutationKind::kChangeValue,
@@ -409,8 +398,7 @@ TEST(GroupMutator, SpliceTakesTheFormOfTheFirst) {
 
 TEST(GroupMutator, SpliceFitsItsRoom) {
   const std::string a = house_ascii(), b = house_binary();
-  for (std::size_t max_size :
-       {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{50}, a.size()}) {
+  for (std::size_t max_size : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{50}, a.size()}) {
     for (unsigned seed = 0; seed < 20; ++seed) {
       EXPECT_LE(spliced(a, b, max_size, seed).size(), max_size);
       EXPECT_LE(spliced(input("\x00\x00", "no"), b, max_size, seed).size(), max_size);
@@ -436,8 +424,7 @@ TEST(GroupMutator, HostileInputsAreMutatedSafely) {
     inputs.push_back(s);
   }
   const std::string small_binary = input("\x01\x00", test::to_binary(small_drawing()).substr(22));
-  for (std::size_t n = 0; n <= small_binary.size(); n += 3)
-    inputs.push_back(small_binary.substr(0, n));
+  for (std::size_t n = 0; n <= small_binary.size(); n += 3) inputs.push_back(small_binary.substr(0, n));
   GroupMutator mutator;
   for (const std::string& in : inputs) {
     for (unsigned seed = 0; seed < 25; ++seed) {
