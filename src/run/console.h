@@ -43,6 +43,10 @@ class Console final : public StatusSink {
   // drawn first, so that messages follow it as they would on a screen that
   // showed every status.
   void write(std::string_view text);
+  // Writes a warning to the console, and to standard error as well unless
+  // that is where the console's text goes already (the same file or
+  // terminal) or the console is captured.
+  void warn(std::string_view text);
   // Writes formatted text to the console, as write.
   void write_formatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Draws a pending status line and sends what is buffered to the terminal
