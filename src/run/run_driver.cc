@@ -8,6 +8,7 @@
 #include "run/console.h"
 #include "run/file_identity.h"
 #include "run/file_names.h"
+#include "run/interruption.h"
 #include "run/output_files.h"
 #include "run/translation_log.h"
 #include "run/usage.h"
@@ -122,6 +123,7 @@ int translate(Run& run, Translation& t, bool from_command_line) {
     run.console.write("\n");
     run.console.prompt_file_name("\r                        DXF file to create: ", names.create_name, kDxf);
   }
+  stop_if_interrupted(false);
   PendingNoncompatible noncompatible;
   open_output_files(t, run.console, run.environment.log.path, names, noncompatible);
   t.create_file.preallocate(expected_create_size(t));
@@ -171,6 +173,7 @@ int report_stop(const Run& run, const Translation& t, const FatalStop& stop) {
   if (incomplete) run.console.write("WARNING: NEW DXF FILE INCOMPLETE!\n");
   warn_unless_logged(run, logged);
   run.console.flush();
+  if (is_interruption(stop)) return kExitInterrupted;
   return incomplete ? kExitIncomplete : kExitStopped;
 }
 
@@ -192,7 +195,10 @@ int run_travo(int argc, const char* const* argv, const RunEnvironment& environme
   }
   console.show_banner();
   bool from_command_line = parse_arguments(argc, argv, run.options, run.names) != 0;
-  Translation t(run.options, console);
+  // Interactive runs end at a signal as the keyboard's handlers decide.
+  if (from_command_line) catch_ending_signals();
+  InterruptibleStatus status(console);
+  Translation t(run.options, status);
   int exit_status;
   try {
     exit_status = translate(run, t, from_command_line);
@@ -203,6 +209,7 @@ int run_travo(int argc, const char* const* argv, const RunEnvironment& environme
   }
   t.reader.translate_file.close();
   run.console.finish();
+  release_ending_signals();
   return exit_status;
 }
 
