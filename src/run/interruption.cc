@@ -13,16 +13,10 @@ const char kInterruptedMessage[] = "Interrupted by signal.";
 namespace {
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
 
-// The signal noted, 0 for none. Written by the handler, so a plain
-// process-wide flag of the one type a handler may set.
+// The signal noted, 0 for none. Written by the handler, so a process-wide
+// flag of the one type a handler may set.
 volatile sig_atomic_t noted_signal = 0;
-
-// The actions the signals had before catch_ending_signals; touched only
-// outside the handler.
-struct sigaction previous_actions[kSignalCount];
-bool caught = false;
 
 constexpr char kShowCursor[] = "\x1b[?25h";
 
@@ -42,22 +36,19 @@ void on_ending_signal(int signal_number) {
 
 }  // namespace
 
-void catch_ending_signals() {
-  if (caught) return;
+CaughtEndingSignals::CaughtEndingSignals() {
+  static_assert(sizeof kEndingSignals / sizeof kEndingSignals[0] == kCount);
   noted_signal = 0;
   struct sigaction action {};
   action.sa_handler = on_ending_signal;
   sigemptyset(&action.sa_mask);
-  // Reads and writes under way go on, so that no call fails half-done.
+  // Calls under way go on, so that no read or write fails half-done.
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < kSignalCount; ++i) sigaction(kEndingSignals[i], &action, &previous_actions[i]);
-  caught = true;
+  for (int i = 0; i < kCount; ++i) sigaction(kEndingSignals[i], &action, &previous_[i]);
 }
 
-void release_ending_signals() {
-  if (!caught) return;
-  for (int i = 0; i < kSignalCount; ++i) sigaction(kEndingSignals[i], &previous_actions[i], nullptr);
-  caught = false;
+CaughtEndingSignals::~CaughtEndingSignals() {
+  for (int i = 0; i < kCount; ++i) sigaction(kEndingSignals[i], &previous_[i], nullptr);
   noted_signal = 0;
 }
 

@@ -3,6 +3,8 @@
 #ifndef TRAVO_RUN_INTERRUPTION_H_
 #define TRAVO_RUN_INTERRUPTION_H_
 
+#include <signal.h>
+
 #include <string_view>
 
 #include "stream/fatal_stop.h"
@@ -16,14 +18,24 @@ constexpr int kExitInterrupted = 130;
 // The error of such a run, after "ERROR - ".
 extern const char kInterruptedMessage[];
 
-// Catches SIGINT, SIGTERM and SIGHUP until release_ending_signals. The
-// first of them is only noted, for stop_if_interrupted; a second ends the
-// process at once by the signal's own default action (for a run blocked on
-// a pipe that never delivers). Calls already waiting go on as before.
-void catch_ending_signals();
-// Gives the three signals back the actions they had, and forgets a signal
-// noted.
-void release_ending_signals();
+// Catches SIGINT, SIGTERM and SIGHUP while it lives, and gives them back
+// the actions they had when it goes. The first of them is only noted, for
+// stop_if_interrupted; a second ends the process at once by the signal's
+// own default action (for a run held up by a pipe that never delivers).
+// Reads and writes under way when a signal comes go on as before. One at a
+// time.
+class CaughtEndingSignals {
+ public:
+  CaughtEndingSignals();
+  // Also forgets a signal noted.
+  ~CaughtEndingSignals();
+  CaughtEndingSignals(const CaughtEndingSignals&) = delete;
+  CaughtEndingSignals& operator=(const CaughtEndingSignals&) = delete;
+
+ private:
+  static constexpr int kCount = 3;
+  struct sigaction previous_[kCount];
+};
 
 // Throws the stop of an interrupted run (kInterruptedMessage) when one of
 // the signals was noted; does nothing otherwise.

@@ -2,6 +2,7 @@
 #include "run/run_driver.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "run/command_line.h"
@@ -196,7 +197,8 @@ int run_travo(int argc, const char* const* argv, const RunEnvironment& environme
   console.show_banner();
   bool from_command_line = parse_arguments(argc, argv, run.options, run.names) != 0;
   // Interactive runs end at a signal as the keyboard's handlers decide.
-  if (from_command_line) catch_ending_signals();
+  std::optional<CaughtEndingSignals> caught_signals;
+  if (from_command_line) caught_signals.emplace();
   InterruptibleStatus status(console);
   Translation t(run.options, status);
   int exit_status;
@@ -209,7 +211,6 @@ int run_travo(int argc, const char* const* argv, const RunEnvironment& environme
   }
   t.reader.translate_file.close();
   run.console.finish();
-  release_ending_signals();
   return exit_status;
 }
 
