@@ -46,7 +46,7 @@ bool is_interruption(const FatalStop& stop);
 
 // The status sink of the run: checks for a noted signal before passing
 // each text on, so that a translation stops between two entities.
-class InterruptibleStatus : public StatusSink {
+class InterruptibleStatus final : public StatusSink {
  public:
   explicit InterruptibleStatus(StatusSink& shown) : shown_(shown) {}
   void show_status(std::string_view text) override;
