@@ -23,10 +23,13 @@ namespace {
 const char kInterrupted[] = "\nERROR - Interrupted by signal.\n";
 const char kIncomplete[] = "WARNING: NEW DXF FILE INCOMPLETE!\n";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 std::string line_entity(int i) {
-  return groups({"0", "LINE", "8", "0", "10", std::to_string(i) + ".0", "20", "0.0", "11", "1.0", "21", "1.0"});
+  return groups(
+      {"0", "LINE", "8", "0", "10", std::to_string(i) + ".0", "20", "0.0", "11", "1.0", "21", "1.0"});
 }
 
 // Keeps SIGPIPE from ending the test when a pipe's reader has gone.
@@ -42,7 +45,8 @@ class IgnoredBrokenPipes {
 // Waits up to ten seconds until `pid` catches the run's ending signals.
 bool wait_until_caught(pid_t pid) {
   for (int i = 0; i < 5000; ++i) {
-    if (catches_signal(pid, SIGINT) && catches_signal(pid, SIGTERM) && catches_signal(pid, SIGHUP)) return true;
+    if (catches_signal(pid, SIGINT) && catches_signal(pid, SIGTERM) && catches_signal(pid, SIGHUP))
+      return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return false;
@@ -141,6 +145,13 @@ TEST(Interruption, SecondSignalEndsARunThatCannotStop) {
   EXPECT_EQ(SIGTERM, run.ending_signal());
 }
 
+// The threads of the process `pid`, from /proc/<pid>/status.
+int thread_count(pid_t pid) {
+  std::string status = read_file("/proc/" + std::to_string(pid) + "/status");
+  std::size_t at = status.find("\nThreads:\t");
+  return at == std::string::npos ? 0 : std::stoi(status.substr(at + 10));
+}
+
 // Writes a drawing of `count` LINEs, each followed by an entity unknown to
 // the older release, so that both outputs grow all along.
 void write_long_drawing(const std::string& path, int count) {
@@ -173,6 +184,9 @@ TEST(Interruption, SignalStopsARunSharedOutAmongThreadsAndGivesBackReservedRoom)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   ASSERT_GE(held, 65536) << "the run never filled the pipe";
+  if (std::thread::hardware_concurrency() > 1) {
+    EXPECT_GT(thread_count(run.pid()), 1) << "the work is shared out";
+  }
   run.signal(SIGINT);
   fcntl(pipe, F_SETFL, 0);
   char buffer[65536];
