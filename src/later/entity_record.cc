@@ -1,0 +1,61 @@
+// The groups of one unit of a later-release drawing.
+#include "later/entity_record.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+namespace travo {
+
+Group& EntityRecord::add(int code) {
+  if (size_ == groups_.size()) groups_.emplace_back();
+  Group& group = groups_[size_++];
+  group.code = code;
+  group.value.clear();
+  return group;
+}
+
+void EntityRecord::add(int code, std::string_view value) { add(code).value.assign(value); }
+
+void EntityRecord::erase(std::size_t i) {
+  if (i >= size_) return;
+  for (std::size_t j = i; j + 1 < size_; ++j) std::swap(groups_[j], groups_[j + 1]);
+  --size_;
+}
+
+std::string_view EntityRecord::name() const {
+  return size_ == 0 ? std::string_view() : std::string_view(groups_[0].value);
+}
+
+const Group* EntityRecord::find(int code) const {
+  for (std::size_t i = 0; i < size_; ++i) {
+    if (groups_[i].code == code) return &groups_[i];
+  }
+  return nullptr;
+}
+
+Group* EntityRecord::find(int code) { return const_cast<Group*>(std::as_const(*this).find(code)); }
+
+double EntityRecord::real(int code, double fallback) const {
+  const Group* group = find(code);
+  if (group == nullptr) return fallback;
+  const char* text = group->value.c_str();
+  char* end = nullptr;
+  errno = 0;
+  double value = std::strtod(text, &end);
+  if (end == text || errno == ERANGE) return fallback;
+  return value;
+}
+
+long EntityRecord::integer(int code, long fallback) const {
+  const Group* group = find(code);
+  if (group == nullptr) return fallback;
+  const char* text = group->value.c_str();
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(text, &end, 10);
+  if (end == text || errno == ERANGE) return fallback;
+  return value;
+}
+
+}  // namespace travo

@@ -1,0 +1,55 @@
+// One unit of a drawing of a later release held whole as its groups: an
+// entity, a table entry or a header variable.
+#ifndef TRAVO_LATER_ENTITY_RECORD_H_
+#define TRAVO_LATER_ENTITY_RECORD_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace travo {
+
+// One group: its code and its value line's text without the line end.
+struct Group {
+  int code = 0;
+  std::string value;
+};
+
+// The groups of one unit in the order read. clear() keeps the storage of
+// the groups and of their texts, so a record reused from one entity to the
+// next stops allocating once it has held the largest of them.
+class EntityRecord {
+ public:
+  void clear() { size_ = 0; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const Group& operator[](std::size_t i) const { return groups_[i]; }
+  Group& operator[](std::size_t i) { return groups_[i]; }
+  const Group* begin() const { return groups_.data(); }
+  const Group* end() const { return groups_.data() + size_; }
+
+  // Appends a group and returns it, its value empty.
+  Group& add(int code);
+  void add(int code, std::string_view value);
+  // Removes the group at `i`, keeping the order of the others.
+  void erase(std::size_t i);
+
+  // The value of the first group (the entity's name for an entity).
+  std::string_view name() const;
+  // The first group with `code`, or nullptr.
+  const Group* find(int code) const;
+  Group* find(int code);
+  // The value of the first group with `code` read as a number, or
+  // `fallback` where there is none or it does not read as one.
+  double real(int code, double fallback) const;
+  long integer(int code, long fallback) const;
+
+ private:
+  std::vector<Group> groups_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace travo
+
+#endif  // TRAVO_LATER_ENTITY_RECORD_H_

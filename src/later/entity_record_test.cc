@@ -1,0 +1,45 @@
+// Tests of the record that holds one unit of a later-release drawing.
+#include "later/entity_record.h"
+
+#include <gtest/gtest.h>
+
+namespace travo {
+namespace {
+
+TEST(EntityRecordTest, FindsGroupsAndReadsNumbers) {
+  EntityRecord record;
+  record.add(0, "CIRCLE");
+  record.add(8, "WALLS");
+  record.add(40, " 2.5");
+  record.add(62, "7");
+  record.add(40, "9");
+  record.add(41, "not a number");
+  EXPECT_EQ("CIRCLE", record.name());
+  EXPECT_EQ("WALLS", record.find(8)->value);
+  EXPECT_EQ(nullptr, record.find(10));
+  EXPECT_DOUBLE_EQ(2.5, record.real(40, 0));  // the first group of a code counts
+  EXPECT_EQ(7, record.integer(62, 256));
+  EXPECT_EQ(256, record.integer(63, 256));
+  EXPECT_DOUBLE_EQ(1.0, record.real(41, 1.0));
+}
+
+TEST(EntityRecordTest, EraseKeepsOrderAndClearKeepsStorage) {
+  EntityRecord record;
+  for (int code : {0, 5, 100, 8, 100, 10}) record.add(code, std::to_string(code));
+  record.erase(2);
+  record.erase(3);
+  ASSERT_EQ(4u, record.size());
+  EXPECT_EQ(0, record[0].code);
+  EXPECT_EQ(5, record[1].code);
+  EXPECT_EQ(8, record[2].code);
+  EXPECT_EQ(10, record[3].code);
+  const std::string* storage = &record[0].value;
+  record.clear();
+  EXPECT_TRUE(record.empty());
+  Group& reused = record.add(0);
+  EXPECT_EQ(storage, &reused.value);
+  EXPECT_TRUE(reused.value.empty());
+}
+
+}  // namespace
+}  // namespace travo

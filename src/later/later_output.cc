@@ -1,0 +1,43 @@
+// The Release 10 groups that the later-release layer writes.
+#include "later/later_output.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace travo {
+
+void LaterOutput::real(int code, double value) {
+  char text[64];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  if (error != std::errc()) end = text + std::snprintf(text, sizeof text, "%.17g", value);
+  group(code, std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+void LaterOutput::integer(int code, long value) {
+  char text[24];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  (void)error;
+  group(code, std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+void LaterOutput::entity(const EntityRecord& record) {
+  for (const Group& g : record) group(g.code, g.value);
+}
+
+void LaterOutput::divert_entity(const EntityRecord& record) {
+  for (const Group& g : record) divert(g.code, g.value);
+}
+
+void append_group_text(std::string& out, int code, std::string_view value) {
+  char text[16];
+  int n = std::snprintf(text, sizeof text, "%3d\n", code);
+  out.append(text, static_cast<std::size_t>(n));
+  out.append(value);
+  out.push_back('\n');
+}
+
+void TextLaterOutput::group(int code, std::string_view value) { append_group_text(drawing, code, value); }
+
+void TextLaterOutput::divert(int code, std::string_view value) { append_group_text(diverted, code, value); }
+
+}  // namespace travo

@@ -1,0 +1,48 @@
+// Where the later-release layer puts the Release 10 form of what it reads:
+// groups for the drawing, and groups taken out for the non-compatible file.
+#ifndef TRAVO_LATER_LATER_OUTPUT_H_
+#define TRAVO_LATER_LATER_OUTPUT_H_
+
+#include <string>
+#include <string_view>
+
+#include "later/entity_record.h"
+
+namespace travo {
+
+class LaterOutput {
+ public:
+  virtual ~LaterOutput() = default;
+
+  // A group of the Release 10 drawing; `value` holds no line end.
+  virtual void group(int code, std::string_view value) = 0;
+  // A group taken out of the drawing: it reaches the non-compatible file as
+  // it was read, at the place where it stood.
+  virtual void divert(int code, std::string_view value) = 0;
+
+  // A real written so that it reads back as the same double.
+  void real(int code, double value);
+  void integer(int code, long value);
+  // Every group of `record`, in order.
+  void entity(const EntityRecord& record);
+  void divert_entity(const EntityRecord& record);
+};
+
+// Collects the groups as DXF text ("%3d\n" code lines, value lines), and
+// the diverted groups as a text of their own; for tests.
+class TextLaterOutput : public LaterOutput {
+ public:
+  void group(int code, std::string_view value) override;
+  void divert(int code, std::string_view value) override;
+
+  std::string drawing;
+  std::string diverted;
+};
+
+// Appends one group as DXF text to `out`: the code right-justified in three
+// columns, a newline, the value, a newline.
+void append_group_text(std::string& out, int code, std::string_view value);
+
+}  // namespace travo
+
+#endif  // TRAVO_LATER_LATER_OUTPUT_H_
