@@ -1,8 +1,11 @@
 // Starting, signalling and waiting for the travo binary in tests.
 #include "tests/child_run.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +40,27 @@ bool status_mask_has(pid_t pid, const char* field, int signal_number) {
   return (mask >> (signal_number - 1)) & 1;
 }
 
+// In the child: the limits of `setup` on its address space and processors.
+bool limit(const ChildSetup& setup) {
+  if (setup.processors > 0) {
+    cpu_set_t mask, fewer;
+    if (sched_getaffinity(0, sizeof mask, &mask) != 0) return false;
+    CPU_ZERO(&fewer);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < setup.processors; ++cpu) {
+      if (CPU_ISSET(cpu, &mask)) {
+        CPU_SET(cpu, &fewer);
+        ++taken;
+      }
+    }
+    if (sched_setaffinity(0, sizeof fewer, &fewer) != 0) return false;
+  }
+  if (setup.address_space > 0) {
+    rlimit address_space{setup.address_space, setup.address_space};
+    if (setrlimit(RLIMIT_AS, &address_space) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ChildRun::ChildRun(const ChildSetup& setup) {
@@ -51,7 +75,7 @@ ChildRun::ChildRun(const ChildSetup& setup) {
   bool ok = chdir(setup.folder.c_str()) == 0 && place(STDERR_FILENO, setup.errors, write_flags | O_TRUNC) &&
             (shared ? dup2(STDERR_FILENO, STDOUT_FILENO) == STDOUT_FILENO
                     : place(STDOUT_FILENO, setup.output, write_flags | O_TRUNC)) &&
-            place(STDIN_FILENO, setup.input, O_RDONLY);
+            place(STDIN_FILENO, setup.input, O_RDONLY) && limit(setup);
   if (!ok) _exit(126);
   execv(TRAVO_BINARY, argv.data());
   _exit(127);
@@ -101,6 +125,17 @@ void ChildRun::record(int wstatus) {
   ended_ = true;
   ending_signal_ = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
   status_ = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+int threads_of(pid_t pid) {
+  int count = 0;
+  DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+  if (dir == nullptr) return 0;
+  while (dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.') ++count;
+  }
+  closedir(dir);
+  return count;
 }
 
 bool catches_signal(pid_t pid, int signal_number) { return status_mask_has(pid, "SigCgt", signal_number); }

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct ChildSetup {
   // same name for both shares one file), or empty for closed ones.
   std::string output;
   std::string errors;
+  // The most address space the child may take (RLIMIT_AS), in bytes; 0
+  // leaves the limit as it is.
+  std::uint64_t address_space = 0;
+  // The child runs on the first this many processors of this process's
+  // affinity mask; 0 leaves the mask as it is.
+  int processors = 0;
 };
 
 class ChildRun {
@@ -50,6 +57,9 @@ class ChildRun {
   int status_ = -1;
   int ending_signal_ = 0;
 };
+
+// Threads of the process `pid` now; 0 once it has gone.
+int threads_of(pid_t pid);
 
 // True while the process `pid` has a handler of its own for
 // `signal_number`.
