@@ -308,6 +308,50 @@ TEST(ConsolePty, EndOfInputStopsWithAnErrorAndRestoresTheTerminal) {
   }
 }
 
+// Control sequences that would clear the screen, retitle the window and
+// ring the bell, and a CR that would overwrite the line.
+const std::string kEscapes = "\x1b[2J\x1b]0;owned\x07";
+const std::string kEscapesShown = "?[2J?]0;owned?";
+
+TEST(ConsolePty, DrawingBytesInADiagnosticReachTheTerminalAsQuestionMarks) {
+  struct Case {
+    const char* name;
+    std::string drawing;
+    std::string shown;  // the diagnostic line as the terminal must show it
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a code line that is no number", "  0\nSECTION\n  2\nHEADER\n" + kEscapes + "\rCOMPLETE\n1\n",
+       "read " + kEscapesShown + "?COMPLETE\r\nas a group code on line 5\r\n", "ERROR - INVALID GROUP CODE"},
+      // (A binary string cannot hold a CR.)
+      {"a binary group 0 that opens no section", to_binary("0\n" + kEscapes + "\n"),
+       "read " + kEscapesShown + "\r\nsearching for SECTION\r\n", "ERROR - INVALID BINARY FORMAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file(dir.file("in.dxf"), c.drawing);
+    PtyRun run(dir, {"in.dxf", "out.dxf"});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(2, exit_status(run.wait_exit())) << run.output();
+    const std::string& out = run.output();
+    std::size_t error = out.find(c.error);
+    ASSERT_NE(std::string::npos, error) << out;
+    EXPECT_NE(std::string::npos, out.find(c.shown)) << out;
+    // Between the names and the error no control sequence but the
+    // program's own hiding and showing of the cursor.
+    std::size_t names = out.find("creating DXF file: OUT.DXF");
+    ASSERT_NE(std::string::npos, names);
+    std::string between = out.substr(names, error - names);
+    for (const std::string own : {"\x1b[?25l", "\x1b[?25h"}) {
+      for (std::size_t at; (at = between.find(own)) != std::string::npos;) between.erase(at, own.size());
+    }
+    EXPECT_EQ(std::string::npos, between.find('\x1b')) << between;
+    EXPECT_EQ(std::string::npos, between.find('\x07')) << between;
+    EXPECT_EQ(std::string::npos, between.find("\rCOMPLETE")) << between;
+  }
+}
+
 TEST(ConsolePty, ClosedTerminalEndsTheRun) {
   TempDir dir;
   PtyRun run(dir, {});

@@ -46,13 +46,17 @@ long long system_clock_ms() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
+// A character of the drawing as the console shows it: one outside " " to
+// "~" becomes "?", so that no byte of a drawing can act on the terminal.
+char shown_char(char c) { return (c >= 0x20 && c <= 0x7E) ? c : '?'; }
+
 // Copies `text` up to its first line end, at most kMaxShown characters,
-// into `shown`; characters outside " " to "~" become "?". Returns the length.
+// into `shown`, each as shown_char shows it. Returns the length.
 int shown_text(std::string_view text, char* shown) {
   int n = 0;
   for (char c : text) {
     if (c == '\n' || n == kMaxShown) break;
-    shown[n++] = (c >= 0x20 && c <= 0x7E) ? c : '?';
+    shown[n++] = shown_char(c);
   }
   return n;
 }
@@ -155,6 +159,14 @@ void Console::leave_status_line() {
 void Console::write(std::string_view text) {
   leave_status_line();
   write_out(text);
+}
+
+void Console::write_drawing_text(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    if (c != '\n') c = shown_char(c);
+  }
+  write(shown);
 }
 
 void Console::warn(std::string_view text) {

@@ -43,6 +43,10 @@ class Console final : public StatusSink {
   // drawn first, so that messages follow it as they would on a screen that
   // showed every status.
   void write(std::string_view text);
+  // Writes lines that hold bytes of the drawing, as write does, with each
+  // character outside " " to "~" but the line ends shown as "?", as in the
+  // status line.
+  void write_drawing_text(std::string_view text);
   // Writes a warning to the console, and to standard error as well unless
   // that is where the console's text goes already (the same file or
   // terminal) or the console is captured.

@@ -157,6 +157,11 @@ TEST_F(ConsoleTest, StatusLineBlanksThenShowsTheTextFromColumn44) {
   }
 }
 
+TEST_F(ConsoleTest, DrawingTextKeepsItsLineEndsAndShowsOtherControlsAsTheStatusLineDoes) {
+  console->write_drawing_text("read \x1b[2J\x07\r\xe9t\x7f\nas a group code on line 5\n");
+  EXPECT_EQ("read ?[2J???t?\nas a group code on line 5\n", out_);
+}
+
 TEST_F(ConsoleTest, StatusLineLeavesTheTailOfALongerName) {
   show_status("ABCDEFGHIJKLMNOPQRSTUVWXY");  // 25 characters: columns 44 to 68
   show_status("LINE");

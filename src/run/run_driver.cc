@@ -174,7 +174,8 @@ int stop_status(StopKind kind) {
 // log when the log is enabled, and warns that the new file is incomplete
 // when it is; returns the exit status.
 int report_stop(const Run& run, const Translation& t, const FatalStop& stop) {
-  if (!stop.diagnostic.empty()) run.console.write(stop.diagnostic);
+  // The diagnostic echoes what was read, which may be any bytes.
+  if (!stop.diagnostic.empty()) run.console.write_drawing_text(stop.diagnostic);
   std::string error_text = "\nERROR - ";
   error_text += stop.message;
   error_text += '\n';

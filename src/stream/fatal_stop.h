@@ -17,7 +17,8 @@ struct FatalStop {
   // The error as the console and the log show it after "ERROR - ".
   const char* message;
   // Lines that the console shows before the error, each ending in its
-  // newline; empty when there are none.
+  // newline; empty when there are none. They may hold any bytes of the
+  // drawing: the console shows them made printable.
   std::string diagnostic;
 };
 
