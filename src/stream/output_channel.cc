@@ -3,8 +3,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -40,16 +42,33 @@ void OutputChannel::open_descriptor(int fd) {
   close_quietly();
   fd_ = fd;
   preallocated_ = false;
+  written_ = reserve_target_ = reserved_end_ = 0;
   allocate(kDefaultBufferSize);
 }
 
 void OutputChannel::preallocate(std::uint64_t bytes) {
   struct stat st;
   if (fd_ < 0 || bytes == 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  reserve_target_ = bytes;
+  reserve_next_step();
+}
+
+void OutputChannel::reserve_next_step() {
+  std::uint64_t from = std::max(reserved_end_, written_);
+  std::uint64_t to = std::min(reserve_target_, from + kReserveStep);
+  struct statvfs fs;
+  bool ample = to > from && fstatvfs(fd_, &fs) == 0 &&
+               static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize >=
+                   kReserveFreeFactor * (reserve_target_ - std::min(written_, reserve_target_));
   // The file keeps its size: room beyond the end is the file system's
   // business until the file is closed. Failure costs nothing but speed.
+  if (!ample ||
+      fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(to - from)) != 0) {
+    reserve_target_ = 0;  // nothing more is set aside
+    return;
+  }
   preallocated_ = true;
-  (void)fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes));
+  reserved_end_ = to;
 }
 
 bool OutputChannel::trim_preallocation() {
@@ -124,6 +143,7 @@ bool OutputChannel::flush_raw() {
     ok = append_to_sink(buffer_, used_);
   } else {
     ok = write_all(fd_, buffer_, used_);
+    if (ok) note_written(used_);
   }
   used_ = 0;
   return ok;
@@ -142,6 +162,7 @@ void OutputChannel::direct(const char* text, std::size_t n) {
     ok = append_to_sink(text, n);
   } else {
     ok = write_all(fd_, text, n);
+    if (ok) note_written(n);
   }
   if (!ok) {
     failed_ = true;

@@ -58,11 +58,18 @@ class OutputChannel {
     write(text, n);
   }
 
-  // Asks the file system to set aside about `bytes` for the file, so that
-  // long runs of writes do not stop to find room page by page; whatever is
-  // not written is given back when the file is closed. A file system that
-  // cannot do this is simply written as usual.
+  // Asks the file system to set aside room for a file expected to grow to
+  // about `bytes`, kReserveStep at a time ahead of what is written, so that
+  // long runs of writes do not stop to find room page by page. Room is set
+  // aside only while the file system's free space is at least
+  // kReserveFreeFactor times what the file is still expected to take, so
+  // that it never takes room the run's files need. Whatever is not written
+  // is given back when the file is closed, quietly or not; a process ended
+  // by force leaves at most one step behind. A file system that cannot do
+  // this is simply written as usual.
   void preallocate(std::uint64_t bytes);
+  static constexpr std::uint64_t kReserveStep = std::uint64_t{64} << 20;
+  static constexpr std::uint64_t kReserveFreeFactor = 4;
 
   // Writes text that already has its CR LF line ends, as it is.
   void write_encoded(const char* text, std::size_t n) {
@@ -104,6 +111,13 @@ class OutputChannel {
   bool append_to_sink(const char* text, std::size_t n);
   // Gives back room set aside beyond what was written.
   bool trim_preallocation();
+  // Counts `n` more bytes in the file and sets aside the next step of room
+  // when the writes come near the end of what is set aside.
+  void note_written(std::size_t n) {
+    written_ += n;
+    if (written_ + kReserveStep / 2 > reserved_end_ && reserved_end_ < reserve_target_) reserve_next_step();
+  }
+  void reserve_next_step();
 
   const char* write_failure_;
   int fd_ = -1;
@@ -115,6 +129,9 @@ class OutputChannel {
   std::size_t used_ = 0;
   bool failed_ = false;
   bool preallocated_ = false;
+  std::uint64_t written_ = 0;         // bytes written to the file
+  std::uint64_t reserve_target_ = 0;  // the size expected; 0 sets nothing more aside
+  std::uint64_t reserved_end_ = 0;    // room is set aside up to this offset
 };
 
 }  // namespace travo
