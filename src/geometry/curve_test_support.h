@@ -188,16 +188,24 @@ inline Point3 cox_de_boor_point(int degree, const std::vector<double>& knots,
   return (1 / weight_sum) * sum;
 }
 
-// A dense chain along a B-spline from knots[degree] to knots[count], by
-// cox_de_boor_point.
+// A dense chain of about `total` points along a B-spline from
+// knots[degree] to knots[count], by cox_de_boor_point: each knot span that
+// is not empty cut into the same number of equal pieces (at least 16), so
+// that short spans are sampled as finely as long ones.
 inline std::vector<Point3> dense_spline(int degree, const std::vector<double>& knots,
                                         const std::vector<Point3>& points,
-                                        const std::vector<double>& weights, int steps) {
-  const double begin = knots[degree], end = knots[points.size()];
+                                        const std::vector<double>& weights, int total) {
+  int spans = 0;
+  for (std::size_t k = degree; k < points.size(); ++k) spans += knots[k] < knots[k + 1];
+  const int steps = std::max(16, total / std::max(spans, 1));
   std::vector<Point3> out;
-  for (int i = 0; i <= steps; ++i) {
-    const double u = i == steps ? end : begin + (end - begin) * i / steps;
-    out.push_back(cox_de_boor_point(degree, knots, points, weights, u));
+  for (std::size_t k = degree; k < points.size(); ++k) {
+    const double a = knots[k], b = knots[k + 1];
+    if (!(a < b)) continue;
+    for (int i = out.empty() ? 0 : 1; i <= steps; ++i) {
+      const double u = i == steps ? b : a + (b - a) * i / steps;
+      out.push_back(cox_de_boor_point(degree, knots, points, weights, u));
+    }
   }
   return out;
 }
