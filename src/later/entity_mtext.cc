@@ -156,25 +156,38 @@ void write_line(const EntityRecord& entity, const TextLine& line, double elevati
   }
 }
 
+// The groups of `entity` that describe the MTEXT itself: all of them, or
+// those before an embedded object (101), copied into `head`.
+const EntityRecord& mtext_groups(const EntityRecord& entity, EntityRecord& head) {
+  if (entity.find(101) == nullptr) return entity;
+  head.clear();
+  for (const Group& group : entity) {
+    if (group.code == 101) break;
+    head.add(group.code, group.value);
+  }
+  return head;
+}
+
 }  // namespace
 
 bool convert_mtext(const EntityRecord& entity, const MtextSettings& settings, MtextWork& work,
                    LaterOutput& out) {
   if (entity.name() != "MTEXT") return false;
+  const EntityRecord& mtext = mtext_groups(entity, work.head);
   MtextFrame frame;
   Placement place{};
-  bool drawable = read_frame(entity, settings, frame, place);
+  bool drawable = read_frame(mtext, settings, frame, place);
   if (drawable) {
-    mtext_contents(entity, settings.encoding, work.code_points, work.contents);
+    mtext_contents(mtext, settings.encoding, work.code_points, work.contents);
     strip_mtext_codes(work.contents, work.plain);
     lay_out_mtext(frame, work.plain, work.line_text, work.lines);
-    drawable = place_lines(place, work.lines);
+    drawable = !work.lines.empty() && place_lines(place, work.lines);
   }
   if (!drawable) {
     out.divert_entity(entity);
     return true;
   }
-  for (const TextLine& line : work.lines) write_line(entity, line, place.insertion.z, work, out);
+  for (const TextLine& line : work.lines) write_line(mtext, line, place.insertion.z, work, out);
   return true;
 }
 

@@ -25,6 +25,7 @@ struct MtextSettings {
 // Working storage of convert_mtext, kept by the caller and reused from one
 // MTEXT to the next.
 struct MtextWork {
+  EntityRecord head;  // the groups before an embedded object (101)
   std::vector<char32_t> code_points;
   std::string contents;
   std::string plain;
@@ -43,14 +44,15 @@ struct MtextWork {
 //   STANDARD, and 72 with 11/21/31 when not left-justified. The text's
 //   direction is group 11/21 (a world vector) or else the rotation 50, read
 //   in degrees, as the programs that write it mean it; the insertion point
-//   10/20/30 is a world point, and its Z the elevation of every line;
+//   10/20/30 is a world point, and its Z the elevation of every line. The
+//   groups after an embedded object (101), which repeat some of these
+//   codes, are not read;
 // - an MTEXT seen from below (extrusion -Z) is drawn mirrored, which TEXT
 //   cannot be: each line becomes the readable TEXT that covers the same
 //   place, turned half a turn with left and right justification swapped;
 // - moved whole to the non-compatible file when its extrusion is neither
-//   +Z nor -Z, or its insertion point or height (not positive) cannot be
-//   drawn.
-// An MTEXT without text writes nothing.
+//   +Z nor -Z, its insertion point or height (not positive) cannot be
+//   drawn, or it has no text to draw.
 bool convert_mtext(const EntityRecord& entity, const MtextSettings& settings, MtextWork& work,
                    LaterOutput& out);
 

@@ -140,6 +140,17 @@ TEST(ConvertMtextTest, DirectionFromTheVectorBeforeTheRotation) {
   }
 }
 
+TEST(ConvertMtextTest, AnEmbeddedObjectIsNotRead) {
+  // Drawings of R2018 repeat codes after 101 with other meanings.
+  std::string drawing = converted(record_of({{0, "MTEXT"}, {10, "0"}, {20, "0"}, {40, "2"}, {50, "90"}, {1, "A"},
+                                             {101, "Embedded Object"}, {70, "1"}, {10, "1"}, {20, "0"},
+                                             {11, "5"}, {21, "5"}, {40, "9"}}))
+                            .drawing;
+  EXPECT_EQ("90", text_group(drawing, 0, 50));
+  EXPECT_EQ("2", text_group(drawing, 0, 40));
+  EXPECT_EQ(2, text_real(drawing, 0, 10));
+}
+
 TEST(ConvertMtextTest, AnAngleOffTheAxesPlacesLinesAcrossIt) {
   std::string drawing =
       converted(record_of({{0, "MTEXT"}, {10, "1"}, {20, "1"}, {40, "2"}, {50, "30"}, {1, "A\\PB"}})).drawing;
@@ -228,10 +239,13 @@ TEST(ConvertMtextTest, OtherEntitiesAreNotItsCase) {
   EXPECT_EQ("", out.diverted);
 }
 
-TEST(ConvertMtextTest, MtextWithoutTextWritesNothing) {
-  TextLaterOutput out = converted(record_of({{0, "MTEXT"}, {40, "2"}, {1, "{\\H2;}\\P \\P"}}));
+TEST(ConvertMtextTest, MtextWithoutTextGoesWholeToTheNonCompatibleFile) {
+  EntityRecord mtext = record_of({{0, "MTEXT"}, {40, "2"}, {1, "{\\H2;}\\P \\P"}});
+  TextLaterOutput out = converted(mtext);
   EXPECT_EQ("", out.drawing);
-  EXPECT_EQ("", out.diverted);
+  TextLaterOutput whole;
+  whole.entity(mtext);
+  EXPECT_EQ(whole.drawing, out.diverted);
 }
 
 TEST(ConvertMtextTest, TheStyleWidthFactorDecidesWhereLinesBreak) {
