@@ -373,7 +373,8 @@ TEST(ConvertHatchTest, AUserChordToleranceSetsHowFinelyCurvesAreCut) {
 
 // The hatches of the public drawings; their boundaries, read with ezdxf,
 // are squares of 30 (r2010_qcad_example00.dxf) and a rectangle
-// (r2013_acad2017_2Dhatch.dxf).
+// (r2013_acad2017_2Dhatch.dxf). The patterns' lines inside them add up to
+// the lengths that ezdxf's hatching (ezdxf.render.hatching) gives.
 TEST(ConvertHatchTest, TheHatchesOfThePublicDrawings) {
   struct Case {
     const char* drawing;
@@ -381,15 +382,20 @@ TEST(ConvertHatchTest, TheHatchesOfThePublicDrawings) {
     bool solid;
     Point2 low;
     Point2 high;
+    double line_length;
   };
   std::vector<Case> cases = {
-      {"r2013_acad2017_2Dhatch.dxf", 0, true, {8.363582959150946, 12.81620762335862}, {16.3228533969654, 17.96138254370558}},
+      {"r2013_acad2017_2Dhatch.dxf", 0, true, {8.363582959150946, 12.81620762335862},
+       {16.3228533969654, 17.96138254370558}, 0},
   };
   const Point2 squares[] = {{200, -70}, {0, -30},   {40, -30},   {80, -30},   {120, -30},  {160, -30},
                             {200, -30}, {0, -70},   {40, -70},   {80, -70},   {120, -70},  {160, -70},
                             {0, -110},  {40, -110}, {80, -110},  {120, -110}, {160, -110}, {200, -110}};
+  const double lengths[] = {120.015,    260.01,     636.396103, 270.0,      523.125,    360.0,
+                            274.809375, 1620.03375, 528.915872, 540.0,      741.820103, 766.901991};
   for (int i = 0; i < 18; ++i) {
-    cases.push_back({"r2010_qcad_example00.dxf", i, i >= 12, squares[i], squares[i] + Point2{30, 30}});
+    cases.push_back({"r2010_qcad_example00.dxf", i, i >= 12, squares[i], squares[i] + Point2{30, 30},
+                     i < 12 ? lengths[i] : 0});
   }
   for (const Case& c : cases) {
     testing::DrawingRecords drawing =
@@ -400,10 +406,11 @@ TEST(ConvertHatchTest, TheHatchesOfThePublicDrawings) {
     EXPECT_EQ("", out.diverted) << c.drawing << " " << c.hatch;
     ASSERT_FALSE(out.entities.empty()) << c.drawing << " " << c.hatch;
     const double margin = 1e-9 * 300;
-    double area = 0;
+    double area = 0, line_length = 0;
     for (const WrittenEntity& e : out.entities) {
       EXPECT_EQ(c.solid ? "SOLID" : "LINE", e.name) << c.drawing << " " << c.hatch;
       if (c.solid) area += solid_area(corners_of(e));
+      if (!c.solid) line_length += distance(e.point(10), e.point(11));
       for (int corner = 0; corner < (c.solid ? 4 : 2); ++corner) {
         Point2 p = e.point(10 + corner);
         EXPECT_TRUE(p.x >= c.low.x - margin && p.x <= c.high.x + margin && p.y >= c.low.y - margin &&
@@ -413,6 +420,8 @@ TEST(ConvertHatchTest, TheHatchesOfThePublicDrawings) {
     }
     if (c.solid) {
       EXPECT_NEAR((c.high.x - c.low.x) * (c.high.y - c.low.y), area, 1e-9) << c.drawing << " " << c.hatch;
+    } else {
+      EXPECT_NEAR(c.line_length, line_length, 1e-6 * c.line_length) << c.drawing << " " << c.hatch;
     }
   }
 }
