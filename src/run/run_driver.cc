@@ -20,10 +20,14 @@ namespace {
 constexpr char kDxf[] = ".DXF";
 constexpr char kFallbackCreateName[] = "REL_9.DXF";
 
-// What a run holds besides the translation: its settings and file names.
+// What a run holds besides the translation: its settings, file names,
+// environment and console.
 struct Run {
+  Run(const RunEnvironment& environment, Console& console) : environment(environment), console(console) {}
   Options options;
   FileNames names;
+  const RunEnvironment& environment;
+  Console& console;
 };
 
 // Opens the TRANSLATE file under its name. A name completed with ".DXF"
@@ -43,12 +47,13 @@ bool open_translate_file(Run& run, Translation& t, bool extension_added) {
 void obtain_translate_file(Run& run, Translation& t, bool from_command_line, bool extension_added) {
   for (;;) {
     if (!from_command_line) {
-      prompt_file_name("\r                     DXF file to translate: ", run.names.translate_name, kDxf);
+      run.console.prompt_file_name("\r                     DXF file to translate: ", run.names.translate_name,
+                                   kDxf);
     }
     if (open_translate_file(run, t, extension_added)) return;
     if (from_command_line) fatal_error(false, "TRANSLATE file not found.");
-    console_write("\r                      **DXF FILE NOT FOUND, TRY AGAIN** ");
-    retry_pause();
+    run.console.write("\r                      **DXF FILE NOT FOUND, TRY AGAIN** ");
+    run.console.retry_pause();
   }
 }
 
@@ -69,7 +74,7 @@ void open_create_file(Run& run, Translation& t) {
   names.create_shown_upper = true;
   guard_translate_file(run, t, names.create_name);
   if (!t.create_file.open_file(names.create_name)) fatal_error(false, "Cannot access CREATE file");
-  console_write("\r                         creating DXF file: REL_9   .DXF");
+  run.console.write("\r                         creating DXF file: REL_9   .DXF");
 }
 
 void open_noncompatible_file(Run& run, Translation& t) {
@@ -108,8 +113,10 @@ bool take_command_line_names(Run& run) {
   bool extension_added = static_cast<std::size_t>(length) != names.translate_name.size();
   if (ensure_extension(names.create_name, kDxf) == 0) fatal_error(false, "No CREATE file specified.");
   names.translate_shown_upper = names.create_shown_upper = true;
-  console_printf("\r                      translating DXF file: %s\n", logged_translate_name(names).c_str());
-  console_printf("\r                         creating DXF file: %s", logged_create_name(names).c_str());
+  run.console.write_formatted("\r                      translating DXF file: %s\n",
+                              logged_translate_name(names).c_str());
+  run.console.write_formatted("\r                         creating DXF file: %s",
+                              logged_create_name(names).c_str());
   return extension_added;
 }
 
@@ -120,25 +127,25 @@ int translate(Run& run, Translation& t, bool from_command_line) {
   obtain_translate_file(run, t, from_command_line, extension_added || !from_command_line);
   t.reader.detect_binary_input(t.code_line);
   if (!from_command_line) {
-    console_write("\n");
-    prompt_file_name("\r                        DXF file to create: ", names.create_name, kDxf);
+    run.console.write("\n");
+    run.console.prompt_file_name("\r                        DXF file to create: ", names.create_name, kDxf);
   }
   open_create_file(run, t);
   t.create_file.preallocate(expected_create_size(t));
   if (options.write_remarks) write_remark(options, t.create_file, "compatible");
-  console_write("\n");
+  run.console.write("\n");
   if (options.noncompatible_enabled) open_noncompatible_file(run, t);
   if (options.write_remarks && options.noncompatible_enabled) {
     write_remark(options, t.noncompatible_file, "Non-compatible");
   }
-  translate_sections(t);
+  translate_sections(t, run.environment.parallel);
   close_files(t);
   names.translate_shown_upper = names.create_shown_upper = true;
-  console_printf("\n\nTRAVO translation COMPLETE, %s ready for AutoCAD Release %s processing.\n",
-                 logged_create_name(names).c_str(), options.release_text);
+  run.console.write_formatted("\n\nTRAVO translation COMPLETE, %s ready for AutoCAD Release %s processing.\n",
+                              logged_create_name(names).c_str(), options.release_text);
   if (options.log_enabled) {
     std::string create = logged_create_name(names);
-    append_log(logged_translate_name(names), &create, {}, &t.reader.translate_file);
+    append_log(run.environment.log, logged_translate_name(names), &create, {}, &t.reader.translate_file);
   }
   return kExitCompleted;
 }
@@ -147,43 +154,40 @@ int translate(Run& run, Translation& t, bool from_command_line) {
 // log when the log is enabled, and warns that the new file is incomplete
 // when it is; returns the exit status.
 int report_stop(const Run& run, const Translation& t, const FatalStop& stop) {
-  if (!stop.diagnostic.empty()) console_write(stop.diagnostic);
+  if (!stop.diagnostic.empty()) run.console.write(stop.diagnostic);
   std::string error_text = "\nERROR - ";
   error_text += stop.message;
   error_text += '\n';
-  console_write(error_text);
+  run.console.write(error_text);
   if (run.options.log_enabled) {
-    append_log(logged_translate_name(run.names), nullptr, error_text, &t.reader.translate_file);
+    append_log(run.environment.log, logged_translate_name(run.names), nullptr, error_text,
+               &t.reader.translate_file);
   }
   bool incomplete = stop.kind == StopKind::kOutputIncomplete;
-  if (incomplete) console_write("WARNING: NEW DXF FILE INCOMPLETE!\n");
-  console_flush();
+  if (incomplete) run.console.write("WARNING: NEW DXF FILE INCOMPLETE!\n");
+  run.console.flush();
   return incomplete ? kExitIncomplete : kExitStopped;
 }
 
 }  // namespace
 
-void reset_run_state() { reset_console(); }
-
-int run_travo(int argc, const char* const* argv) {
-  reset_run_state();
+int run_travo(int argc, const char* const* argv, const RunEnvironment& environment) {
+  Console console(environment.console);
+  Run run(environment, console);
   switch (requested_action(argc, argv)) {
     case CommandAction::kHelp:
-      console_write(usage_text());
-      console_flush();
+      run.console.write(usage_text());
+      run.console.flush();
       return kExitCompleted;
     case CommandAction::kVersion:
-      console_write(version_text());
-      console_flush();
+      run.console.write(version_text());
+      run.console.flush();
       return kExitCompleted;
-    case CommandAction::kTranslate:
-      break;
+    case CommandAction::kTranslate: break;
   }
-  Run run;
-  show_banner();
+  console.show_banner();
   bool from_command_line = parse_arguments(argc, argv, run.options, run.names) != 0;
-  ConsoleStatus status;
-  Translation t(run.options, status);
+  Translation t(run.options, console);
   int exit_status;
   try {
     exit_status = translate(run, t, from_command_line);
@@ -193,7 +197,7 @@ int run_travo(int argc, const char* const* argv) {
     t.noncompatible_file.close_quietly();
   }
   t.reader.translate_file.close();
-  console_finish();
+  run.console.finish();
   return exit_status;
 }
 

@@ -34,15 +34,11 @@ constexpr std::size_t kDetectWordMax = 79;
 constexpr char kCtrlZ = 0x1A;
 
 // Group code ranges that decide a value's type in binary input.
-constexpr bool is_real_code(int code) {
-  return (code >= 10 && code <= 59) || (code >= 210 && code <= 239);
-}
+constexpr bool is_real_code(int code) { return (code >= 10 && code <= 59) || (code >= 210 && code <= 239); }
 constexpr bool is_int_code(int code) { return code >= 60 && code <= 79; }
 
 // Extrusion directions and other coordinate-system groups.
-constexpr bool is_extrusion_code(int code) {
-  return code >= 210 && code <= 239;
-}
+constexpr bool is_extrusion_code(int code) { return code >= 210 && code <= 239; }
 
 // Highest number of decimals the program writes for a real.
 constexpr int kMaxRealPrecision = 16;

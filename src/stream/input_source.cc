@@ -131,8 +131,8 @@ bool InputSource::seek(std::uint64_t offset) {
 
 long InputSource::read_more(char* out, std::size_t n) {
   for (;;) {
-    ssize_t got = owns_fd_ ? ::read(fd_, out, n)
-                           : ::pread(fd_, out, n, static_cast<off_t>(window_offset_ + end_));
+    ssize_t got =
+        owns_fd_ ? ::read(fd_, out, n) : ::pread(fd_, out, n, static_cast<off_t>(window_offset_ + end_));
     if (got < 0 && errno == EINTR) continue;
     return static_cast<long>(got);
   }

@@ -129,9 +129,9 @@ class InputSource {
   void use_buffer(std::size_t buffer_size, std::uint64_t offset);
 
   int fd_ = -1;
-  bool owns_fd_ = true;      // false for a view of another source's file
+  bool owns_fd_ = true;  // false for a view of another source's file
   bool memory_mode_ = false;
-  char* memory_ = nullptr;   // the text of an open_memory source, owned
+  char* memory_ = nullptr;  // the text of an open_memory source, owned
   std::size_t memory_size_ = 0;
   char* buffer_ = nullptr;
   std::size_t buffer_size_ = 0;
