@@ -16,6 +16,10 @@ bool is_piece(const Line& line) { return line.text[line.length - 1] != '\n'; }
 }  // namespace
 
 void DrawingGroups::read(Group& group) {
+  if (layout_ != BinaryLayout::kUnknown) {
+    read_binary_group(group);
+    return;
+  }
   group.code = read_code();
   read_value(group.value);
 }
@@ -36,6 +40,26 @@ int DrawingGroups::read_code() {
         "read " + printed_text(line_) + "as a group code on line " + std::to_string(lines_read_) + "\n");
   }
   return static_cast<int>(code);
+}
+
+// Decodes the group at the reading position, bringing more bytes into the
+// buffer while the group does not end within those held.
+void DrawingGroups::read_binary_group(Group& group) {
+  for (;;) {
+    std::size_t held = file_.held();
+    std::ptrdiff_t taken =
+        decode_binary_group(reinterpret_cast<const unsigned char*>(file_.cursor()), held, layout_, binary_);
+    if (taken > 0) {
+      file_.skip(static_cast<std::size_t>(taken));
+      group.code = binary_.code;
+      group.value.assign(binary_.value());
+      return;
+    }
+    if (taken == kNotAGroup) {
+      fatal_error(true, "INVALID BINARY FORMAT", binary_fault_diagnostic(binary_, layout_));
+    }
+    if (file_.peek(held + 1) <= held) end_of_file();
+  }
 }
 
 void DrawingGroups::read_value(std::string& value) {

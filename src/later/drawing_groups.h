@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "later/entity_record.h"
+#include "stream/binary_group.h"
+#include "stream/binary_layout.h"
 #include "stream/input_source.h"
 #include "stream/line.h"
 
@@ -13,8 +15,11 @@ namespace travo {
 
 class DrawingGroups {
  public:
-  // Reads `file`, positioned at the drawing's first group.
+  // Reads `file`, positioned at the drawing's first group, as ASCII.
   explicit DrawingGroups(InputSource& file) : file_(file) {}
+  // Reads the file from then on as binary groups of `layout` (not
+  // kUnknown).
+  void read_binary(BinaryLayout layout) { layout_ = layout; }
   DrawingGroups(const DrawingGroups&) = delete;
   DrawingGroups& operator=(const DrawingGroups&) = delete;
 
@@ -22,14 +27,18 @@ class DrawingGroups {
   // without the line end, however long. Stops the run with "UNEXPECTED END
   // OF FILE" when the input ends before the group does, and with "INVALID
   // GROUP CODE" when a line that stands where a code stands holds no
-  // number.
+  // number. Binary groups that do not decode stop the run with "INVALID
+  // BINARY FORMAT" and a line that tells why.
   void read(Group& group);
 
  private:
   int read_code();
   void read_value(std::string& value);
+  void read_binary_group(Group& group);
 
   InputSource& file_;
+  BinaryLayout layout_ = BinaryLayout::kUnknown;  // kUnknown: ASCII
+  BinaryGroup binary_;
   Line line_;
   // Complete lines read so far, for the diagnostics.
   std::uint64_t lines_read_ = 0;

@@ -11,10 +11,14 @@ namespace travo {
 
 bool read_later_drawing(GroupReader& reader) {
   InputSource& file = reader.translate_file;
-  if (reader.binary_input) return false;
   std::size_t held = file.peek(kReleasePeekBytes);
-  if (!scan_ascii_start(std::string_view(file.cursor(), held)).is_later()) return false;
-  reader.read_produced(std::make_unique<LaterWalk>(file));
+  BinaryLayout layout = BinaryLayout::kUnknown;
+  ReleaseMarks marks =
+      reader.binary_input
+          ? scan_binary_start(reinterpret_cast<const unsigned char*>(file.cursor()), held, layout)
+          : scan_ascii_start(std::string_view(file.cursor(), held));
+  if (!marks.is_later()) return false;
+  reader.read_produced(std::make_unique<LaterWalk>(file, layout));
   return true;
 }
 

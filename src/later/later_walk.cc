@@ -15,7 +15,10 @@ bool is_group(const Group& group, int code, std::string_view prefix) {
 
 }  // namespace
 
-LaterWalk::LaterWalk(InputSource& file) : groups_(file_) { file_.take_over(file); }
+LaterWalk::LaterWalk(InputSource& file, BinaryLayout binary_layout) : groups_(file_) {
+  file_.take_over(file);
+  if (binary_layout != BinaryLayout::kUnknown) groups_.read_binary(binary_layout);
+}
 
 std::size_t LaterWalk::produce(char* out, std::size_t room) {
   while (out_.drained() && place_ != Place::kEnded) step();

@@ -19,8 +19,9 @@ namespace travo {
 class LaterWalk : public ByteProducer {
  public:
   // Takes over `file`, positioned at the drawing's first group, and reads
-  // it from there.
-  explicit LaterWalk(InputSource& file);
+  // it from there: as ASCII, or, when `binary_layout` is not kUnknown, as
+  // binary groups of that layout.
+  LaterWalk(InputSource& file, BinaryLayout binary_layout);
   LaterWalk(const LaterWalk&) = delete;
   LaterWalk& operator=(const LaterWalk&) = delete;
 

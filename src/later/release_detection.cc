@@ -2,7 +2,9 @@
 #include "later/release_detection.h"
 
 #include <charconv>
+#include <string>
 
+#include "stream/binary_group.h"
 #include "stream/format.h"
 #include "stream/integer_text.h"
 
@@ -36,6 +38,27 @@ class LineCursor {
   std::size_t at_ = 0;
 };
 
+// Reads the groups of `data` in `layout` into `marks`, as scan_ascii_start
+// reads lines; leaves the $ACADVER value in `acadver`.
+void scan_binary_groups(const unsigned char* data, std::size_t size, BinaryLayout layout, ReleaseMarks& marks,
+                        std::string& acadver) {
+  BinaryGroup group;
+  bool version_follows = false;
+  for (std::size_t at = 0; at < size;) {
+    std::ptrdiff_t taken = decode_binary_group(data + at, size - at, layout, group);
+    if (taken <= 0) return;
+    at += static_cast<std::size_t>(taken);
+    if (version_follows) {
+      marks.has_acadver = true;
+      acadver.assign(group.value());
+      marks.release = acadver_release(acadver);
+      return;
+    }
+    if (group.code == 100) marks.has_subclass_marker = true;
+    version_follows = group.code == 9 && trim_blanks(group.value()) == "$ACADVER";
+  }
+}
+
 }  // namespace
 
 int acadver_release(std::string_view value) {
@@ -66,6 +89,27 @@ ReleaseMarks scan_ascii_start(std::string_view bytes) {
     if (code == 100) marks.has_subclass_marker = true;
     version_follows = code == 9 && trim_blanks(value_line) == "$ACADVER";
   }
+  return marks;
+}
+
+ReleaseMarks scan_binary_start(const unsigned char* data, std::size_t size, BinaryLayout& layout) {
+  ReleaseMarks marks;
+  std::string acadver;
+  layout = detect_binary_layout(data, size);
+  if (layout == BinaryLayout::kUnknown) return marks;
+  if (has_two_byte_codes(layout)) {
+    marks.has_two_byte_codes = true;
+    scan_binary_groups(data, size, layout, marks, acadver);
+    return marks;
+  }
+  scan_binary_groups(data, size, BinaryLayout::kRelease10, marks, acadver);
+  if (marks.has_acadver) {
+    layout = layout_for_version(layout, acadver);
+    return marks;
+  }
+  marks = ReleaseMarks();
+  scan_binary_groups(data, size, BinaryLayout::kRelease13OneByteCodes, marks, acadver);
+  if (marks.has_subclass_marker) layout = BinaryLayout::kRelease13OneByteCodes;
   return marks;
 }
 

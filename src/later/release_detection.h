@@ -3,7 +3,10 @@
 #ifndef TRAVO_LATER_RELEASE_DETECTION_H_
 #define TRAVO_LATER_RELEASE_DETECTION_H_
 
+#include <cstddef>
 #include <string_view>
+
+#include "stream/binary_layout.h"
 
 namespace travo {
 
@@ -21,10 +24,15 @@ struct ReleaseMarks {
   int release = 0;  // the number of its $ACADVER
   // A group 100 (a subclass marker), which only later releases write.
   bool has_subclass_marker = false;
+  // Binary groups with 2-byte codes, which only later releases write.
+  bool has_two_byte_codes = false;
 
-  // A later release: by its $ACADVER, or, in a drawing without one, by its
-  // subclass markers.
-  bool is_later() const { return has_acadver ? release >= kFirstLaterRelease : has_subclass_marker; }
+  // A later release: by its binary layout, by its $ACADVER, or, in a
+  // drawing without one, by its subclass markers.
+  bool is_later() const {
+    if (has_two_byte_codes) return true;
+    return has_acadver ? release >= kFirstLaterRelease : has_subclass_marker;
+  }
 };
 
 // Reads the groups of the first bytes of an ASCII drawing, `bytes`, from
@@ -33,6 +41,13 @@ struct ReleaseMarks {
 // number. Lines are counted as the translation counts them: every other
 // line is a code line, in any layout.
 ReleaseMarks scan_ascii_start(std::string_view bytes);
+
+// The same for the `size` bytes after the sentinel of a binary drawing,
+// read group by group as far as they decode whole. Sets `layout` to the
+// layout in which the drawing's groups are to be read: the one its first
+// group and its $ACADVER show, or, in a drawing with 1-byte codes without
+// $ACADVER, that of the later releases when it holds a group 100.
+ReleaseMarks scan_binary_start(const unsigned char* data, std::size_t size, BinaryLayout& layout);
 
 }  // namespace travo
 
