@@ -268,15 +268,9 @@ class DrawingWriter {
       int code = std::atoi(std::string(group.substr(0, equals)).c_str());
       std::string value(group.substr(equals + 1));
       switch (value_type(code)) {
-        case ValueType::real:
-          sink_.real(code, std::strtod(value.c_str(), nullptr));
-          break;
-        case ValueType::integer:
-          sink_.integer(code, std::atoi(value.c_str()));
-          break;
-        case ValueType::string:
-          sink_.string(code, value);
-          break;
+        case ValueType::real: sink_.real(code, std::strtod(value.c_str(), nullptr)); break;
+        case ValueType::integer: sink_.integer(code, std::atoi(value.c_str())); break;
+        case ValueType::string: sink_.string(code, value); break;
       }
     }
   }
@@ -370,30 +364,14 @@ class DrawingWriter {
 
   void block_entity() {
     switch (random_.below(8)) {
-      case 0:
-        line(Kind::flat_line);
-        break;
-      case 1:
-        line(Kind::sloped_line);
-        break;
-      case 2:
-        circle();
-        break;
-      case 3:
-        arc();
-        break;
-      case 4:
-        polyline_2d(false);
-        break;
-      case 5:
-        polyline_3d();
-        break;
-      case 6:
-        face();
-        break;
-      default:
-        mesh();
-        break;
+      case 0: line(Kind::flat_line); break;
+      case 1: line(Kind::sloped_line); break;
+      case 2: circle(); break;
+      case 3: arc(); break;
+      case 4: polyline_2d(false); break;
+      case 5: polyline_3d(); break;
+      case 6: face(); break;
+      default: mesh(); break;
     }
   }
 
@@ -445,54 +423,22 @@ class DrawingWriter {
     switch (kind) {
       case Kind::flat_line:
       case Kind::raised_line:
-      case Kind::sloped_line:
-        line(kind);
-        break;
-      case Kind::point:
-        point();
-        break;
-      case Kind::circle:
-        circle();
-        break;
-      case Kind::arc:
-        arc();
-        break;
-      case Kind::text:
-        text();
-        break;
-      case Kind::solid:
-        quadrilateral("SOLID");
-        break;
-      case Kind::trace:
-        quadrilateral("TRACE");
-        break;
-      case Kind::insert:
-        insert(false);
-        break;
-      case Kind::insert_with_attributes:
-        insert(true);
-        break;
-      case Kind::face:
-        face();
-        break;
-      case Kind::line_3d:
-        line_3d();
-        break;
-      case Kind::dimension:
-        dimension();
-        break;
-      case Kind::polyline_2d:
-        polyline_2d(false);
-        break;
-      case Kind::spline_polyline:
-        polyline_2d(true);
-        break;
-      case Kind::polyline_3d:
-        polyline_3d();
-        break;
-      case Kind::mesh:
-        mesh();
-        break;
+      case Kind::sloped_line: line(kind); break;
+      case Kind::point: point(); break;
+      case Kind::circle: circle(); break;
+      case Kind::arc: arc(); break;
+      case Kind::text: text(); break;
+      case Kind::solid: quadrilateral("SOLID"); break;
+      case Kind::trace: quadrilateral("TRACE"); break;
+      case Kind::insert: insert(false); break;
+      case Kind::insert_with_attributes: insert(true); break;
+      case Kind::face: face(); break;
+      case Kind::line_3d: line_3d(); break;
+      case Kind::dimension: dimension(); break;
+      case Kind::polyline_2d: polyline_2d(false); break;
+      case Kind::spline_polyline: polyline_2d(true); break;
+      case Kind::polyline_3d: polyline_3d(); break;
+      case Kind::mesh: mesh(); break;
     }
   }
 
@@ -566,8 +512,7 @@ class DrawingWriter {
 
   void text() {
     static constexpr const char* WORDS[] = {
-        "KITCHEN",   "Section A-A", "SCALE 1:50", "N 45d E", "Existing wall to be removed",
-        "EL. +3.250"};
+        "KITCHEN", "Section A-A", "SCALE 1:50", "N 45d E", "Existing wall to be removed", "EL. +3.250"};
     begin("TEXT", random_.percent(50) ? "TEXT" : any_layer());
     double x = random_.coordinate(), y = random_.coordinate();
     sink_.point(10, x, y, random_.percent(80) ? 0.0 : random_.elevation());
@@ -696,8 +641,7 @@ class DrawingWriter {
     double x = random_.coordinate(), y = random_.coordinate(), z = random_.elevation();
     int vertices = random_.between(3, 20);
     for (int i = 0; i < vertices; ++i) {
-      vertex(layer, x + random_.offset(40.0), y + random_.offset(40.0), z + random_.offset(10.0),
-             32);
+      vertex(layer, x + random_.offset(40.0), y + random_.offset(40.0), z + random_.offset(10.0), 32);
     }
     sequence_end();
   }
@@ -712,8 +656,7 @@ class DrawingWriter {
     sink_.integer(72, n);
     double x = random_.coordinate(), y = random_.coordinate(), z = random_.elevation();
     for (int i = 0; i < m; ++i) {
-      for (int j = 0; j < n; ++j)
-        vertex("MESH", x + i * 2.0, y + j * 2.0, z + random_.offset(1.5), 64);
+      for (int j = 0; j < n; ++j) vertex("MESH", x + i * 2.0, y + j * 2.0, z + random_.offset(1.5), 64);
     }
     sequence_end();
   }

@@ -32,8 +32,7 @@ void append_little_endian(std::string& out, std::uint64_t bits, int bytes) {
 void append_integer(std::string& out, int value) {
   std::string digits;
   if (value < 0) digits.push_back('-');
-  append_unsigned(digits,
-                  static_cast<std::uint64_t>(value < 0 ? -static_cast<long long>(value) : value));
+  append_unsigned(digits, static_cast<std::uint64_t>(value < 0 ? -static_cast<long long>(value) : value));
   if (digits.size() < 6) out.append(6 - digits.size(), ' ');
   out.append(digits);
 }

@@ -29,10 +29,9 @@ TEST(ValueTypeTest, FollowsTheGroupCodeRanges) {
     ValueType type;
   };
   const Case cases[] = {
-      {0, ValueType::string},   {9, ValueType::string},   {10, ValueType::real},
-      {38, ValueType::real},    {59, ValueType::real},    {60, ValueType::integer},
-      {70, ValueType::integer}, {79, ValueType::integer}, {80, ValueType::string},
-      {209, ValueType::string}, {210, ValueType::real},   {239, ValueType::real},
+      {0, ValueType::string},   {9, ValueType::string},   {10, ValueType::real},    {38, ValueType::real},
+      {59, ValueType::real},    {60, ValueType::integer}, {70, ValueType::integer}, {79, ValueType::integer},
+      {80, ValueType::string},  {209, ValueType::string}, {210, ValueType::real},   {239, ValueType::real},
       {240, ValueType::string}, {255, ValueType::string},
   };
   for (const Case& c : cases) EXPECT_EQ(c.type, value_type(c.code)) << "code " << c.code;
@@ -81,8 +80,7 @@ TEST(AsciiSinkTest, RightJustifiesIntegersInSixColumns) {
 }
 
 TEST(AsciiSinkTest, WritesAPointAsThreeGroups) {
-  EXPECT_EQ(" 11\n1.5\n 21\n-2.0\n 31\n0.125\n",
-            ascii([](GroupSink& s) { s.point(11, 1.5, -2.0, 0.125); }));
+  EXPECT_EQ(" 11\n1.5\n 21\n-2.0\n 31\n0.125\n", ascii([](GroupSink& s) { s.point(11, 1.5, -2.0, 0.125); }));
 }
 
 TEST(AsciiSinkTest, EndsEveryLineWithCrLfWhenAsked) {
@@ -126,8 +124,7 @@ TEST(BinarySinkTest, WritesIntegersAsTwoBytesLittleEndian) {
 
 TEST(BinarySinkTest, WritesRealsAsEightBytesLittleEndian) {
   // 1.5 is 0x3FF8000000000000; -2.0 is 0xC000000000000000.
-  EXPECT_EQ(std::string("\x0a\0\0\0\0\0\0\xf8\x3f\xd2\0\0\0\0\0\0\0\xc0", 18),
-            binary([](GroupSink& s) {
+  EXPECT_EQ(std::string("\x0a\0\0\0\0\0\0\xf8\x3f\xd2\0\0\0\0\0\0\0\xc0", 18), binary([](GroupSink& s) {
               s.real(10, 1.5);
               s.real(210, -2.0);
             }));

@@ -25,8 +25,8 @@ constexpr std::uint8_t kRemoveEntityBit = 0x80;     // /E:one of kRemovableNames
 
 // Entity names that /E may remove, picked by the parameter's high nibble.
 inline constexpr const char* kRemovableNames[16] = {
-    "LINE",   "POLYLINE", "VERTEX", "SEQEND", "ENDBLK", "ENDSEC", "BLOCK",   "3DFACE",
-    "POINT",  "INSERT",   "TEXT",   "CIRCLE", "3DLINE", "SOLID",  "ATTRIB",  "DIMENSION"};
+    "LINE",  "POLYLINE", "VERTEX", "SEQEND", "ENDBLK", "ENDSEC", "BLOCK",  "3DFACE",
+    "POINT", "INSERT",   "TEXT",   "CIRCLE", "3DLINE", "SOLID",  "ATTRIB", "DIMENSION"};
 
 // The 22 bytes that open a binary drawing.
 inline std::string binary_sentinel() {

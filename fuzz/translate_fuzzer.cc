@@ -19,17 +19,20 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/output_checks.h"
 #include "run/console.h"
-#include "sections/parallel_entities.h"
-#include "tests/terminal_screen.h"
 #include "run/run_driver.h"
 #include "run/translation_log.h"
+#include "sections/parallel_entities.h"
 #include "stream/format.h"
+#include "tests/terminal_screen.h"
 
 namespace {
 
 // The folder of this process's runs: the TRANSLATE file, both outputs and
 // the log, nothing else.
 std::string run_dir;
+
+// The log, console and pause settings of every run, set up once.
+travo::RunEnvironment base_environment;
 
 std::tm fixed_time() {
   std::tm t{};
@@ -77,8 +80,7 @@ void remove_folders_of_ended_processes(const std::string& base) {
 
 void write_whole(const std::string& file, const std::string& data) {
   FILE* f = std::fopen(file.c_str(), "wb");
-  if (f == nullptr || std::fwrite(data.data(), 1, data.size(), f) != data.size() ||
-      std::fclose(f) != 0) {
+  if (f == nullptr || std::fwrite(data.data(), 1, data.size(), f) != data.size() || std::fclose(f) != 0) {
     violated("cannot write the TRANSLATE file", file);
   }
 }
@@ -96,8 +98,7 @@ std::string read_whole(const std::string& file) {
 
 // Fails unless the folder holds only the files a run may write.
 void check_folder() {
-  static const std::set<std::string> kAllowed = {".", "..", "in.dxf", "out.dxf", "out.del",
-                                                 "travo.log"};
+  static const std::set<std::string> kAllowed = {".", "..", "in.dxf", "out.dxf", "out.del", "travo.log"};
   DIR* dir = opendir(run_dir.c_str());
   if (dir == nullptr) violated("run folder gone", run_dir);
   while (dirent* entry = readdir(dir)) {
@@ -138,12 +139,14 @@ void check_line_ends(const std::string& file) {
   }
 }
 
-// One whole run with the console captured in `console`.
-int translate(const std::vector<const char*>& argv, std::string& console) {
-  travo::console_environment.capture = &console;
-  int status = travo::run_travo(static_cast<int>(argv.size()), argv.data());
-  travo::console_environment.capture = nullptr;
-  return status;
+// One whole run with the console captured in `console`, the ENTITIES
+// section shared out as `parallel` says.
+int translate(const std::vector<const char*>& argv, std::string& console,
+              const travo::ParallelSettings& parallel = travo::ParallelSettings()) {
+  travo::RunEnvironment environment = base_environment;
+  environment.console.capture = &console;
+  environment.parallel = parallel;
+  return travo::run_travo(static_cast<int>(argv.size()), argv.data(), environment);
 }
 
 // The console as the screen shows it once the run has ended.
@@ -159,16 +162,14 @@ std::string final_screen(const std::string& console) {
 void check_shared_run(const std::vector<const char*>& argv, std::size_t size, int status,
                       const std::string& console, const std::string& create,
                       const std::string& noncompatible) {
-  travo::ParallelSettings saved = travo::parallel_settings;
-  travo::parallel_settings.threads = 2;
-  travo::parallel_settings.chunk_bytes = 1 + size % 61;
-  travo::parallel_settings.least_bytes = 0;
+  travo::ParallelSettings parallel;
+  parallel.threads = 2;
+  parallel.chunk_bytes = 1 + size % 61;
+  parallel.least_bytes = 0;
   std::string shared_console;
-  int shared_status = translate(argv, shared_console);
-  travo::parallel_settings = saved;
+  int shared_status = translate(argv, shared_console, parallel);
   if (shared_status != status || read_whole(path("out.dxf")) != create ||
-      read_whole(path("out.del")) != noncompatible ||
-      final_screen(shared_console) != final_screen(console)) {
+      read_whole(path("out.del")) != noncompatible || final_screen(shared_console) != final_screen(console)) {
     violated("the run shared out among threads differs", shared_console);
   }
 }
@@ -181,11 +182,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   run_dir = base + "/" + kRunDirPrefix + std::to_string(getpid());
   remove_run_dir();
   if (mkdir(run_dir.c_str(), 0700) != 0) violated("cannot make the run folder", run_dir);
-  travo::log_environment.path = path("travo.log");
-  travo::log_environment.local_time = fixed_time;
-  travo::console_environment.retry_pause_ms = 0;
+  base_environment.log.path = path("travo.log");
+  base_environment.log.local_time = fixed_time;
+  base_environment.console.retry_pause_ms = 0;
   // Every status is drawn, so that the console does not depend on the clock.
-  travo::console_environment.status_interval_ms = 0;
+  base_environment.console.status_interval_ms = 0;
   std::atexit(remove_run_dir);
   return 0;
 }
@@ -205,8 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the reset before each run must make it give the same result.
   const std::string create = read_whole(out), noncompatible = read_whole(path("out.del"));
   std::string console_again;
-  if (translate(argv, console_again) != status || console_again != console ||
-      read_whole(out) != create || read_whole(path("out.del")) != noncompatible) {
+  if (translate(argv, console_again) != status || console_again != console || read_whole(out) != create ||
+      read_whole(path("out.del")) != noncompatible) {
     violated("a second run of the same input differs", console_again);
   }
   check_shared_run(argv, size, status, console, create, noncompatible);

@@ -175,9 +175,9 @@ class PtyRun {
 // is cleared, with the terminal's CR LF line ends.
 std::string expected_title_screen() {
   std::string box;
-  console_environment.capture = &box;
-  show_banner();
-  console_environment.capture = nullptr;
+  ConsoleEnvironment environment;
+  environment.capture = &box;
+  Console(environment).show_banner();
   std::string shown = "\x1b[H\x1b[2J";
   for (char c : box) shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return shown;
@@ -234,7 +234,8 @@ TEST(ConsolePty, NineKeysThenNotFoundThenFound) {
   run.type("out\r");
   EXPECT_EQ(0, exit_status(run.wait_exit())) << run.output();
   EXPECT_TRUE(file_exists(dir.file("out.DXF")));
-  EXPECT_NE(std::string::npos, read_file(dir.file("travo.log")).find("OUT.DXF . . translated from . . IN.DXF"));
+  EXPECT_NE(std::string::npos,
+            read_file(dir.file("travo.log")).find("OUT.DXF . . translated from . . IN.DXF"));
 }
 
 TEST(ConsolePty, FieldKeysMakeTheNames) {
@@ -257,12 +258,13 @@ TEST(ConsolePty, FieldKeysMakeTheNames) {
        "OUT.DXF . . translated from . . IN.DXF", create_out},
       {"Enter on an empty translate field", "\r", "out\r", ".DXF", "out.DXF",
        "OUT.DXF . . translated from . . .DXF", create_out},
-      {"Enter on an empty create field", "in\r", "\r", "in.dxf", ".DXF", ".DXF . . translated from . . IN.DXF",
-       kCreatePrompt.substr(1) + "        .DXF"},
+      {"Enter on an empty create field", "in\r", "\r", "in.dxf", ".DXF",
+       ".DXF . . translated from . . IN.DXF", kCreatePrompt.substr(1) + "        .DXF"},
       {"LF ends a field too", "in\n", "out\n", "in.dxf", "out.DXF", "OUT.DXF . . translated from . . IN.DXF",
        create_out},
       {"unwritable CREATE name", "in\r", "no/out\r", "in.dxf", "REL_9.DXF",
-       "REL_9.DXF . . translated from . . IN.DXF", "                         creating DXF file: REL_9   .DXF"},
+       "REL_9.DXF . . translated from . . IN.DXF",
+       "                         creating DXF file: REL_9   .DXF"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -389,7 +391,8 @@ std::pair<int, std::string> run_with_pipes(const TempDir& dir, const std::string
   close(in[1]);
   std::string shown;
   char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    shown.append(buffer, static_cast<std::size_t>(n));
   close(out[0]);
   int status;
   waitpid(pid, &status, 0);

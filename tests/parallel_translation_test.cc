@@ -17,18 +17,6 @@ namespace {
 
 const std::string kCorpus = TRAVO_CORPUS_DIR;
 
-// Sets how the ENTITIES section is shared out for the scope's lifetime.
-class ParallelScope {
- public:
-  explicit ParallelScope(const ParallelSettings& settings) : saved_(parallel_settings) {
-    parallel_settings = settings;
-  }
-  ~ParallelScope() { parallel_settings = saved_; }
-
- private:
-  ParallelSettings saved_;
-};
-
 ParallelSettings without_threads() {
   ParallelSettings settings;
   settings.least_bytes = UINT64_MAX;
@@ -52,8 +40,7 @@ std::string final_screen(const std::string& console) {
 
 RunResult translate_with(const std::string& drawing, const std::vector<std::string>& switches,
                          const ParallelSettings& settings) {
-  ParallelScope scope(settings);
-  return translate_text(drawing, switches);
+  return translate_text(drawing, switches, settings);
 }
 
 // Chunk lengths from a few lines (an entity start guessed at almost every
@@ -89,8 +76,8 @@ TEST(ParallelTranslation, CorpusDrawingsTranslateAsAlone) {
 
 // A section with the entity kinds and layouts that put chunks to the test.
 std::string entities_section(const std::string& body) {
-  return groups({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1006", "0", "ENDSEC",
-                 "0", "SECTION", "2", "ENTITIES"}) +
+  return groups({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1006", "0", "ENDSEC", "0", "SECTION",
+                 "2", "ENTITIES"}) +
          body + groups({"0", "ENDSEC", "0", "EOF"});
 }
 
@@ -100,29 +87,28 @@ std::string repeated(const std::string& unit, int count) {
   return text;
 }
 
-const std::string kLine = groups({"0", "LINE", "8", "0", "10", "1.0", "20", "2.0", "30", "3.0",
-                                  "11", "4.0", "21", "5.0", "31", "3.0"});
-const std::string kSlopedLine = groups({"0", "LINE", "5", "2A", "8", "0", "10", "1.0", "20", "2.0",
-                                        "30", "3.0", "11", "4.0", "21", "5.0", "31", "6.0"});
-const std::string kCircle = groups({"0", "CIRCLE", "8", "0", "10", "1.5", "20", "2.5", "30", "0.5",
-                                    "40", "7.25", "210", "0.0", "220", "0.0", "230", "1.0"});
+const std::string kLine = groups(
+    {"0", "LINE", "8", "0", "10", "1.0", "20", "2.0", "30", "3.0", "11", "4.0", "21", "5.0", "31", "3.0"});
+const std::string kSlopedLine = groups({"0", "LINE", "5", "2A", "8", "0", "10", "1.0", "20", "2.0", "30",
+                                        "3.0", "11", "4.0", "21", "5.0", "31", "6.0"});
+const std::string kCircle = groups({"0", "CIRCLE", "8", "0", "10", "1.5", "20", "2.5", "30", "0.5", "40",
+                                    "7.25", "210", "0.0", "220", "0.0", "230", "1.0"});
 const std::string kVertex = groups({"0", "VERTEX", "8", "0", "10", "1.0", "20", "2.0", "30", "0.0"});
-const std::string k2dPolyline = groups({"0", "POLYLINE", "8", "0", "66", "1"}) + repeated(kVertex, 3) +
-                                groups({"0", "SEQEND", "8", "0"});
-const std::string k3dPolyline = groups({"0", "POLYLINE", "8", "0", "66", "1", "70", "9"}) +
-                                repeated(groups({"0", "VERTEX", "8", "0", "10", "1.0", "20", "2.0", "30",
-                                                 "3.0", "70", "32"}),
-                                         4) +
-                                groups({"0", "SEQEND", "8", "0"});
-const std::string kMesh = groups({"0", "POLYLINE", "8", "0", "66", "1", "70", "16", "71", "2", "72", "3"}) +
-                          repeated(groups({"0", "VERTEX", "8", "0", "10", "1.0", "20", "2.0", "30", "3.0",
-                                           "70", "64"}),
-                                   6) +
-                          groups({"0", "SEQEND", "8", "0"});
-const std::string kRejectedPolyline = groups({"0", "POLYLINE", "8", "0", "66", "1", "70", "9", "210", "0.0",
-                                              "220", "1.0", "230", "0.0"}) +
-                                      repeated(kVertex, 2) + groups({"0", "SEQEND", "8", "0"});
-const std::string kMixture = kLine + kSlopedLine + kCircle + k2dPolyline + k3dPolyline + kMesh + kRejectedPolyline;
+const std::string k2dPolyline =
+    groups({"0", "POLYLINE", "8", "0", "66", "1"}) + repeated(kVertex, 3) + groups({"0", "SEQEND", "8", "0"});
+const std::string k3dPolyline =
+    groups({"0", "POLYLINE", "8", "0", "66", "1", "70", "9"}) +
+    repeated(groups({"0", "VERTEX", "8", "0", "10", "1.0", "20", "2.0", "30", "3.0", "70", "32"}), 4) +
+    groups({"0", "SEQEND", "8", "0"});
+const std::string kMesh =
+    groups({"0", "POLYLINE", "8", "0", "66", "1", "70", "16", "71", "2", "72", "3"}) +
+    repeated(groups({"0", "VERTEX", "8", "0", "10", "1.0", "20", "2.0", "30", "3.0", "70", "64"}), 6) +
+    groups({"0", "SEQEND", "8", "0"});
+const std::string kRejectedPolyline =
+    groups({"0", "POLYLINE", "8", "0", "66", "1", "70", "9", "210", "0.0", "220", "1.0", "230", "0.0"}) +
+    repeated(kVertex, 2) + groups({"0", "SEQEND", "8", "0"});
+const std::string kMixture =
+    kLine + kSlopedLine + kCircle + k2dPolyline + k3dPolyline + kMesh + kRejectedPolyline;
 
 TEST(ParallelTranslation, MixedEntitiesTranslateAsAlone) {
   std::string drawing = entities_section(repeated(kMixture, 40));
@@ -174,14 +160,17 @@ TEST(ParallelTranslation, StretchesTheRunMustTranslateItselfGiveTheSameResult) {
       {"a long entity name", entities_section(before + long_name + after), true},
       {"an invalid group code", entities_section(before + "x1\n0\n" + after), false},
       {"too many mesh vertices",
-       entities_section(before + groups({"0", "POLYLINE", "66", "1", "70", "16", "71", "40", "72", "40"}) +
-                        repeated(groups({"0", "VERTEX", "10", "1.0", "20", "2.0", "30", "3.0", "70", "64"}), 1100) +
-                        groups({"0", "SEQEND"}) + after),
+       entities_section(
+           before + groups({"0", "POLYLINE", "66", "1", "70", "16", "71", "40", "72", "40"}) +
+           repeated(groups({"0", "VERTEX", "10", "1.0", "20", "2.0", "30", "3.0", "70", "64"}), 1100) +
+           groups({"0", "SEQEND"}) + after),
        true},
-      {"a cut drawing", entities_section(before + after).substr(0, entities_section(before).size() - 7), false},
+      {"a cut drawing", entities_section(before + after).substr(0, entities_section(before).size() - 7),
+       false},
       {"a Ctrl-Z", entities_section(before + "\x1a" + after), false},
-      {"no section end", entities_section(before + after).substr(0, entities_section(before + after).size() -
-                                                                        section_end.size()),
+      {"no section end",
+       entities_section(before + after)
+           .substr(0, entities_section(before + after).size() - section_end.size()),
        true},
   };
   for (const Case& c : cases) {

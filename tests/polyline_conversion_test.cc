@@ -18,13 +18,15 @@ std::string fixed(double v) {
 }
 
 std::string vertex(double x, double y, double z, int flags = -1) {
-  std::vector<std::string> g = {"0", "VERTEX", "5", "AA", "8", "0", "10", fixed(x), "20", fixed(y), "30", fixed(z)};
+  std::vector<std::string> g = {"0",  "VERTEX", "5",  "AA",     "8",  "0",
+                                "10", fixed(x), "20", fixed(y), "30", fixed(z)};
   if (flags >= 0) g.insert(g.end(), {"70", std::to_string(flags)});
   return groups(g);
 }
 
 std::string polyline(int flags, std::vector<std::string> extra = {}) {
-  std::vector<std::string> g = {"0", "POLYLINE", "5", "F0", "8", "SKIN", "66", "1", "70", std::to_string(flags)};
+  std::vector<std::string> g = {"0",    "POLYLINE", "5", "F0", "8",
+                                "SKIN", "66",       "1", "70", std::to_string(flags)};
   g.insert(g.end(), extra.begin(), extra.end());
   return groups(g);
 }
@@ -42,8 +44,8 @@ TEST(PolylineTo3dLines, ChainsRetainedVertices) {
   const BodyCase cases[] = {
       {"open", polyline(8) + v(A) + v(B) + v(C) + kSeqend, line3d(A, B) + line3d(B, C), ""},
       {"closed", polyline(9) + v(A) + v(B) + v(C) + kSeqend, line3d(A, B) + line3d(B, C) + line3d(C, A), ""},
-      {"spline-fit passes over control points", polyline(12) + v(X, 16) + v(A, 8) + v(B, 8) + v(X, 16) + kSeqend,
-       line3d(A, B), ""},
+      {"spline-fit passes over control points",
+       polyline(12) + v(X, 16) + v(A, 8) + v(B, 8) + v(X, 16) + kSeqend, line3d(A, B), ""},
       {"without spline bit control points count", polyline(8) + v(A, 16) + v(B) + kSeqend, line3d(A, B), ""},
       {"one vertex, closed", polyline(9) + v(A) + kSeqend, line3d(A, A), ""},
       {"one vertex, open", polyline(8) + v(A) + kSeqend, "", ""},
@@ -59,9 +61,13 @@ TEST(PolylineTo3dLines, ChainsRetainedVertices) {
 
 TEST(PolylineTo3dLines, OtherEntityInsideGoesToNoncompatibleFile) {
   const double A[3] = {0, 0, 0}, B[3] = {1, 0, 1};
-  BodyCase c = {"stray entity", polyline(8) + vertex(A[0], A[1], A[2]) + groups({"0", "TEXT", "1", "X"}) +
-                                    vertex(B[0], B[1], B[2]) + kSeqend,
-                line3d(A, B), "TEXT\n  1\nX\n", {}, true};
+  BodyCase c = {"stray entity",
+                polyline(8) + vertex(A[0], A[1], A[2]) + groups({"0", "TEXT", "1", "X"}) +
+                    vertex(B[0], B[1], B[2]) + kSeqend,
+                line3d(A, B),
+                "TEXT\n  1\nX\n",
+                {},
+                true};
   expect_body_translation("ENTITIES", c);
   RunResult binary = translate_text(to_binary(drawing("ENTITIES", c.input)), {"/C"});
   EXPECT_EQ(2, binary.status);
@@ -129,7 +135,8 @@ TEST(MeshTo3dFaces, StoreLimit) {
   RunResult full = translate_text(drawing("ENTITIES", mesh(16, 32, 32, 1024)), {"/C"});
   EXPECT_EQ(0, full.status);
   std::size_t written = 0;
-  for (std::size_t at = full.create.find("3DFACE"); at != std::string::npos; at = full.create.find("3DFACE", at + 1)) {
+  for (std::size_t at = full.create.find("3DFACE"); at != std::string::npos;
+       at = full.create.find("3DFACE", at + 1)) {
     ++written;
   }
   EXPECT_EQ(31u * 31u, written);
@@ -153,22 +160,23 @@ TEST(SplineReduction, Release26KeepsTheFrame) {
     std::string v = vertex(k, k, 3.5, control ? 16 : 8);
     input += v;
     if (control) {
-      expected += groups({"0", "VERTEX", "5", "AA", "8", "0", "10", fixed(k), "20", fixed(k), "38", "3.5000", "70",
-                          "16"});
+      expected += groups(
+          {"0", "VERTEX", "5", "AA", "8", "0", "10", fixed(k), "20", fixed(k), "38", "3.5000", "70", "16"});
     }
   }
-  input += groups({"0", "VERTEX", "10", "1.0000"});  // no flags: not written
+  input += groups({"0", "VERTEX", "10", "1.0000"});     // no flags: not written
   input += groups({"0", "TEXT", "5", "T1", "1", "X"});  // kept whole in the non-compatible file
   input += kSeqend;
   expected += groups({"0", "SEQEND", "8", "SKIN"});
-  expect_body_translation("ENTITIES", {"spline-fit to frame", input, expected, groups({"0", "TEXT", "5", "T1", "1", "X"}),
-                                       {"/V26"}});
+  expect_body_translation(
+      "ENTITIES",
+      {"spline-fit to frame", input, expected, groups({"0", "TEXT", "5", "T1", "1", "X"}), {"/V26"}});
 
   // For Release 9 the same polyline passes with all its vertices.
   RunResult r9 = translate_text(drawing("ENTITIES", polyline(5) + vertex(1, 1, 1, 8) + kSeqend), {"/C"});
   EXPECT_EQ(drawing("ENTITIES", groups({"0", "POLYLINE", "8", "SKIN", "66", "1", "70", "5"}) +
-                                    groups({"0", "VERTEX", "8", "0", "10", "1.0000", "20", "1.0000", "38", "1.0000",
-                                            "70", "8"}) +
+                                    groups({"0", "VERTEX", "8", "0", "10", "1.0000", "20", "1.0000", "38",
+                                            "1.0000", "70", "8"}) +
                                     groups({"0", "SEQEND", "8", "SKIN"})),
             r9.create);
 }
@@ -179,9 +187,10 @@ TEST(PolylineTranslation, StrictUcsAfterFlagsKeepsPolylineWhole) {
   std::string after = polyline(0) + vertex(2, 2, 2) + kSeqend;
   RunResult r = translate_text(drawing("ENTITIES", body + after), {"/C", "/UCS"});
   EXPECT_EQ(drawing("ENTITIES", body), r.noncompatible);
-  EXPECT_EQ(drawing("ENTITIES", groups({"0", "POLYLINE", "8", "SKIN", "66", "1", "70", "0"}) +
-                                    groups({"0", "VERTEX", "8", "0", "10", "2.0000", "20", "2.0000", "38", "2.0000"}) +
-                                    groups({"0", "SEQEND", "8", "SKIN"})),
+  EXPECT_EQ(drawing("ENTITIES",
+                    groups({"0", "POLYLINE", "8", "SKIN", "66", "1", "70", "0"}) +
+                        groups({"0", "VERTEX", "8", "0", "10", "2.0000", "20", "2.0000", "38", "2.0000"}) +
+                        groups({"0", "SEQEND", "8", "SKIN"})),
             r.create);
 }
 

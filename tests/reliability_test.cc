@@ -3,12 +3,12 @@
 // reported as a stop, and an output that cannot be written in full never
 // passes as a completed translation.
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,7 +37,7 @@ std::set<std::string> files_in(const std::string& folder) {
 
 struct CheckedRun {
   RunResult result;
-  std::set<std::string> files;    // what the folder holds after the run
+  std::set<std::string> files;       // what the folder holds after the run
   bool translate_unchanged = false;  // same bytes and same modification time
 };
 
@@ -47,7 +47,8 @@ CheckedRun run_checked(const std::string& input, const std::vector<std::string>&
   TempDir dir;
   const std::string in = dir.file("in.dxf");
   write_file(in, input);
-  struct stat before {}, after {};
+  struct stat before {
+  }, after{};
   stat(in.c_str(), &before);
   std::vector<std::string> args = {"in.dxf", "out.dxf"};
   args.insert(args.end(), switches.begin(), switches.end());
@@ -60,9 +61,7 @@ CheckedRun run_checked(const std::string& input, const std::vector<std::string>&
   return run;
 }
 
-bool contains(const std::string& text, std::string_view part) {
-  return text.find(part) != std::string::npos;
-}
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 // A run ends in one of three ways, and the console says which.
 void expect_sane_end(const RunResult& r) {
@@ -81,7 +80,8 @@ std::string sample() { return read_file(std::string(TRAVO_SAMPLE_DIR) + "/house.
 std::string many_lines(int lines) {
   std::string text = "  0\nSECTION\n  2\nENTITIES\n";
   for (int i = 0; i < lines; ++i) {
-    text += "  0\nLINE\n  8\nWALLS\n 10\n" + std::to_string(i) + ".5\n 20\n1.25\n 30\n0.0\n"
+    text += "  0\nLINE\n  8\nWALLS\n 10\n" + std::to_string(i) +
+            ".5\n 20\n1.25\n 30\n0.0\n"
             " 11\n2.5\n 21\n3.5\n 31\n7.0\n";
   }
   return text + "  0\nENDSEC\n  0\nEOF\n";
@@ -106,8 +106,8 @@ TEST(FuzzFindings, EveryKeptInputEndsSanely) {
     expect_sane_end(run.result);
     EXPECT_TRUE(run.result.crlf_ok);
     if (run.result.status == 0) {
-      bool long_line = !decoded.translate_file.starts_with(kBinarySentinel) &&
-                       fuzz::has_long_line(decoded.translate_file);
+      bool long_line =
+          !decoded.translate_file.starts_with(kBinarySentinel) && fuzz::has_long_line(decoded.translate_file);
       const char* fault = fuzz::complete_create_fault(run.result.create, "\n", long_line);
       EXPECT_EQ(nullptr, fault) << fault << "\n" << run.result.create;
     }
@@ -129,7 +129,8 @@ TEST(FuzzFindings, TranslateAsTheyMust) {
   const std::vector<FoundCase> cases = {
       // Without /G a group -1 is diverted, since -1 is then the diverted code.
       {"a group -1 in TABLES is a group like any other",
-       "  0\nSECTION\n  2\nTABLES\n -1\nX\n  0\nENDSEC\n  0\nEOF\n", {"/G:62"},
+       "  0\nSECTION\n  2\nTABLES\n -1\nX\n  0\nENDSEC\n  0\nEOF\n",
+       {"/G:62"},
        "  0\nSECTION\n  2\nTABLES\n -1\nX\n  0\nENDSEC\n  0\nEOF\n"},
   };
   for (const FoundCase& c : cases) {
@@ -185,14 +186,17 @@ struct WriteFailureCase {
   const char* full_file;  // the output name linked to /dev/full
   int lines;              // LINEs of the drawing: few fit the buffers, many do not
   std::vector<std::string> switches;
-  const char* error;      // the stop's message, or nullptr for a completed run
+  const char* error;  // the stop's message, or nullptr for a completed run
 };
 
 const std::vector<WriteFailureCase> kWriteFailures = {
     {"CREATE file full at its close", "out.dxf", 3, {}, "Cannot write CREATE file"},
     {"CREATE file full while translating", "out.dxf", 20000, {}, "Cannot write CREATE file"},
     {"non-compatible file full at its close", "out.del", 3, {}, "Cannot write non-compatible file"},
-    {"non-compatible file full while translating", "out.del", 20000, {"/UCS"},
+    {"non-compatible file full while translating",
+     "out.del",
+     20000,
+     {"/UCS"},
      "Cannot write non-compatible file"},
     {"no non-compatible file with /D", "out.del", 20000, {"/D"}, nullptr},
 };
@@ -241,8 +245,9 @@ TEST(WriteFailure, UnopenableNoncompatibleFileStopsBeforeTranslating) {
   ASSERT_EQ(0, mkdir(dir.file("out.del").c_str(), 0755));
   RunResult r = run_in(dir, {"in.dxf", "out.dxf"}, dir.file("out.dxf"), dir.file("none"));
   EXPECT_EQ(2, r.status);
-  EXPECT_TRUE(contains(r.console, "\nERROR - Cannot access non-compatible file\n"
-                                  "WARNING: NEW DXF FILE INCOMPLETE!\n"));
+  EXPECT_TRUE(contains(r.console,
+                       "\nERROR - Cannot access non-compatible file\n"
+                       "WARNING: NEW DXF FILE INCOMPLETE!\n"));
   // Only the remark reached the CREATE file: no section was translated.
   EXPECT_EQ("999\nRelease 9 compatible DXF file generated by TRAVO v1.1\n", r.create);
 }
@@ -252,7 +257,8 @@ TEST(WriteFailure, OutputWhoseReaderIsGoneStops) {
   int ends[2];
   ASSERT_EQ(0, pipe(ends));
   close(ends[0]);
-  struct sigaction ignore {}, saved {};
+  struct sigaction ignore {
+  }, saved{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &saved);
   TempDir dir;
@@ -289,7 +295,8 @@ TEST(WriteFailure, FileSystemThatFillsUpStops) {
   TinyFileSystem small(dir.file("small"));
   if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
   write_file(dir.file("in.dxf"), many_lines(5000));
-  RunResult r = run_in(dir, {"in.dxf", "small/out.dxf"}, dir.file("small/out.dxf"), dir.file("small/out.del"));
+  RunResult r =
+      run_in(dir, {"in.dxf", "small/out.dxf"}, dir.file("small/out.dxf"), dir.file("small/out.del"));
   EXPECT_EQ(2, r.status);
   EXPECT_TRUE(contains(r.console, "\nERROR - Cannot write CREATE file\nWARNING: NEW DXF FILE INCOMPLETE!\n"))
       << r.console;
@@ -336,8 +343,8 @@ BinaryRun run_binary(const TempDir& dir, const std::vector<std::string>& args, i
 
 struct BinaryStopCase {
   const char* name;
-  const char* link_name;   // linked to /dev/full, or nullptr
-  const char* folder_name; // made a folder so that it cannot be opened, or nullptr
+  const char* link_name;    // linked to /dev/full, or nullptr
+  const char* folder_name;  // made a folder so that it cannot be opened, or nullptr
   int status;
   const char* error;
 };
@@ -393,8 +400,8 @@ struct MemoryCase {
 };
 
 // Writes `head`, then `count` copies of `unit`, then `tail`.
-void write_repeated(const std::string& path, std::string_view head, std::string_view unit,
-                    long count, std::string_view tail) {
+void write_repeated(const std::string& path, std::string_view head, std::string_view unit, long count,
+                    std::string_view tail) {
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(nullptr, f);
   std::string block;
@@ -428,9 +435,10 @@ const std::vector<MemoryCase> kMemoryCases = {
      }},
     {"a mesh with huge M and N",
      [](const std::string& p) {
-       write_repeated(p, "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n49\n 71\n32767\n 72\n32767\n",
-                      "  0\nVERTEX\n  8\n0\n 10\n1.0\n 20\n2.0\n 30\n3.0\n 70\n64\n", 1024,
-                      "  0\nSEQEND\n  0\nENDSEC\n  0\nEOF\n");
+       write_repeated(
+           p, "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n49\n 71\n32767\n 72\n32767\n",
+           "  0\nVERTEX\n  8\n0\n 10\n1.0\n 20\n2.0\n 30\n3.0\n 70\n64\n", 1024,
+           "  0\nSEQEND\n  0\nENDSEC\n  0\nEOF\n");
      }},
     {"a 3D polyline of two million vertices",
      [](const std::string& p) {
@@ -446,9 +454,10 @@ const std::vector<MemoryCase> kMemoryCases = {
      }},
     {"a mesh of more vertices than the store holds",
      [](const std::string& p) {
-       write_repeated(p, "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n16\n 71\n2000\n 72\n2000\n",
-                      "  0\nVERTEX\n  8\n0\n 10\n1.0\n 20\n2.0\n 30\n3.0\n 70\n64\n", 2000000,
-                      "  0\nSEQEND\n  0\nENDSEC\n  0\nEOF\n");
+       write_repeated(
+           p, "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n16\n 71\n2000\n 72\n2000\n",
+           "  0\nVERTEX\n  8\n0\n 10\n1.0\n 20\n2.0\n 30\n3.0\n 70\n64\n", 2000000,
+           "  0\nSEQEND\n  0\nENDSEC\n  0\nEOF\n");
      }},
 };
 

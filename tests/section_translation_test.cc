@@ -16,8 +16,8 @@ TEST(HeaderFilter, StripsVariablesAndPointZ) {
   const std::string extmin = groups({"9", "$EXTMIN", "10", "1.0000", "20", "2.0000", "30", "3.0000"});
   const std::string extmin_out = groups({"9", "$EXTMIN", "10", "1.0000", "20", "2.0000"});
   const std::string viewdir = groups({"9", "$VIEWDIR", "10", "0.0000", "20", "0.0000", "30", "1.0000"});
-  const std::string r26_only = groups({"9", "$SPLFRAME", "70", "0", "9", "$SPLINESEGS", "70", "8", "9", "$ATTDIA",
-                                       "70", "0", "9", "$ATTREQ", "70", "1"});
+  const std::string r26_only = groups({"9", "$SPLFRAME", "70", "0", "9", "$SPLINESEGS", "70", "8", "9",
+                                       "$ATTDIA", "70", "0", "9", "$ATTREQ", "70", "1"});
   const BodyCase cases[] = {
       {"kept variable loses its Z", extmin, extmin_out, ""},
       {"viewdir keeps its Z, the next variable does not", viewdir + extmin, viewdir + extmin_out, ""},
@@ -49,7 +49,8 @@ TEST(TablesFilter, RemovedTablesMoveWithTheirGroupZeroLines) {
   const std::string vport = table("VPORT", groups({"0", "VPORT", "2", "*ACTIVE", "70", "0", "40", "9.0000"}));
   const std::string ltype = table("LTYPE", groups({"0", "LTYPE", "2", "CONTINUOUS", "70", "0"}));
   // A layer whose name begins like a table marker is only a name.
-  const std::string layer = table("LAYER", groups({"0", "LAYER", "2", "TABLEWARE", "70", "0", "2", "ENDSEC"}));
+  const std::string layer =
+      table("LAYER", groups({"0", "LAYER", "2", "TABLEWARE", "70", "0", "2", "ENDSEC"}));
   const std::string view = table("VIEW");
   const std::string ucs = table("UCS", groups({"0", "UCS", "2", "ENDTAB", "70", "0"}));
   // The filter moves everything after a table's "  0" line; its own "  0"
@@ -73,26 +74,28 @@ TEST(TablesFilter, SectionEndingInsideRemovedTable) {
     RunResult r = translate_text(binary ? to_binary(input) : input, {"/C"});
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("  0\nSECTION\n  2\nTABLES\n  0\nENDSEC\n  0\nEOF\n", r.create);
-    EXPECT_EQ("  0\nSECTION\n  2\nTABLES\n  0\n" + open_view.substr(4) + "  0\nENDSEC\n  0\nEOF\n", r.noncompatible);
+    EXPECT_EQ("  0\nSECTION\n  2\nTABLES\n  0\n" + open_view.substr(4) + "  0\nENDSEC\n  0\nEOF\n",
+              r.noncompatible);
   }
 }
 
 TEST(BlocksSection, BlocksKeepTheirFrameAndTranslateTheirBodies) {
-  const std::string block = groups({"0", "BLOCK", "5", "B1", "8", "0", "2", "DOOR", "70", "0", "10", "1.0000", "20",
-                                    "2.0000", "30", "3.0000"});
-  const std::string block_out =
-      groups({"0", "BLOCK", "8", "0", "2", "DOOR", "70", "0", "10", "1.0000", "20", "2.0000", "38", "3.0000"});
+  const std::string block = groups({"0", "BLOCK", "5", "B1", "8", "0", "2", "DOOR", "70", "0", "10", "1.0000",
+                                    "20", "2.0000", "30", "3.0000"});
+  const std::string block_out = groups(
+      {"0", "BLOCK", "8", "0", "2", "DOOR", "70", "0", "10", "1.0000", "20", "2.0000", "38", "3.0000"});
   const std::string endblk = groups({"0", "ENDBLK", "5", "B2", "8", "0"});
   const std::string endblk_out = groups({"0", "ENDBLK", "8", "0"});
-  const std::string circle = groups({"0", "CIRCLE", "5", "C", "10", "0.0000", "30", "1.0000", "40", "1.0000"});
+  const std::string circle =
+      groups({"0", "CIRCLE", "5", "C", "10", "0.0000", "30", "1.0000", "40", "1.0000"});
   const std::string circle_out = groups({"0", "CIRCLE", "10", "0.0000", "38", "1.0000", "40", "1.0000"});
   const std::string unknown = groups({"0", "SPLINE", "5", "S", "70", "8"});
   const std::string poly3d = groups({"0", "POLYLINE", "8", "0", "66", "1", "70", "8"}) +
                              groups({"0", "VERTEX", "10", "0.0000", "20", "0.0000", "30", "0.0000"}) +
                              groups({"0", "VERTEX", "10", "1.0000", "20", "1.0000", "30", "1.0000"}) +
                              groups({"0", "SEQEND"});
-  const std::string line3d = groups({"0", "3DLINE", "8", "0", "10", "0.0000", "20", "0.0000", "30", "0.0000", "11",
-                                     "1.0000", "21", "1.0000", "31", "1.0000"});
+  const std::string line3d = groups({"0", "3DLINE", "8", "0", "10", "0.0000", "20", "0.0000", "30", "0.0000",
+                                     "11", "1.0000", "21", "1.0000", "31", "1.0000"});
   const BodyCase cases[] = {
       {"no blocks", "", "", ""},
       {"empty block", block + endblk, block_out + endblk_out, ""},
@@ -101,16 +104,22 @@ TEST(BlocksSection, BlocksKeepTheirFrameAndTranslateTheirBodies) {
       {"group 0 between blocks moves whole", unknown + block + endblk, block_out + endblk_out, unknown},
       {"extrusion under /UCS leaves the rest of the marker out",
        groups({"0", "BLOCK", "2", "B", "210", "0.0000", "10", "1.0000"}) + endblk,
-       groups({"0", "BLOCK", "2", "B"}) + endblk_out, "", {"/UCS"}},
-      {"/E:ENDBLK: the block ends at the section's end", block + circle + endblk, block_out + circle_out,
-       endblk, {"/E:ENDBLK"}},
+       groups({"0", "BLOCK", "2", "B"}) + endblk_out,
+       "",
+       {"/UCS"}},
+      {"/E:ENDBLK: the block ends at the section's end",
+       block + circle + endblk,
+       block_out + circle_out,
+       endblk,
+       {"/E:ENDBLK"}},
   };
   for (const BodyCase& c : cases) expect_body_translation("BLOCKS", c);
 }
 
 TEST(SectionDriver, FramesCommentsAndUnknownSections) {
   const std::string point = groups({"0", "POINT", "10", "1.0000"});
-  const std::string classes = "  0\nSECTION\n  2\nCLASSES\n" + groups({"0", "CLASS", "1", "X"}) + "  0\nENDSEC\n";
+  const std::string classes =
+      "  0\nSECTION\n  2\nCLASSES\n" + groups({"0", "CLASS", "1", "X"}) + "  0\nENDSEC\n";
   struct Case {
     const char* name;
     std::string input;
@@ -120,9 +129,11 @@ TEST(SectionDriver, FramesCommentsAndUnknownSections) {
   const Case cases[] = {
       {"only EOF", "  0\nEOF\n", "  0\nEOF\n", "  0\nEOF\n"},
       {"comments before the first section", "999\nmade by hand\n" + section("ENTITIES", point) + "  0\nEOF\n",
-       section("ENTITIES", point) + "  0\nEOF\n", "999\nmade by hand\n" + section("ENTITIES", "") + "  0\nEOF\n"},
+       section("ENTITIES", point) + "  0\nEOF\n",
+       "999\nmade by hand\n" + section("ENTITIES", "") + "  0\nEOF\n"},
       {"name with trailing blanks", "  0\nSECTION\n  2\nHEADER  \n  0\nENDSEC\n  0\nEOF",
-       "  0\nSECTION\n  2\nHEADER  \n  0\nENDSEC\n  0\nEOF", "  0\nSECTION\n  2\nHEADER  \n  0\nENDSEC\n  0\nEOF\n"},
+       "  0\nSECTION\n  2\nHEADER  \n  0\nENDSEC\n  0\nEOF",
+       "  0\nSECTION\n  2\nHEADER  \n  0\nENDSEC\n  0\nEOF\n"},
       {"unknown section moves whole", classes + section("ENTITIES", point) + "  0\nEOF\n",
        section("ENTITIES", point) + "  0\nEOF\n", classes + section("ENTITIES", "") + "  0\nEOF\n"},
   };
@@ -135,7 +146,8 @@ TEST(SectionDriver, FramesCommentsAndUnknownSections) {
 }
 
 TEST(SectionDriver, EndsecRemovedReadsToTheEnd) {
-  RunResult r = translate_text(drawing("ENTITIES", groups({"0", "POINT", "10", "1.0000"})), {"/C", "/E:ENDSEC"});
+  RunResult r =
+      translate_text(drawing("ENTITIES", groups({"0", "POINT", "10", "1.0000"})), {"/C", "/E:ENDSEC"});
   EXPECT_EQ(2, r.status);
   EXPECT_NE(std::string::npos, r.console.find("ERROR - UNEXPECTED END OF FILE"));
 }

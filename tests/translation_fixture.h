@@ -39,8 +39,9 @@ inline void expect_body_translation(const std::string& name, const BodyCase& c) 
   switches.push_back("/C");
   std::string input = drawing(name, c.input);
   std::string create = drawing(name, c.create);
-  std::string noncompatible = name == "TABLES" ? "  0\nSECTION\n  2\nTABLES\n" + c.noncompatible + "ENDSEC\n  0\nEOF\n"
-                                               : drawing(name, c.noncompatible);
+  std::string noncompatible = name == "TABLES"
+                                  ? "  0\nSECTION\n  2\nTABLES\n" + c.noncompatible + "ENDSEC\n  0\nEOF\n"
+                                  : drawing(name, c.noncompatible);
   for (bool binary : {false, true}) {
     if (binary && c.ascii_only) continue;
     RunResult r = translate_text(binary ? to_binary(input) : input, switches);

@@ -14,9 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "run/console.h"
 #include "run/run_driver.h"
-#include "run/translation_log.h"
 
 namespace travo::test {
 namespace {
@@ -97,20 +95,21 @@ bool file_exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-RunResult run_in(const TempDir& dir, const std::vector<std::string>& args,
-                 const std::string& create_path, const std::string& noncompatible_path) {
+RunResult run_in(const TempDir& dir, const std::vector<std::string>& args, const std::string& create_path,
+                 const std::string& noncompatible_path, const ParallelSettings& parallel) {
   RunResult result;
   std::vector<const char*> argv = {"travo"};
   for (const std::string& a : args) argv.push_back(a.c_str());
-  console_environment.capture = &result.console;
-  console_environment.retry_pause_ms = 0;
-  log_environment.path = "travo.log";
-  log_environment.local_time = fixed_time;
+  RunEnvironment environment;
+  environment.console.capture = &result.console;
+  environment.console.retry_pause_ms = 0;
+  environment.log.path = "travo.log";
+  environment.log.local_time = fixed_time;
+  environment.parallel = parallel;
   {
     WorkingDirectory cwd(dir.path());
-    result.status = run_travo(static_cast<int>(argv.size()), argv.data());
+    result.status = run_travo(static_cast<int>(argv.size()), argv.data(), environment);
   }
-  console_environment.capture = nullptr;
   result.create_exists = file_exists(create_path);
   result.noncompatible_exists = file_exists(noncompatible_path);
   result.create = from_crlf(read_file(create_path), result.crlf_ok);
@@ -119,12 +118,13 @@ RunResult run_in(const TempDir& dir, const std::vector<std::string>& args,
   return result;
 }
 
-RunResult translate_text(std::string_view input, const std::vector<std::string>& switches) {
+RunResult translate_text(std::string_view input, const std::vector<std::string>& switches,
+                         const ParallelSettings& parallel) {
   TempDir dir;
   write_file(dir.file("in.dxf"), input);
   std::vector<std::string> args = {"in.dxf", "out.dxf"};
   args.insert(args.end(), switches.begin(), switches.end());
-  return run_in(dir, args, dir.file("out.dxf"), dir.file("out.del"));
+  return run_in(dir, args, dir.file("out.dxf"), dir.file("out.del"), parallel);
 }
 
 std::string to_binary(std::string_view ascii) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sections/parallel_entities.h"
+
 namespace travo::test {
 
 // What one run left behind. Output texts have their CR LF line ends turned
@@ -15,9 +17,9 @@ namespace travo::test {
 struct RunResult {
   int status = -1;
   std::string console;
-  std::string create;          // the CREATE file, "\n" line ends
-  std::string noncompatible;   // the non-compatible file, "\n" line ends
-  std::string log;             // travo.log as written
+  std::string create;         // the CREATE file, "\n" line ends
+  std::string noncompatible;  // the non-compatible file, "\n" line ends
+  std::string log;            // travo.log as written
   bool create_exists = false;
   bool noncompatible_exists = false;
   bool crlf_ok = true;
@@ -47,13 +49,16 @@ bool file_exists(const std::string& path);
 
 // Writes `input` as in.dxf in a fresh folder and translates it to out.dxf
 // with the given switches; the log is that folder's travo.log, written with
-// a fixed clock (Tue Mar 07 15:15:42).
-RunResult translate_text(std::string_view input, const std::vector<std::string>& switches = {});
+// a fixed clock (Tue Mar 07 15:15:42). The ENTITIES section is shared out
+// as `parallel` says.
+RunResult translate_text(std::string_view input, const std::vector<std::string>& switches = {},
+                         const ParallelSettings& parallel = ParallelSettings());
 
 // Runs travo in-process with `args` (without the program name) in folder
 // `dir`, which becomes the working directory for the run.
-RunResult run_in(const TempDir& dir, const std::vector<std::string>& args,
-                 const std::string& create_path, const std::string& noncompatible_path);
+RunResult run_in(const TempDir& dir, const std::vector<std::string>& args, const std::string& create_path,
+                 const std::string& noncompatible_path,
+                 const ParallelSettings& parallel = ParallelSettings());
 
 // Turns ASCII DXF text ("code\nvalue\n" pairs) into binary DXF, with each
 // value stored in the form its group code gives. Groups whose code does not

@@ -68,22 +68,22 @@ TEST_P(TruncationSweep, EveryCutStopsAtTheEndOfFile) {
   sweep(to_binary(lf_only), "binary");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drawings, TruncationSweep,
-    testing::Values(Drawing{"house.dxf", false}, Drawing{"r10_bourke_3d_entities.dxf", true},
-                    Drawing{"r10_ezdxf_minimal_3dface.dxf", true},
-                    Drawing{"r10_openscad_far_out_shape.dxf", true},
-                    Drawing{"r10_assimp_vision3d_crlf.dxf", true},
-                    Drawing{"r10_ixmilia_teigha_converted.dxf", true},
-                    Drawing{"bin_r12_ezdxf.dxf", true}),
-    [](const testing::TestParamInfo<Drawing>& info) {
-      std::string name = info.param.path;
-      name = name.substr(0, name.find('.'));
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Drawings, TruncationSweep,
+                         testing::Values(Drawing{"house.dxf", false},
+                                         Drawing{"r10_bourke_3d_entities.dxf", true},
+                                         Drawing{"r10_ezdxf_minimal_3dface.dxf", true},
+                                         Drawing{"r10_openscad_far_out_shape.dxf", true},
+                                         Drawing{"r10_assimp_vision3d_crlf.dxf", true},
+                                         Drawing{"r10_ixmilia_teigha_converted.dxf", true},
+                                         Drawing{"bin_r12_ezdxf.dxf", true}),
+                         [](const testing::TestParamInfo<Drawing>& info) {
+                           std::string name = info.param.path;
+                           name = name.substr(0, name.find('.'));
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace travo::test

@@ -34,9 +34,9 @@ Point2 point_at(const EllipticArc2& arc, double t) {
 }
 
 bool arc_is_valid(const EllipticArc2& arc) {
-  return is_finite(arc.centre) && is_finite(arc.major) && is_finite(arc.minor) &&
-         std::isfinite(arc.start) && std::isfinite(arc.sweep) && arc.sweep > 0 &&
-         is_finite(point_at(arc, arc.start)) && is_finite(point_at(arc, arc.start + arc.sweep));
+  return is_finite(arc.centre) && is_finite(arc.major) && is_finite(arc.minor) && std::isfinite(arc.start) &&
+         std::isfinite(arc.sweep) && arc.sweep > 0 && is_finite(point_at(arc, arc.start)) &&
+         is_finite(point_at(arc, arc.start + arc.sweep));
 }
 
 // The circular arc from a through m to b, or the chord from a to b when
@@ -74,8 +74,8 @@ double distance_to_arc(const ArcThrough& arc, Point2 p) {
 
 // Whether the arc through the piece's ends and middle keeps within
 // `tolerance` of the ellipse along the piece; if so, its bulge in `bulge`.
-bool arc_fits(const EllipticArc2& ellipse, const CurveSample<Point2>& from,
-              const CurveSample<Point2>& to, double tolerance, double& bulge) {
+bool arc_fits(const EllipticArc2& ellipse, const CurveSample<Point2>& from, const CurveSample<Point2>& to,
+              double tolerance, double& bulge) {
   ArcThrough arc;
   const Point2 middle = point_at(ellipse, 0.5 * (from.t + to.t));
   if (!fit_arc(from.point, middle, to.point, tolerance, arc)) return false;
@@ -111,8 +111,7 @@ bool try_elliptic_arc(const EllipticArc2& arc, double tolerance, std::vector<Bul
     return true;
   };
   const auto emit = [&](const CurveSample<Point2>& from, const CurveSample<Point2>& to) {
-    const double bulge =
-        to.t == accepted_end ? accepted_bulge : piece_bulge(arc, from, to, tolerance);
+    const double bulge = to.t == accepted_end ? accepted_bulge : piece_bulge(arc, from, to, tolerance);
     out.push_back({from.point.x, from.point.y, bulge});
   };
   const double end = arc.start + arc.sweep;
@@ -221,8 +220,7 @@ EllipseForm ellipse_form(const Ellipse& ellipse) {
 }
 
 bool ellipse_is_full(const Ellipse& ellipse) {
-  const double turns =
-      std::fabs(std::fmod(ellipse.end_parameter - ellipse.start_parameter, kTwoPi));
+  const double turns = std::fabs(std::fmod(ellipse.end_parameter - ellipse.start_parameter, kTwoPi));
   return turns <= kFullTurnTolerance || turns >= kTwoPi - kFullTurnTolerance;
 }
 

@@ -1,9 +1,10 @@
 // The LINE conversion.
 #include "geometry/line_conversion.h"
 
-#include "translation/entity_filter.h"
-#include "translation/entity_output.h"
 #include "stream/value_parse.h"
+#include "translation/entity_filter.h"
+#include "translation/entity_groups.h"
+#include "translation/entity_output.h"
 
 namespace travo {
 namespace {
@@ -19,8 +20,12 @@ struct LineEntity {
 bool capture(Translation& t, int code, LineEntity& line) {
   switch (code) {
     case 8: t.aux_line = t.value_line; return true;
-    case 10: case 20: case 30: parse_real(t.value_line, &line.start[code / 10 - 1]); return true;
-    case 11: case 21: case 31: parse_real(t.value_line, &line.end[code / 10 - 1]); return true;
+    case 10:
+    case 20:
+    case 30: parse_real(t.value_line, &line.start[code / 10 - 1]); return true;
+    case 11:
+    case 21:
+    case 31: parse_real(t.value_line, &line.end[code / 10 - 1]); return true;
     case 39:
       line.has_thickness = true;
       parse_real(t.value_line, &line.thickness);
@@ -54,24 +59,22 @@ void write_head(Translation& t, const LineEntity& line) {
 
 }  // namespace
 
-int translate_line(Translation& t, const CodeList& reject_codes, const CodeList& drop_codes) {
+HandlerResult translate_line(Translation& t, const CodeList& reject_codes, const CodeList& drop_codes) {
   const GroupLists lists = {&reject_codes, &drop_codes, &NO_CODES, &NO_CODES};
   LineEntity line;
-  int keep = 1;
+  HandlerResult keep = HandlerResult::kWriteCompatible;
   begin_entity(t);
   t.compatible_buffer.clear();  // it receives only the groups the head does not carry
   t.aux_line.assign("0\n");
-  for (;;) {
-    int code = t.reader.read_code(t.code_line);
-    if (code == 0) break;
-    t.reader.read_value(t.value_line, code);
+  int code;
+  while (read_entity_group(t, code)) {
     append_to_buffer(t.noncompatible_buffer, t.code_line);
     append_to_buffer(t.noncompatible_buffer, t.value_line);
     if (!capture(t, code, line)) keep = filter_group(t, code, keep, lists);
   }
-  if (!keep) return 0;
+  if (!is_compatible(keep)) return keep;
   write_head(t, line);
-  return 1;
+  return HandlerResult::kWriteCompatible;
 }
 
 }  // namespace travo

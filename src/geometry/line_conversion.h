@@ -2,6 +2,7 @@
 #ifndef TRAVO_GEOMETRY_LINE_CONVERSION_H_
 #define TRAVO_GEOMETRY_LINE_CONVERSION_H_
 
+#include "translation/handler_result.h"
 #include "translation/tables.h"
 #include "translation/translation.h"
 
@@ -11,9 +12,10 @@ namespace travo {
 // A compatible LINE is written to the CREATE file as a LINE at the elevation
 // of its equal Z values (with its thickness), or as a 3DLINE when they
 // differ; its other groups are left in compatible_buffer for the caller to
-// write behind it. Returns 1, or 0 (nothing written) when the LINE is not
-// compatible. Leaves the next entity's "  0" line in code_line.
-int translate_line(Translation& t, const CodeList& reject_codes, const CodeList& drop_codes);
+// write behind it. Returns kWriteCompatible, or kWriteNoncompatible (nothing
+// written) when the LINE is not compatible. Leaves the next entity's "  0"
+// line in code_line.
+HandlerResult translate_line(Translation& t, const CodeList& reject_codes, const CodeList& drop_codes);
 
 }  // namespace travo
 

@@ -39,8 +39,8 @@ class FaceWriter {
 
   void face(long c1, long c2, long c3, long c4) {
     if (!stored(c1) || !stored(c2) || !stored(c3) || !stored(c4)) return;
-    write_3dface(t_, static_cast<int>(c1), static_cast<int>(c2), static_cast<int>(c3),
-                 static_cast<int>(c4), colour_line_, linetype_line_);
+    write_3dface(t_, static_cast<int>(c1), static_cast<int>(c2), static_cast<int>(c3), static_cast<int>(c4),
+                 colour_line_, linetype_line_);
   }
 
  private:
@@ -79,7 +79,8 @@ void write_faces(int flags, long m_count, long n_count, FaceWriter& out, int ret
 
 }  // namespace
 
-void write_3dface(Translation& t, int c1, int c2, int c3, int c4, const Line& colour_line, const Line& linetype_line) {
+void write_3dface(Translation& t, int c1, int c2, int c3, int c4, const Line& colour_line,
+                  const Line& linetype_line) {
   t.create_file.write("  0\n3DFACE\n  8\n");
   t.create_file.write(t.aux_line);
   if (linetype_line.length > 0) {
@@ -106,8 +107,8 @@ void write_3dface(Translation& t, int c1, int c2, int c3, int c4, const Line& co
   }
 }
 
-void mesh_to_3dfaces(Translation& t, int flags, bool spline_fit, int m_count, int n_count, const Line& colour_line,
-                     const Line& linetype_line) {
+void mesh_to_3dfaces(Translation& t, int flags, bool spline_fit, int m_count, int n_count,
+                     const Line& colour_line, const Line& linetype_line) {
   t.status.show_status("3DFACE");
   int retained = store_vertices(t, spline_fit);
   FaceWriter out(t, retained, colour_line, linetype_line);

@@ -41,9 +41,7 @@ Point2 from_frame(const Frame& f, double u, double v) {
   return {u * f.along.x + v * f.across.x, u * f.along.y + v * f.across.y};
 }
 
-bool value_usable(double value) {
-  return std::isfinite(value) && std::fabs(value) <= kMaxRegionCoordinate;
-}
+bool value_usable(double value) { return std::isfinite(value) && std::fabs(value) <= kMaxRegionCoordinate; }
 
 bool point_usable(Point2 p) { return value_usable(p.x) && value_usable(p.y); }
 
@@ -83,15 +81,14 @@ void turn_loops(const Loops& loops, const Frame& f, Loops& turned) {
 }
 
 // Appends the segment from u = start to u = end on the line at height v.
-void add_piece(const Family& family, double v, double start, double end,
-               std::vector<Segment2>& out) {
+void add_piece(const Family& family, double v, double start, double end, std::vector<Segment2>& out) {
   out.push_back({from_frame(family.frame, start, v), from_frame(family.frame, end, v)});
 }
 
 // Lays the dashes of the line through origin_u at height v along the piece
 // of it from u = low to u = high that lies inside the area.
-bool add_dashes(const Family& family, double v, double origin_u, double low, double high,
-                Budget& budget, std::vector<Segment2>& out) {
+bool add_dashes(const Family& family, double v, double origin_u, double low, double high, Budget& budget,
+                std::vector<Segment2>& out) {
   const std::vector<double>& dashes = family.line->dashes;
   if (dashes.empty()) {
     if (!spend(budget.pieces, 1)) return false;
@@ -154,15 +151,12 @@ void extent_of(const Loops& turned, double& low, double& high) {
 
 // Sweeps the family's lines across the area from its lowest v to its
 // highest.
-bool sweep_family(PatternScratch& scratch, const Family& family, Budget& budget,
-                  std::vector<Segment2>& out) {
+bool sweep_family(PatternScratch& scratch, const Family& family, Budget& budget, std::vector<Segment2>& out) {
   double low, high;
   extent_of(scratch.turned, low, high);
   if (!(low <= high)) return true;
-  double k_low =
-      std::ceil((family.step > 0 ? low - family.first_v : high - family.first_v) / family.step);
-  double k_high =
-      std::floor((family.step > 0 ? high - family.first_v : low - family.first_v) / family.step);
+  double k_low = std::ceil((family.step > 0 ? low - family.first_v : high - family.first_v) / family.step);
+  double k_high = std::floor((family.step > 0 ? high - family.first_v : low - family.first_v) / family.step);
   if (k_high < k_low) return true;
   if (!(k_high - k_low + 1 <= budget.lines)) return false;
   auto count = static_cast<std::size_t>(k_high - k_low + 1);
@@ -179,11 +173,10 @@ bool sweep_family(PatternScratch& scratch, const Family& family, Budget& budget,
   return true;
 }
 
-bool fill_family(PatternScratch& scratch, const Loops& loops, const PatternLine& line,
-                 Budget& budget, std::vector<Segment2>& out) {
+bool fill_family(PatternScratch& scratch, const Loops& loops, const PatternLine& line, Budget& budget,
+                 std::vector<Segment2>& out) {
   double period = dash_period(line);
-  if (!std::isfinite(line.angle) || !point_usable(line.base) || !point_usable(line.offset) ||
-      period < 0) {
+  if (!std::isfinite(line.angle) || !point_usable(line.base) || !point_usable(line.offset) || period < 0) {
     return false;
   }
   Frame frame = frame_of(line.angle);

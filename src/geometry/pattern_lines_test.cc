@@ -26,13 +26,10 @@ constexpr double kAnsi31Spacing = 3.175;
 // next 3.175 units across, turned with them.
 PatternLine ansi31(double angle = 45) {
   double radians = angle * std::numbers::pi / 180;
-  return {
-      angle, {0, 0}, {-kAnsi31Spacing * std::sin(radians), kAnsi31Spacing * std::cos(radians)}, {}};
+  return {angle, {0, 0}, {-kAnsi31Spacing * std::sin(radians), kAnsi31Spacing * std::cos(radians)}, {}};
 }
 
-Loops square_with_island() {
-  return loops_of({rectangle(0, 0, 100, 100), rectangle(30, 30, 70, 70)});
-}
+Loops square_with_island() { return loops_of({rectangle(0, 0, 100, 100), rectangle(30, 30, 70, 70)}); }
 
 // The length of the line {p : p . across = v} inside the axis-aligned box,
 // found by clipping the line's parameter range to each slab in turn.
@@ -54,9 +51,7 @@ double chord_in_box(Point2 along, Point2 across, double v, Point2 low, Point2 hi
   return std::max(0.0, t1 - t0);
 }
 
-Point2 midpoint(const Segment2& s) {
-  return {(s.start.x + s.end.x) / 2, (s.start.y + s.end.y) / 2};
-}
+Point2 midpoint(const Segment2& s) { return {(s.start.x + s.end.x) / 2, (s.start.y + s.end.y) / 2}; }
 
 double length(const Segment2& s) { return std::hypot(s.end.x - s.start.x, s.end.y - s.start.y); }
 
@@ -87,9 +82,8 @@ TEST_P(PatternAnsi31Test, EverySegmentRunsInsideFromBoundaryToBoundary) {
     ASSERT_LT(testing::distance_to_boundary(loops_, s.start), 1e-9);
     ASSERT_LT(testing::distance_to_boundary(loops_, s.end), 1e-9);
     ASSERT_TRUE(testing::inside_by_ray(loops_, midpoint(s)));
-    testing::for_each_edge(loops_, [&](Point2 a, Point2 b) {
-      ASSERT_FALSE(testing::segments_cross(s.start, s.end, a, b));
-    });
+    testing::for_each_edge(
+        loops_, [&](Point2 a, Point2 b) { ASSERT_FALSE(testing::segments_cross(s.start, s.end, a, b)); });
   }
 }
 
@@ -124,11 +118,9 @@ TEST_P(PatternAnsi31Test, EachLineIsDrawnWhereverItCrossesTheArea) {
   EXPECT_EQ(drawn.size(), lines_crossing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, PatternAnsi31Test,
-                         ::testing::Values(45.0, 0.0, 90.0, 135.0, 200.0, -30.0),
+INSTANTIATE_TEST_SUITE_P(Angles, PatternAnsi31Test, ::testing::Values(45.0, 0.0, 90.0, 135.0, 200.0, -30.0),
                          [](const auto& info) {
-                           return "Degrees" +
-                                  std::to_string(static_cast<int>(info.param + 360) % 360);
+                           return "Degrees" + std::to_string(static_cast<int>(info.param + 360) % 360);
                          });
 
 struct DashCase {
@@ -163,8 +155,7 @@ Loops strip() { return loops_of({rectangle(2, -1, 23, 1)}); }
 
 std::vector<DashCase> dash_cases() {
   std::vector<DashCase> cases;
-  auto add = [&](std::string name, Loops loops, PatternLine family,
-                 std::vector<Segment2> segments) {
+  auto add = [&](std::string name, Loops loops, PatternLine family, std::vector<Segment2> segments) {
     cases.push_back({std::move(name), std::move(loops), std::move(family), std::move(segments)});
   };
   add("DashesFromTheBasePoint", strip(), {0, {0, 0}, {0, 10}, kDashDot},
@@ -193,12 +184,11 @@ std::vector<DashCase> dash_cases() {
        {{13, 0}, {15, 0}},
        {{17.5, 0}, {17.5, 0}},
        {{20, 0}, {23, 0}}});
-  add("EachLineShiftedAlongByTheOffset", loops_of({rectangle(0, -1, 10, 11)}),
-      {0, {0, 0}, {3, 10}, {4, -6}}, {{{0, 0}, {4, 0}}, {{3, 10}, {7, 10}}});
+  add("EachLineShiftedAlongByTheOffset", loops_of({rectangle(0, -1, 10, 11)}), {0, {0, 0}, {3, 10}, {4, -6}},
+      {{{0, 0}, {4, 0}}, {{3, 10}, {7, 10}}});
   add("ContinuousLinesThroughCorners", loops_of({{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}}),
       {0, {0, 0}, {0, 1}, {}}, {{{-1, 0}, {1, 0}}});
-  add("ContinuousLinesAcrossABowTie", loops_of({{{0, 0}, {4, 4}, {4, 0}, {0, 4}}}),
-      {0, {0, 1}, {0, 2}, {}},
+  add("ContinuousLinesAcrossABowTie", loops_of({{{0, 0}, {4, 4}, {4, 0}, {0, 4}}}), {0, {0, 1}, {0, 2}, {}},
       {{{0, 1}, {1, 1}}, {{3, 1}, {4, 1}}, {{0, 3}, {1, 3}}, {{3, 3}, {4, 3}}});
   add("OffsetRunningDownward", loops_of({rectangle(0, 0, 2, 2)}), {0, {0, 0.5}, {0, -1}, {}},
       {{{0, 0.5}, {2, 0.5}}, {{0, 1.5}, {2, 1.5}}});
@@ -264,8 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AngleNotANumber", big_square(), {kNaN, {0, 0}, {0, 1}, {}}},
         RefusedCase{"InfiniteBasePoint", big_square(), {0, {kInfinity, 0}, {0, 1}, {}}},
         RefusedCase{"DashNotANumber", big_square(), {0, {0, 0}, {0, 1}, {1, kNaN}}},
-        RefusedCase{
-            "LoopNotANumber", loops_of({{{0, 0}, {1, kNaN}, {0, 1}}}), {0, {0, 0}, {0, 1}, {}}}),
+        RefusedCase{"LoopNotANumber", loops_of({{{0, 0}, {1, kNaN}, {0, 1}}}), {0, {0, 0}, {0, 1}, {}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PatternFill, SpacingJustWithinTheLineBoundIsLaid) {

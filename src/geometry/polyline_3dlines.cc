@@ -2,21 +2,20 @@
 #include "geometry/polyline_3dlines.h"
 
 #include "geometry/polyline_translation.h"
+#include "stream/value_parse.h"
 #include "translation/entity_filter.h"
+#include "translation/entity_groups.h"
 #include "translation/entity_output.h"
 #include "translation/marker_scan.h"
 #include "translation/tables.h"
-#include "stream/value_parse.h"
 
 namespace travo {
 
 Vertex read_vertex(Translation& t) {
   t.status.show_status("VERTEX");
   Vertex vertex;
-  for (;;) {
-    int code = t.reader.read_code(t.code_line);
-    if (code == 0) return vertex;
-    t.reader.read_value(t.value_line, code);
+  int code;
+  while (read_entity_group(t, code)) {
     switch (code) {
       case 10: parse_real(t.value_line, &vertex.x); break;
       case 20: parse_real(t.value_line, &vertex.y); break;
@@ -25,6 +24,7 @@ Vertex read_vertex(Translation& t) {
       default: break;
     }
   }
+  return vertex;
 }
 
 void write_3dline(Translation& t, double x1, double y1, double z1, double x2, double y2, double z2) {
@@ -39,7 +39,9 @@ void write_3dline(Translation& t, double x1, double y1, double z1, double x2, do
   }
 }
 
-void discard_seqend(Translation& t) { filter_entity(t, 0, NO_CODES, HANDLE_Z_CODES, Z_CODES, ELEVATION_CODES); }
+void discard_seqend(Translation& t) {
+  filter_entity(t, HandlerResult::kWriteNoncompatible, NO_CODES, HANDLE_Z_CODES, Z_CODES, ELEVATION_CODES);
+}
 
 void pass_over_entity(Translation& t) { scan_to_marker(t, "  0", false, false, -1); }
 

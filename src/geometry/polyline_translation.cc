@@ -1,15 +1,15 @@
 // The POLYLINE translator.
 #include "geometry/polyline_translation.h"
 
-#include <charconv>
-
 #include "geometry/mesh_3dfaces.h"
 #include "geometry/polyline_3dlines.h"
 #include "geometry/spline_reduction.h"
-#include "translation/entity_filter.h"
 #include "stream/format.h"
-#include "translation/entity_output.h"
+#include "stream/integer_text.h"
 #include "stream/value_parse.h"
+#include "translation/entity_filter.h"
+#include "translation/entity_groups.h"
+#include "translation/entity_output.h"
 
 namespace travo {
 namespace {
@@ -22,56 +22,50 @@ struct PolylineHeader {
   bool reduce_spline = false;
 };
 
-void set_int_line(Line& line, int value) {
-  char text[16];
-  auto [end, ec] = std::to_chars(text, text + 12, value);
-  (void)ec;
-  *end++ = '\n';
-  line.assign(std::string_view(text, static_cast<std::size_t>(end - text)));
-}
-
 // Takes what the conversions need from the header's groups. Group 70 may
 // change `keep` and, for Release 2.6, lose its spline-fit bit.
-void capture(Translation& t, int code, PolylineHeader& header, int& keep) {
+void capture(Translation& t, int code, PolylineHeader& header, HandlerResult& keep) {
   switch (code) {
     case 6: header.linetype_line = t.value_line; break;
     case 8: t.aux_line = t.value_line; break;
     case 62: header.colour_line = t.value_line; break;
     case 70:
       parse_int(t.value_line, &header.flags);
-      if (header.flags > 7) keep = 2;
+      if (header.flags > 7) keep = HandlerResult::kWriteNothing;
       if (t.options.target_release == 26 && header.flags >= 4 && header.flags <= 7) {
         header.reduce_spline = true;
         header.flags -= kPolylineSplineFit;
-        set_int_line(t.value_line, header.flags);
-        keep = 2;
+        set_integer_line(t.value_line, header.flags);
+        keep = HandlerResult::kWriteNothing;
       }
       break;
-    case 71: case 72: case 73: case 74: parse_int(t.value_line, &header.counts[code - 71]); break;
+    case 71:
+    case 72:
+    case 73:
+    case 74: parse_int(t.value_line, &header.counts[code - 71]); break;
     default: break;
   }
 }
 
 }  // namespace
 
-int translate_polyline(Translation& t, int keep, const CodeList& reject_codes, const CodeList& drop_codes,
-                       const CodeList& renumber_from, const CodeList& renumber_to) {
+HandlerResult translate_polyline(Translation& t, HandlerResult keep, const CodeList& reject_codes,
+                                 const CodeList& drop_codes, const CodeList& renumber_from,
+                                 const CodeList& renumber_to) {
   const GroupLists lists = {&reject_codes, &drop_codes, &renumber_from, &renumber_to};
   PolylineHeader header;
   begin_entity(t);
   t.aux_line.assign("0\n");
-  for (;;) {
-    int code = t.reader.read_code(t.code_line);
-    if (code == 0) break;
+  int code;
+  while (read_entity_group(t, code)) {
     append_to_buffer(t.noncompatible_buffer, t.code_line);
-    t.reader.read_value(t.value_line, code);
     capture(t, code, header, keep);
     append_to_buffer(t.noncompatible_buffer, t.value_line);
     keep = filter_group(t, code, keep, lists);
   }
   // A polyline found not compatible goes whole to the non-compatible file,
   // its vertices after it, whatever conversion its flags would choose.
-  if (keep == 0) return 0;
+  if (!is_compatible(keep)) return keep;
   bool spline_fit = (header.flags & kPolylineSplineFit) != 0;
   if (header.reduce_spline) {
     reduce_spline_polyline(t);

@@ -29,8 +29,7 @@ void collect_heights(RegionScratch& scratch) {
     scratch.heights.push_back(edge.high.y);
   }
   std::sort(scratch.heights.begin(), scratch.heights.end());
-  scratch.heights.erase(std::unique(scratch.heights.begin(), scratch.heights.end()),
-                        scratch.heights.end());
+  scratch.heights.erase(std::unique(scratch.heights.begin(), scratch.heights.end()), scratch.heights.end());
 }
 
 // Leaves in scratch.active the edges that span the band starting at y,
@@ -88,8 +87,8 @@ void measure_crossings(RegionScratch& scratch, double bottom, double top) {
 
 // The height strictly inside the band where left, ordered before right at
 // the middle, crosses it; or top when they do not change order in the band.
-double crossing_height(const BandCrossing& left, const BandCrossing& right, double bottom,
-                       double top, double tolerance) {
+double crossing_height(const BandCrossing& left, const BandCrossing& right, double bottom, double top,
+                       double tolerance) {
   bool swapped = left.bottom_x - right.bottom_x > tolerance || left.top_x - right.top_x > tolerance;
   if (!swapped) return top;
   double closing = (left.top_x - left.bottom_x) - (right.top_x - right.bottom_x);
@@ -100,12 +99,11 @@ double crossing_height(const BandCrossing& left, const BandCrossing& right, doub
 
 // The lowest height inside the band where two neighbouring crossings change
 // order, or top when none do: below it the order is the same throughout.
-double first_order_change(const RegionScratch& scratch, double bottom, double top,
-                          double tolerance) {
+double first_order_change(const RegionScratch& scratch, double bottom, double top, double tolerance) {
   double lowest = top;
   for (std::size_t i = 0; i + 1 < scratch.crossings.size(); ++i) {
-    lowest = std::min(lowest, crossing_height(scratch.crossings[i], scratch.crossings[i + 1],
-                                              bottom, top, tolerance));
+    lowest = std::min(
+        lowest, crossing_height(scratch.crossings[i], scratch.crossings[i + 1], bottom, top, tolerance));
   }
   return lowest;
 }
@@ -113,8 +111,8 @@ double first_order_change(const RegionScratch& scratch, double bottom, double to
 // Lowers top until no two edges change order between bottom and top,
 // leaving scratch.crossings measured for that band. Returns false if the
 // work would exceed what is left of budget.
-bool narrow_to_first_crossing(RegionScratch& scratch, double bottom, double tolerance,
-                              std::size_t& budget, double& top) {
+bool narrow_to_first_crossing(RegionScratch& scratch, double bottom, double tolerance, std::size_t& budget,
+                              double& top) {
   for (;;) {
     if (!spend(budget, 1 + scratch.active.size())) return false;
     measure_crossings(scratch, bottom, top);
@@ -134,8 +132,7 @@ void cut_band(RegionScratch& scratch, double bottom, double top) {
     Trapezoid t{bottom,         top,       c[i].bottom_x, c[i + 1].bottom_x, c[i].top_x,
                 c[i + 1].top_x, c[i].edge, c[i + 1].edge};
     if (t.bottom_left_x > t.bottom_right_x) {
-      t.bottom_left_x = t.bottom_right_x =
-          t.bottom_left_x + (t.bottom_right_x - t.bottom_left_x) / 2;
+      t.bottom_left_x = t.bottom_right_x = t.bottom_left_x + (t.bottom_right_x - t.bottom_left_x) / 2;
     }
     if (t.top_left_x > t.top_right_x) {
       t.top_left_x = t.top_right_x = t.top_left_x + (t.top_right_x - t.top_left_x) / 2;
@@ -174,9 +171,7 @@ bool sweep_region(RegionScratch& scratch, const Loops& loops, BandDone&& band_do
   return true;
 }
 
-double cross(Point2 a, Point2 b, Point2 c) {
-  return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-}
+double cross(Point2 a, Point2 b, Point2 c) { return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x); }
 
 // True if a side from bottom through middle to top runs on one line: the
 // same edge, or two edges in line.

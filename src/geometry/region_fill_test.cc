@@ -75,42 +75,27 @@ std::vector<AreaCase> area_cases() {
   return {
       {"Square", loops_of({rectangle(0, 0, 10, 10)}), 100},
       {"SquareWithIsland", loops_of({rectangle(0, 0, 10, 10), rectangle(3, 3, 7, 7)}), 84},
-      {"IslandRunningTheSameWay",
-       loops_of({rectangle(0, 0, 10, 10), {{3, 3}, {3, 7}, {7, 7}, {7, 3}}}), 84},
+      {"IslandRunningTheSameWay", loops_of({rectangle(0, 0, 10, 10), {{3, 3}, {3, 7}, {7, 7}, {7, 3}}}), 84},
       {"CircleWithCircularIsland", loops_of({circle, circular_island}),
        regular_polygon_area(10, 256) - regular_polygon_area(4, 256)},
       {"LShape", loops_of({{{0, 0}, {6, 0}, {6, 2}, {2, 2}, {2, 5}, {0, 5}}}), 18},
       {"BowTie", loops_of({{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}), 2},
       {"Pentagram", loops_of({pentagram(10)}), pentagram_points_area(10)},
       {"CollinearAndRepeatedPoints",
-       loops_of({{{0, 0},
-                  {2, 0},
-                  {2, 0},
-                  {5, 0},
-                  {5, 1},
-                  {5, 3},
-                  {5, 4},
-                  {3, 4},
-                  {0, 4},
-                  {0, 2},
-                  {0, 0}}}),
+       loops_of({{{0, 0}, {2, 0}, {2, 0}, {5, 0}, {5, 1}, {5, 3}, {5, 4}, {3, 4}, {0, 4}, {0, 2}, {0, 0}}}),
        20},
-      {"Staircase", loops_of({{{0, 0}, {3, 0}, {3, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 3}, {0, 3}}}),
-       6},
+      {"Staircase", loops_of({{{0, 0}, {3, 0}, {3, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 3}, {0, 3}}}), 6},
       {"SquaresSharingAnEdge", loops_of({rectangle(0, 0, 1, 1), rectangle(1, 0, 2, 1)}), 2},
       {"SquaresTouchingAtACorner", loops_of({rectangle(0, 0, 1, 1), rectangle(1, 1, 2, 2)}), 2},
       {"IslandInTheOuterCorner", loops_of({rectangle(0, 0, 4, 4), rectangle(0, 0, 1, 1)}), 15},
       {"OverlappingSquares", loops_of({rectangle(0, 0, 2, 2), rectangle(1, 1, 3, 3)}), 6},
       {"SameSquareTwice", loops_of({rectangle(0, 0, 2, 2), rectangle(0, 0, 2, 2)}), 0},
       {"LoopsWithoutArea",
-       loops_of({rectangle(0, 0, 3, 3), {{-1, -1}, {5, 5}}, {{0, 4}, {1, 5}, {2, 6}}, {{7, 7}}}),
-       9},
+       loops_of({rectangle(0, 0, 3, 3), {{-1, -1}, {5, 5}}, {{0, 4}, {1, 5}, {2, 6}}, {{7, 7}}}), 9},
       {"Nothing", Loops{}, 0},
       {"CombOfManyBands", loops_of({comb(60, 0.25)}), comb_area(60, 0.25)},
       {"FarFromTheOrigin",
-       loops_of(
-           {rectangle(1e6, 2e6, 1e6 + 3, 2e6 + 4), rectangle(1e6 + 1, 2e6 + 1, 1e6 + 2, 2e6 + 2)}),
-       11},
+       loops_of({rectangle(1e6, 2e6, 1e6 + 3, 2e6 + 4), rectangle(1e6 + 1, 2e6 + 1, 1e6 + 2, 2e6 + 2)}), 11},
   };
 }
 
@@ -136,8 +121,7 @@ Polygon drawn_outline(const SolidCorners& solid) {
 bool outline_is_convex(const Polygon& outline) {
   if (outline.size() < 3) return false;
   for (std::size_t i = 0; i < outline.size(); ++i) {
-    Point2 a = outline[i], b = outline[(i + 1) % outline.size()],
-           c = outline[(i + 2) % outline.size()];
+    Point2 a = outline[i], b = outline[(i + 1) % outline.size()], c = outline[(i + 2) % outline.size()];
     if (testing::turn(a, b, c) <= 0) return false;
   }
   return true;
@@ -176,8 +160,8 @@ Box box_of(const Loops& loops) {
     if (outline_is_convex(drawn_outline(solid))) continue;
     const auto& c = solid.corners;
     return ::testing::AssertionFailure()
-           << "SOLID " << c[0].x << "," << c[0].y << " " << c[1].x << "," << c[1].y << " " << c[2].x
-           << "," << c[2].y << " " << c[3].x << "," << c[3].y;
+           << "SOLID " << c[0].x << "," << c[0].y << " " << c[1].x << "," << c[1].y << " " << c[2].x << ","
+           << c[2].y << " " << c[3].x << "," << c[3].y;
   }
   return ::testing::AssertionSuccess();
 }
@@ -219,8 +203,7 @@ Loops random_grid_loops(unsigned seed) {
   Loops loops;
   for (int loop = loop_count(random); loop > 0; --loop) {
     for (int corner = corner_count(random); corner > 0; --corner) {
-      loops.add_point(
-          {static_cast<double>(coordinate(random)), static_cast<double>(coordinate(random))});
+      loops.add_point({static_cast<double>(coordinate(random)), static_cast<double>(coordinate(random))});
     }
     loops.close_loop();
   }
@@ -300,9 +283,7 @@ TEST_P(RegionFillCornersTest, GivesTheseSolids) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RegionFillCornersTest,
     ::testing::Values(
-        CornerCase{"Square",
-                   loops_of({rectangle(0, 0, 10, 10)}),
-                   {{{{{0, 0}, {10, 0}, {0, 10}, {10, 10}}}}}},
+        CornerCase{"Square", loops_of({rectangle(0, 0, 10, 10)}), {{{{{0, 0}, {10, 0}, {0, 10}, {10, 10}}}}}},
         CornerCase{"ClockwiseSquare",
                    loops_of({{{0, 0}, {0, 10}, {10, 10}, {10, 0}}}),
                    {{{{{0, 0}, {10, 0}, {0, 10}, {10, 10}}}}}},
@@ -314,16 +295,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {{{{{2, 0}, {4, 3}, {0, 3}, {0, 3}}}}}},
         CornerCase{
             "RectangleWithPointsAlongItsSides",
-            loops_of(
-                {{{0, 0}, {2, 0}, {2, 0}, {5, 0}, {5, 1}, {5, 3}, {5, 4}, {3, 4}, {0, 4}, {0, 2}}}),
+            loops_of({{{0, 0}, {2, 0}, {2, 0}, {5, 0}, {5, 1}, {5, 3}, {5, 4}, {3, 4}, {0, 4}, {0, 2}}}),
             {{{{{0, 0}, {5, 0}, {0, 4}, {5, 4}}}}}},
         CornerCase{"DiamondJoinedAcrossTheSideCorner",
                    loops_of({{{0, 0}, {1, 1}, {3, 3}, {0, 3}}}),
                    {{{{{0, 0}, {3, 3}, {0, 3}, {0, 3}}}}}},
-        CornerCase{
-            "TrapezoidSplitByAnIslandBeside",
-            loops_of({{{0, 0}, {4, 0}, {3, 2}, {1, 2}}, rectangle(10, 1, 11, 3)}),
-            {{{{{0, 0}, {4, 0}, {1, 2}, {3, 2}}}}, {{{{10, 1}, {11, 1}, {10, 3}, {11, 3}}}}}},
+        CornerCase{"TrapezoidSplitByAnIslandBeside",
+                   loops_of({{{0, 0}, {4, 0}, {3, 2}, {1, 2}}, rectangle(10, 1, 11, 3)}),
+                   {{{{{0, 0}, {4, 0}, {1, 2}, {3, 2}}}}, {{{{10, 1}, {11, 1}, {10, 3}, {11, 3}}}}}},
         CornerCase{"SquareWithIsland",
                    loops_of({rectangle(0, 0, 3, 3), rectangle(1, 1, 2, 2)}),
                    {{{{{0, 0}, {3, 0}, {0, 1}, {3, 1}}}},
@@ -373,13 +352,13 @@ TEST_P(RegionFillRefusedTest, IsRefusedWithNothingMade) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loops, RegionFillRefusedTest,
-    ::testing::Values(
-        RefusedCase{"NotANumber", loops_with_point({std::numeric_limits<double>::quiet_NaN(), 1})},
-        RefusedCase{"Infinite", loops_with_point({1, std::numeric_limits<double>::infinity()})},
-        RefusedCase{"Huge", loops_with_point({1, 1e101})},
-        RefusedCase{"TooManyPoints", too_many_points()},
-        RefusedCase{"PointsAfterTheLastLoop", unclosed_loop()},
-        RefusedCase{"TooMuchWork", loops_of({comb(10000, 1)})}),
+    ::testing::Values(RefusedCase{"NotANumber",
+                                  loops_with_point({std::numeric_limits<double>::quiet_NaN(), 1})},
+                      RefusedCase{"Infinite", loops_with_point({1, std::numeric_limits<double>::infinity()})},
+                      RefusedCase{"Huge", loops_with_point({1, 1e101})},
+                      RefusedCase{"TooManyPoints", too_many_points()},
+                      RefusedCase{"PointsAfterTheLastLoop", unclosed_loop()},
+                      RefusedCase{"TooMuchWork", loops_of({comb(10000, 1)})}),
     [](const auto& info) { return info.param.name; });
 
 TEST(RegionFill, RefusesTooMuchWorkQuicklyWhateverTheSize) {

@@ -7,9 +7,7 @@
 namespace travo {
 namespace {
 
-bool coordinate_usable(double c) {
-  return std::isfinite(c) && std::fabs(c) <= kMaxRegionCoordinate;
-}
+bool coordinate_usable(double c) { return std::isfinite(c) && std::fabs(c) <= kMaxRegionCoordinate; }
 
 void add_edge(Point2 a, Point2 b, std::vector<RegionEdge>& out) {
   if (a.y < b.y) {
@@ -66,8 +64,7 @@ double shoelace_area(const Point2* points, std::size_t count) {
 
 double largest_coordinate(const Loops& loops) {
   double largest = 0;
-  for (const Point2& p : loops.points)
-    largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
+  for (const Point2& p : loops.points) largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
   return largest;
 }
 

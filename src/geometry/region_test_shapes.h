@@ -27,8 +27,7 @@ inline Loops loops_of(std::initializer_list<Polygon> polygons) {
 
 // A regular polygon of count corners around center, the first at angle
 // start (radians), running counter-clockwise or clockwise.
-inline Polygon regular_polygon(Point2 center, double radius, int count, double start,
-                               bool clockwise) {
+inline Polygon regular_polygon(Point2 center, double radius, int count, double start, bool clockwise) {
   Polygon polygon;
   for (int i = 0; i < count; ++i) {
     double a = start + (clockwise ? -1 : 1) * 2 * std::numbers::pi * i / count;
@@ -70,9 +69,8 @@ inline bool inside_by_ray(const Loops& loops, Point2 p) {
 
 inline double distance_to_boundary(const Loops& loops, Point2 p) {
   double nearest = INFINITY;
-  for_each_edge(loops, [&](Point2 a, Point2 b) {
-    nearest = std::min(nearest, distance_to_segment(p, a, b));
-  });
+  for_each_edge(loops,
+                [&](Point2 a, Point2 b) { nearest = std::min(nearest, distance_to_segment(p, a, b)); });
   return nearest;
 }
 
@@ -86,8 +84,7 @@ inline double turn(Point2 a, Point2 b, Point2 c) {
 inline bool segments_cross(Point2 p, Point2 q, Point2 a, Point2 b, double margin = 1e-9) {
   Point2 pq{q.x - p.x, q.y - p.y}, ab{b.x - a.x, b.y - a.y}, pa{a.x - p.x, a.y - p.y};
   double denominator = pq.x * ab.y - pq.y * ab.x;
-  if (std::fabs(denominator) <= 1e-12 * std::hypot(pq.x, pq.y) * std::hypot(ab.x, ab.y))
-    return false;
+  if (std::fabs(denominator) <= 1e-12 * std::hypot(pq.x, pq.y) * std::hypot(ab.x, ab.y)) return false;
   double on_pq = (pa.x * ab.y - pa.y * ab.x) / denominator;
   double on_ab = (pa.x * pq.y - pa.y * pq.x) / denominator;
   return on_pq > margin && on_pq < 1 - margin && on_ab > margin && on_ab < 1 - margin;

@@ -103,8 +103,8 @@ TEST(SplineEvaluation, EachKnotSpanIsTheBezierCurveOfItsPoints) {
       span_bezier_points(curve, k, bezier);
       for (int i = 0; i <= 50; ++i) {
         const double s = i / 50.0;
-        const Point3 expected = cox_de_boor_point(c.degree, c.knots, c.points, c.weights,
-                                                  i == 50 ? b : a + s * (b - a));
+        const Point3 expected =
+            cox_de_boor_point(c.degree, c.knots, c.points, c.weights, i == 50 ? b : a + s * (b - a));
         EXPECT_LT(distance(expected, bernstein_point(bezier, s)), 1e-11 * (1 + length(expected)))
             << c.name << ", span " << k << " at " << s;
       }
@@ -116,8 +116,7 @@ TEST(SplineEvaluation, ClampedEndsLieOnTheEndControlPoints) {
   for (const SplineCase& c : evaluation_cases()) {
     const SplineCurve curve = c.curve();
     if (c.knots.front() != c.knots[c.degree]) continue;  // unclamped
-    EXPECT_LT(distance(c.points.front(), spline_point(curve, spline_begin(curve))), 1e-14)
-        << c.name;
+    EXPECT_LT(distance(c.points.front(), spline_point(curve, spline_begin(curve))), 1e-14) << c.name;
     EXPECT_LT(distance(c.points.back(), spline_point(curve, spline_end(curve))), 1e-14) << c.name;
   }
 }
@@ -145,9 +144,8 @@ TEST(SplineEvaluation, PeriodicSplineWithWrappedPointsCloses) {
                                    {0, 0, 0}, {4, 0, 0}, {4, 4, 0}};
   const SplineCurve curve{3, knots, points, {}};
   ASSERT_TRUE(spline_is_valid(curve));
-  EXPECT_LT(
-      distance(spline_point(curve, spline_begin(curve)), spline_point(curve, spline_end(curve))),
-      1e-13);
+  EXPECT_LT(distance(spline_point(curve, spline_begin(curve)), spline_point(curve, spline_end(curve))),
+            1e-13);
   // Parameters outside the drawn range are brought into it.
   EXPECT_LT(distance(spline_point(curve, -5), spline_point(curve, spline_begin(curve))), 1e-15);
   EXPECT_LT(distance(spline_point(curve, 50), spline_point(curve, spline_end(curve))), 1e-15);

@@ -56,8 +56,7 @@ enum class Flatness { kFlat, kCurved, kOverflow };
 // point beside the chord, the curve's offset from the chord is the control
 // points' offsets weighted by Bernstein polynomials whose inner sum is at
 // most 1 - 2^(1 - degree). kOverflow when a control point is not finite.
-Flatness piece_flatness(const BezierPolygon& polygon, std::size_t degree, bool rational,
-                        double tolerance) {
+Flatness piece_flatness(const BezierPolygon& polygon, std::size_t degree, bool rational, double tolerance) {
   const Point3 a = in_space(polygon[0], rational), b = in_space(polygon[degree], rational);
   if (!is_finite(a) || !is_finite(b)) return Flatness::kOverflow;
   const Point3 chord = b - a;
@@ -86,8 +85,8 @@ using PendingPieces = std::array<BezierPolygon, kMaxSubdivisionDepth + 1>;
 // Appends the points of knot span k after its first one, halving its
 // Bezier pieces until piece_flatness finds them flat (or a piece is
 // kMaxSubdivisionDepth halvings deep).
-Attempt flatten_span(const SplineCurve& curve, std::size_t k, double tolerance,
-                     PendingPieces& pending, std::vector<Point3>& out) {
+Attempt flatten_span(const SplineCurve& curve, std::size_t k, double tolerance, PendingPieces& pending,
+                     std::vector<Point3>& out) {
   const std::size_t degree = curve.degree;
   const bool rational = !curve.weights.empty();
   span_bezier_points(curve, k, pending[0]);
@@ -180,8 +179,7 @@ bool flatten_spline_curve(const SplineCurve& curve, double tolerance, std::vecto
   return false;
 }
 
-bool flatten_spline(const SplineEntity& spline, double tolerance, FittedSpline& work,
-                    SplinePolyline& out) {
+bool flatten_spline(const SplineEntity& spline, double tolerance, FittedSpline& work, SplinePolyline& out) {
   out.points.clear();
   out.closed = false;
   out.in_xy_plane = false;
@@ -191,11 +189,10 @@ bool flatten_spline(const SplineEntity& spline, double tolerance, FittedSpline& 
       !fit_spline(spline.fit_points, spline.start_tangent, spline.end_tangent, closed_flag, work)) {
     return false;
   }
-  const SplineCurve curve = by_control_points ? SplineCurve{spline.degree, spline.knots,
-                                                            spline.control_points, spline.weights}
-                                              : work.curve();
-  const std::span<const Point3> defining =
-      by_control_points ? spline.control_points : spline.fit_points;
+  const SplineCurve curve =
+      by_control_points ? SplineCurve{spline.degree, spline.knots, spline.control_points, spline.weights}
+                        : work.curve();
+  const std::span<const Point3> defining = by_control_points ? spline.control_points : spline.fit_points;
   const double extent = points_extent(defining);
   const double chord_tolerance = chord_tolerance_for(tolerance, extent);
   if (chord_tolerance < 0 || !flatten_spline_curve(curve, chord_tolerance, out.points)) {

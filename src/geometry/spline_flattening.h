@@ -76,8 +76,7 @@ struct SplinePolyline {
 // spline that does not make a valid curve (too few points, knots that do
 // not fit, values not finite, degree above kMaxSplineDegree), a refused
 // tolerance or a point that overflows.
-bool flatten_spline(const SplineEntity& spline, double tolerance, FittedSpline& work,
-                    SplinePolyline& out);
+bool flatten_spline(const SplineEntity& spline, double tolerance, FittedSpline& work, SplinePolyline& out);
 
 }  // namespace travo
 

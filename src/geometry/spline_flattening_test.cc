@@ -24,9 +24,8 @@ using test::dense_spline;
 
 const double kHalfRoot2 = std::sqrt(0.5);
 
-SplineEntity entity_of(int degree, int flags, std::span<const double> knots,
-                       std::span<const double> weights, std::span<const Point3> points,
-                       std::span<const Point3> fit_points) {
+SplineEntity entity_of(int degree, int flags, std::span<const double> knots, std::span<const double> weights,
+                       std::span<const Point3> points, std::span<const Point3> fit_points) {
   SplineEntity entity;
   entity.degree = degree;
   entity.flags = flags;
@@ -47,9 +46,7 @@ struct SplineCase {
   double tolerance;  // 0: the default
 
   SplineCurve curve() const { return {degree, knots, points, weights}; }
-  SplineEntity entity(int flags = 0) const {
-    return entity_of(degree, flags, knots, weights, points, {});
-  }
+  SplineEntity entity(int flags = 0) const { return entity_of(degree, flags, knots, weights, points, {}); }
   double used_tolerance() const {
     return tolerance > 0 ? tolerance : default_chord_tolerance(points_extent(points));
   }
@@ -147,8 +144,7 @@ TEST(SplineFlattening, PointsStayWithinTheToleranceOfTheTrueCurve) {
     std::vector<Point3> points;
     ASSERT_TRUE(flatten_spline_curve(c.curve(), c.used_tolerance(), points)) << c.name;
     const std::vector<Point3> dense = dense_spline(c.degree, c.knots, c.points, c.weights, 10000);
-    EXPECT_LE(chain_gap(dense, points),
-              c.used_tolerance() * (1 + 1e-6) + 1e-6 * points_extent(c.points))
+    EXPECT_LE(chain_gap(dense, points), c.used_tolerance() * (1 + 1e-6) + 1e-6 * points_extent(c.points))
         << c.name << ", " << points.size() << " points";
   }
 }
@@ -162,8 +158,7 @@ TEST(SplineFlattening, LengthIsKept) {
   for (const SplineCase& c : flattening_cases()) {
     std::vector<Point3> points;
     ASSERT_TRUE(flatten_spline_curve(c.curve(), c.used_tolerance(), points)) << c.name;
-    const double true_length =
-        chain_length(dense_spline(c.degree, c.knots, c.points, c.weights, 200000));
+    const double true_length = chain_length(dense_spline(c.degree, c.knots, c.points, c.weights, 200000));
     EXPECT_NEAR(1, chain_length(points) / true_length, kLengthError) << c.name;
   }
 }
@@ -188,8 +183,8 @@ TEST(SplineFlattening, ClosedCurvesEndOnTheirFirstPoint) {
   for (const SplineCase& c : flattening_cases()) {
     SplinePolyline polyline;
     ASSERT_TRUE(flatten_spline(c.entity(), c.tolerance, work, polyline)) << c.name;
-    const bool meets = distance(c.at(c.knots[c.degree]), c.at(c.knots[c.points.size()])) <
-                       1e-12 * points_extent(c.points);
+    const bool meets =
+        distance(c.at(c.knots[c.degree]), c.at(c.knots[c.points.size()])) < 1e-12 * points_extent(c.points);
     EXPECT_EQ(meets, polyline.closed) << c.name;
     if (!meets) continue;
     EXPECT_EQ(polyline.points.front().x, polyline.points.back().x) << c.name;
@@ -225,8 +220,7 @@ TEST(SplineFlattening, FlatSplinesAreTold) {
   const std::vector<double> knots{0, 0, 0, 0, 1, 1, 1, 1};
   for (const FlatCase& c : cases) {
     SplinePolyline polyline;
-    ASSERT_TRUE(
-        flatten_spline(entity_of(3, kSplinePlanar, knots, {}, c.points, {}), 0, work, polyline))
+    ASSERT_TRUE(flatten_spline(entity_of(3, kSplinePlanar, knots, {}, c.points, {}), 0, work, polyline))
         << c.name;
     EXPECT_EQ(c.flat, polyline.in_xy_plane) << c.name;
     if (c.flat) {
@@ -283,8 +277,7 @@ TEST(SplineFlattening, UnusableSplinesAreRefused) {
       {"one fit point", entity_of(3, 0, {}, {}, {}, one_fit), 0},
       {"nothing at all", entity_of(3, 0, {}, {}, {}, {}), 0},
       {"points too far apart to measure", entity_of(3, 0, clamped, {}, far_apart, {}), 1},
-      {"weighted points overflow", entity_of(3, kSplineRational, clamped, large_weights, large, {}),
-       1e290},
+      {"weighted points overflow", entity_of(3, kSplineRational, clamped, large_weights, large, {}), 1e290},
       {"negative tolerance", entity_of(3, 0, clamped, {}, four, {}), -1},
       {"tolerance not a number", entity_of(3, 0, clamped, {}, four, {}), nan},
   };
@@ -321,8 +314,7 @@ TEST(SplineFlattening, PointCountIsBounded) {
 
 // The knots and control points of the first SPLINE of a drawing, read as
 // group code and value lines.
-bool read_first_spline(const std::string& path, std::vector<double>& knots,
-                       std::vector<Point3>& points) {
+bool read_first_spline(const std::string& path, std::vector<double>& knots, std::vector<Point3>& points) {
   std::ifstream in(path);
   std::string code, value;
   bool inside = false;
@@ -360,8 +352,7 @@ TEST(SplineFlattening, CycloidalSplineOfTheCorpus) {
   EXPECT_EQ(0, polyline.elevation);
   const double tolerance = default_chord_tolerance(points_extent(points));
   const std::vector<Point3> dense = dense_spline(degree, knots, points, {}, 20000);
-  EXPECT_LE(chain_gap(dense, polyline.points),
-            tolerance * (1 + 1e-6) + 1e-6 * points_extent(points));
+  EXPECT_LE(chain_gap(dense, polyline.points), tolerance * (1 + 1e-6) + 1e-6 * points_extent(points));
   EXPECT_NEAR(1, chain_length(polyline.points) / chain_length(dense), kLengthError);
 }
 

@@ -2,7 +2,9 @@
 #include "geometry/spline_reduction.h"
 
 #include "geometry/polyline_translation.h"
+#include "stream/integer_text.h"
 #include "translation/entity_filter.h"
+#include "translation/entity_groups.h"
 #include "translation/entity_output.h"
 #include "translation/tables.h"
 
@@ -14,18 +16,14 @@ namespace {
 int read_frame_vertex(Translation& t) {
   begin_entity(t);
   int flags = 0;
-  for (;;) {
-    int code = t.reader.read_code(t.code_line);
-    if (code == 0) return flags;
-    if (code == 70) {
-      flags = t.reader.read_int_value(t.value_line);
-    } else {
-      t.reader.read_value(t.value_line, code);
-    }
+  int code;
+  while (read_entity_group(t, code)) {
+    if (code == 70) flags = integer_value(t.value_line);
     if (code == 30) t.code_line.assign(" 38\n");
     append_to_buffer(t.compatible_buffer, t.code_line);
     append_to_buffer(t.compatible_buffer, t.value_line);
   }
+  return flags;
 }
 
 }  // namespace
@@ -44,7 +42,8 @@ void reduce_spline_polyline(Translation& t) {
       move_entity_whole(t);
     }
   }
-  if (filter_entity(t, 1, NO_CODES, HANDLE_Z_CODES, Z_CODES, ELEVATION_CODES) == 1) {
+  if (filter_entity(t, HandlerResult::kWriteCompatible, NO_CODES, HANDLE_Z_CODES, Z_CODES, ELEVATION_CODES) ==
+      HandlerResult::kWriteCompatible) {
     write_buffer(t.create_file, t.compatible_buffer);
   }
 }

@@ -2,13 +2,13 @@
 #include "run/command_line.h"
 
 #include <cctype>
-#include <climits>
 #include <cstring>
 #include <string>
 
 #include "run/file_names.h"
-#include "translation/options.h"
 #include "stream/format.h"
+#include "stream/integer_text.h"
+#include "translation/options.h"
 #include "translation/tables.h"
 
 namespace travo {
@@ -20,17 +20,10 @@ bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0;
 // (blanks before it skipped). Returns false when there is no number.
 bool read_colon_number(const char* p, long* value) {
   if (*p != ':') return false;
-  ++p;
-  while (is_space(*p)) ++p;
-  bool negative = false;
-  if (*p == '-' || *p == '+') negative = *p++ == '-';
-  if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-  long n = 0;
-  while (std::isdigit(static_cast<unsigned char>(*p))) {
-    if (n < INT_MAX / 10) n = n * 10 + (*p - '0');
-    ++p;
-  }
-  *value = negative ? -n : n;
+  const char* digits_end;
+  long n = parse_decimal(p + 1, p + std::strlen(p), LeadingSpace::kWhiteSpace, kNumberCap, &digits_end);
+  if (digits_end == nullptr) return false;
+  *value = n;
   return true;
 }
 
@@ -87,9 +80,7 @@ void apply_switch(Options& options, std::string word) {
 
 // A word that begins with "/" is a switch, unless it holds a further "/":
 // then it is a path such as /home/user/plan.dxf.
-bool is_switch_word(const char* word) {
-  return word[0] == '/' && std::strchr(word + 1, '/') == nullptr;
-}
+bool is_switch_word(const char* word) { return word[0] == '/' && std::strchr(word + 1, '/') == nullptr; }
 
 }  // namespace
 

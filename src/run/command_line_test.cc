@@ -65,10 +65,10 @@ TEST(ParseArguments, NumberSwitches) {
     int filtered;
   };
   const Case cases[] = {
-      {{"/F:0"}, 0, -1},      {{"/F:16"}, 16, -1},    {{"/F:17"}, 4, -1},
-      {{"/F:-1"}, 4, -1},     {{"/F:3X"}, 3, -1},     {{"/F"}, 4, -1},
-      {{"/F=3"}, 4, -1},      {{"/f:2", "/F:6"}, 6, -1}, {{"/G:62"}, 4, 62},
-      {{"/G:62", "/G:-1"}, 4, -1}, {{"/G:x"}, 4, -1}, {{"/G:-999"}, 4, -999},
+      {{"/F:0"}, 0, -1},           {{"/F:16"}, 16, -1},       {{"/F:17"}, 4, -1},
+      {{"/F:-1"}, 4, -1},          {{"/F:3X"}, 3, -1},        {{"/F"}, 4, -1},
+      {{"/F=3"}, 4, -1},           {{"/f:2", "/F:6"}, 6, -1}, {{"/G:62"}, 4, 62},
+      {{"/G:62", "/G:-1"}, 4, -1}, {{"/G:x"}, 4, -1},         {{"/G:-999"}, 4, -999},
   };
   for (const Case& c : cases) {
     parse(c.words);
@@ -83,8 +83,8 @@ TEST(ParseArguments, LetterRulesOfUcsAndV26) {
     bool strict_ucs;
     int target;
   };
-  const Case cases[] = {{"/UCSX", true, 9}, {"/Ucs", true, 9}, {"/UC", false, 9},  {"/V26X", false, 26},
-                        {"/V25", false, 9}, {"/V2", false, 9}, {"/", false, 9},    {"/Q", false, 9}};
+  const Case cases[] = {{"/UCSX", true, 9}, {"/Ucs", true, 9}, {"/UC", false, 9}, {"/V26X", false, 26},
+                        {"/V25", false, 9}, {"/V2", false, 9}, {"/", false, 9},   {"/Q", false, 9}};
   for (const Case& c : cases) {
     EXPECT_EQ(0, parse({c.word})) << c.word;
     EXPECT_EQ(c.strict_ucs, options.strict_ucs) << c.word;
@@ -121,9 +121,10 @@ TEST(RequestedAction, HelpAndVersionWords) {
     std::vector<const char*> words;
     CommandAction action;
   };
-  const Case cases[] = {{{"in", "out"}, CommandAction::kTranslate}, {{"--help"}, CommandAction::kHelp},
-                        {{"a", "-h"}, CommandAction::kHelp},        {{"/?"}, CommandAction::kHelp},
-                        {{"--version"}, CommandAction::kVersion},   {{"--", "--help"}, CommandAction::kTranslate}};
+  const Case cases[] = {
+      {{"in", "out"}, CommandAction::kTranslate}, {{"--help"}, CommandAction::kHelp},
+      {{"a", "-h"}, CommandAction::kHelp},        {{"/?"}, CommandAction::kHelp},
+      {{"--version"}, CommandAction::kVersion},   {{"--", "--help"}, CommandAction::kTranslate}};
   for (const Case& c : cases) {
     std::vector<const char*> words = c.words;
     words.insert(words.begin(), "travo");

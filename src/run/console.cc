@@ -11,29 +11,15 @@
 #include <cstring>
 
 #include "run/keyboard.h"
+#include "travo_version.h"
 
 namespace travo {
-
-ConsoleEnvironment console_environment;
 
 namespace {
 
 bool stdout_is_terminal() {
   static const bool terminal = isatty(STDOUT_FILENO) == 1;
-  return terminal && console_environment.capture == nullptr;
-}
-
-// Writes to the console without drawing a pending status line first.
-void write_out(std::string_view text) {
-  if (console_environment.capture != nullptr) {
-    console_environment.capture->append(text);
-    return;
-  }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-void flush_out() {
-  if (console_environment.capture == nullptr) std::fflush(stdout);
+  return terminal;
 }
 
 constexpr char kHideCursor[] = "\x1b[?25l";
@@ -50,21 +36,6 @@ constexpr int kLineColumns = 79;
 constexpr int kMaxShown = kLineColumns - kNameColumn;  // 35
 static_assert(kBlankingColumns == 65 && kNameColumn == 44);
 
-// The status line as a screen that showed every status would show it.
-struct StatusLine {
-  // The line's columns written by status texts since the last other output.
-  char screen[kLineColumns];
-  int screen_width = 0;
-  // The latest text, cut and made printable.
-  char text[kMaxShown];
-  int text_length = 0;
-  bool has_text = false;  // a status was shown since the last other output
-  bool pending = false;   // the latest text is not drawn yet
-  bool skipped = false;   // an earlier text was left out since the last draw
-  long long last_draw_ms = LLONG_MIN / 2;
-};
-StatusLine status;
-
 static_assert(kMaxShown == kStatusShown && kBlankingColumns - kNameColumn == kStatusBlanked,
               "the status sink's description of the status line fits the line");
 
@@ -72,10 +43,6 @@ long long system_clock_ms() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
-long long now_ms() {
-  return console_environment.clock_ms ? console_environment.clock_ms() : system_clock_ms();
 }
 
 // Copies `text` up to its first line end, at most kMaxShown characters,
@@ -87,42 +54,6 @@ int shown_text(std::string_view text, char* shown) {
     shown[n++] = (c >= 0x20 && c <= 0x7E) ? c : '?';
   }
   return n;
-}
-
-// Draws the latest text. When nothing was left out since the last draw the
-// line is drawn as one status would draw it; otherwise the whole remembered
-// line is drawn first, so that the tails of left-out long texts appear as
-// they would have, and the cursor is then put after the latest text.
-void draw_status() {
-  std::string out;
-  if (stdout_is_terminal()) out += kHideCursor;
-  if (status.skipped) {
-    out += '\r';
-    out.append(status.screen, static_cast<std::size_t>(status.screen_width));
-  } else {
-    out += kBlankingLine;
-  }
-  out += kStatusPrefix;
-  out.append(status.text, static_cast<std::size_t>(status.text_length));
-  if (stdout_is_terminal()) out += kShowCursor;
-  write_out(out);
-  flush_out();
-  status.pending = status.skipped = false;
-}
-
-// Draws the latest text if it is not drawn yet.
-void settle_status() {
-  if (status.pending) {
-    draw_status();
-    status.last_draw_ms = now_ms();
-  }
-}
-
-// Other output follows: the status line is no longer known.
-void leave_status_line() {
-  settle_status();
-  status.has_text = false;
-  status.screen_width = 0;
 }
 
 // UTF-8 forms of the code-page-437 box characters.
@@ -166,12 +97,66 @@ void box_line(std::string& out, std::initializer_list<Run> runs) {
 
 }  // namespace
 
-void console_write(std::string_view text) {
+bool Console::is_terminal() const { return stdout_is_terminal() && environment_.capture == nullptr; }
+
+void Console::write_out(std::string_view text) {
+  if (environment_.capture != nullptr) {
+    environment_.capture->append(text);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void Console::flush_out() {
+  if (environment_.capture == nullptr) std::fflush(stdout);
+}
+
+long long Console::now_ms() const {
+  return environment_.clock_ms ? environment_.clock_ms() : system_clock_ms();
+}
+
+// Draws the latest text. When nothing was left out since the last draw the
+// line is drawn as one status would draw it; otherwise the whole remembered
+// line is drawn first, so that the tails of left-out long texts appear as
+// they would have, and the cursor is then put after the latest text.
+void Console::draw_status() {
+  std::string out;
+  if (is_terminal()) out += kHideCursor;
+  if (status_.skipped) {
+    out += '\r';
+    out.append(status_.screen, static_cast<std::size_t>(status_.screen_width));
+  } else {
+    out += kBlankingLine;
+  }
+  out += kStatusPrefix;
+  out.append(status_.text, static_cast<std::size_t>(status_.text_length));
+  if (is_terminal()) out += kShowCursor;
+  write_out(out);
+  flush_out();
+  status_.pending = status_.skipped = false;
+}
+
+// Draws the latest text if it is not drawn yet.
+void Console::settle_status() {
+  if (status_.pending) {
+    draw_status();
+    status_.last_draw_ms = now_ms();
+  }
+}
+
+// Other output follows: the status line is no longer known.
+void Console::leave_status_line() {
+  settle_status();
+  status_.has_text = false;
+  status_.screen_width = 0;
+}
+
+void Console::write(std::string_view text) {
   leave_status_line();
   write_out(text);
 }
 
-void console_printf(const char* format, ...) {
+void Console::write_formatted(const char* format, ...) {
   char small[512];
   va_list args;
   va_start(args, format);
@@ -179,7 +164,7 @@ void console_printf(const char* format, ...) {
   va_end(args);
   if (n < 0) return;
   if (static_cast<std::size_t>(n) < sizeof small) {
-    console_write(std::string_view(small, static_cast<std::size_t>(n)));
+    write(std::string_view(small, static_cast<std::size_t>(n)));
     return;
   }
   std::string big(static_cast<std::size_t>(n) + 1, '\0');
@@ -187,34 +172,28 @@ void console_printf(const char* format, ...) {
   std::vsnprintf(big.data(), big.size(), format, args);
   va_end(args);
   big.resize(static_cast<std::size_t>(n));
-  console_write(big);
+  write(big);
 }
 
-void console_flush() {
+void Console::flush() {
   settle_status();
   flush_out();
 }
 
-void console_finish() {
+void Console::finish() {
   settle_status();
   show_cursor();
   release_keyboard();
   flush_out();
 }
 
-void reset_name_field();  // in name_field.cc
-
-void reset_console() {
-  status = StatusLine{};
-  reset_name_field();
-}
-
-void show_banner() {
+void Console::show_banner() {
   std::string box;
-  if (stdout_is_terminal()) box += "\x1b[H\x1b[2J";
+  if (is_terminal()) box += "\x1b[H\x1b[2J";
   const Run panel_end[] = {{kLightShade, 1}, {kFullBlock, 11}};
   box_line(box, {{kFullBlock, 11}, {kUpperHalf, 33}, {kFullBlock, 12}});
-  box_line(box, {{kFullBlock, 11}, {nullptr, 33, "        T R A V O   v1.1"}, panel_end[0], panel_end[1]});
+  const std::string title = std::string("        T R A V O   v") + kTravoVersion;
+  box_line(box, {{kFullBlock, 11}, {nullptr, 33, title.c_str()}, panel_end[0], panel_end[1]});
   box_line(box, {{kFullBlock, 11}, {kDoubleLine, 33}, panel_end[0], panel_end[1]});
   for (const char* notice : kNotices) {
     box_line(box, {{kFullBlock, 11}, {nullptr, 33, notice}, panel_end[0], panel_end[1]});
@@ -223,40 +202,38 @@ void show_banner() {
   box_line(box, {{kFullBlock, 12}, {kLightShade, 33}, {kFullBlock, 11}});
   box_line(box, {{kUpperHalf, 56}});
   box += "                 An AutoCAD(tm) Release 10 DXF File Translator\n\n";
-  console_write(box);
+  write(box);
 }
 
-void hide_cursor() {
-  if (stdout_is_terminal()) console_write(kHideCursor);
+void Console::hide_cursor() {
+  if (is_terminal()) write(kHideCursor);
 }
 
-void show_cursor() {
-  if (stdout_is_terminal()) console_write(kShowCursor);
+void Console::show_cursor() {
+  if (is_terminal()) write(kShowCursor);
 }
 
-void ConsoleStatus::show_status(std::string_view text) { travo::show_status(text); }
-
-void show_status(std::string_view text) {
+void Console::show_status(std::string_view text) {
   char shown[kMaxShown];
   int n = shown_text(text, shown);
-  bool same = status.has_text && n == status.text_length &&
-              std::memcmp(shown, status.text, static_cast<std::size_t>(n)) == 0;
-  if (same && !status.pending) return;  // a redraw would change nothing
+  bool same = status_.has_text && n == status_.text_length &&
+              std::memcmp(shown, status_.text, static_cast<std::size_t>(n)) == 0;
+  if (same && !status_.pending) return;  // a redraw would change nothing
   if (!same) {
-    std::memcpy(status.screen, kBlankingLine + 1, kBlankingColumns);
-    std::memcpy(status.screen + kNameColumn, shown, static_cast<std::size_t>(n));
+    std::memcpy(status_.screen, kBlankingLine + 1, kBlankingColumns);
+    std::memcpy(status_.screen + kNameColumn, shown, static_cast<std::size_t>(n));
     int width = kNameColumn + n;
-    if (status.screen_width < kBlankingColumns) status.screen_width = kBlankingColumns;
-    if (status.screen_width < width) status.screen_width = width;
-    if (status.pending) status.skipped = true;
-    std::memcpy(status.text, shown, static_cast<std::size_t>(n));
-    status.text_length = n;
-    status.has_text = status.pending = true;
+    if (status_.screen_width < kBlankingColumns) status_.screen_width = kBlankingColumns;
+    if (status_.screen_width < width) status_.screen_width = width;
+    if (status_.pending) status_.skipped = true;
+    std::memcpy(status_.text, shown, static_cast<std::size_t>(n));
+    status_.text_length = n;
+    status_.has_text = status_.pending = true;
   }
   long long now = now_ms();
-  if (now - status.last_draw_ms < console_environment.status_interval_ms) return;
+  if (now - status_.last_draw_ms < environment_.status_interval_ms) return;
   draw_status();
-  status.last_draw_ms = now;
+  status_.last_draw_ms = now;
 }
 
 }  // namespace travo

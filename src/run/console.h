@@ -3,6 +3,7 @@
 #ifndef TRAVO_RUN_CONSOLE_H_
 #define TRAVO_RUN_CONSOLE_H_
 
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,7 @@
 namespace travo {
 
 // Where console output goes, where keys come from and how often the status
-// line is redrawn. Tests point these at memory; they are not reset between
-// runs.
+// line is redrawn. Tests point these at memory.
 struct ConsoleEnvironment {
   // When set, console output is appended here instead of standard output,
   // and no terminal control sequences are written.
@@ -31,65 +31,104 @@ struct ConsoleEnvironment {
   // Milliseconds of a steady clock for the status line; unset, the system's.
   long long (*clock_ms)() = nullptr;
 };
-extern ConsoleEnvironment console_environment;
-
-// Writes text to the console as it is. A status line not yet drawn is drawn
-// first, so that messages follow it as they would on a screen that showed
-// every status.
-void console_write(std::string_view text);
-// Writes formatted text to the console, as console_write.
-void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Draws a pending status line and sends what is buffered to the terminal or
-// pipe.
-void console_flush();
-// Leaves the console as it was found: the last status drawn, the cursor
-// shown, the keyboard's modes restored, everything flushed.
-void console_finish();
-// Forgets the status line and the last Enter key, as at the start of a run.
-void reset_console();
-
-// Clears the screen (on a terminal only) and draws the title box and the
-// tagline.
-void show_banner();
-
-// Redraws the status line with `text`, cut at its first line end: 65
-// columns of "Translating:" and blanks, then the text from column 44. The
-// text is cut to 35 characters, so that the line fits 79 columns, and a
-// character outside " " to "~" is shown as "?". Redraws come at most every
-// `status_interval_ms`; one left out is drawn before any other console
-// output and at the end, and a redraw after left-out ones leaves the screen
-// line exactly as drawing all of them would have (the tail of a long text
-// beyond column 64 stays, as the blanking does not reach it).
-void show_status(std::string_view text);
-
-// The status sink of the run: the console's status line.
-class ConsoleStatus : public StatusSink {
+// The console of one run: what it has shown of the status line and of the
+// last name field, over the environment it was given, which must outlive it.
+class Console final : public StatusSink {
  public:
+  explicit Console(const ConsoleEnvironment& environment) : environment_(environment) {}
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Writes text to the console as it is. A status line not yet drawn is
+  // drawn first, so that messages follow it as they would on a screen that
+  // showed every status.
+  void write(std::string_view text);
+  // Writes formatted text to the console, as write.
+  void write_formatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Draws a pending status line and sends what is buffered to the terminal
+  // or pipe.
+  void flush();
+  // Leaves the console as it was found: the last status drawn, the cursor
+  // shown, the keyboard's modes restored, everything flushed.
+  void finish();
+
+  // Clears the screen (on a terminal only) and draws the title box and the
+  // tagline.
+  void show_banner();
+
+  // Redraws the status line with `text`, cut at its first line end: 65
+  // columns of "Translating:" and blanks, then the text from column 44. The
+  // text is cut to 35 characters, so that the line fits 79 columns, and a
+  // character outside " " to "~" is shown as "?". Redraws come at most
+  // every `status_interval_ms`; one left out is drawn before any other
+  // console output and at the end, and a redraw after left-out ones leaves
+  // the screen line exactly as drawing all of them would have (the tail of
+  // a long text beyond column 64 stays, as the blanking does not reach it).
   void show_status(std::string_view text) override;
+
+  // Hide and show the text cursor; nothing is written unless standard
+  // output is a terminal.
+  void hide_cursor();
+  void show_cursor();
+
+  // Lets the user fill an 8-character name field after `prompt`, then sets
+  // `name` to the entered text followed by `extension`. Returns 0.
+  int prompt_file_name(const char* prompt, std::string& name, const char* extension);
+
+  // Edits `field` (emptied first, then 0 to 8 characters) after `prompt`
+  // until Enter (CR or LF; the LF of a CR LF pair that ended the field
+  // before is skipped). Codes 0x21 to 0x7F are field characters, except the
+  // erase key; 0x08 and the erase key remove the last character; a ninth
+  // character rings the bell twice and is dropped; an escape sequence (ESC
+  // [ ... final, ESC O x) counts as one code that changes nothing. The erase
+  // key is the terminal's (usually 0x7F) when keys come from a terminal,
+  // none when they come from a pipe or file. At the end of input the run
+  // stops with a FatalStop.
+  void edit_name_field(const char* prompt, std::string& field);
+
+  // Waits the short pause that follows the not-found line.
+  void retry_pause();
+
+ private:
+  static constexpr int kLineColumns = 79;
+  static constexpr int kMaxShown = static_cast<int>(kStatusShown);
+
+  // The status line as a screen that showed every status would show it.
+  struct StatusLine {
+    // The line's columns written by status texts since the last other
+    // output.
+    char screen[kLineColumns];
+    int screen_width = 0;
+    // The latest text, cut and made printable.
+    char text[kMaxShown];
+    int text_length = 0;
+    bool has_text = false;  // a status was shown since the last other output
+    bool pending = false;   // the latest text is not drawn yet
+    bool skipped = false;   // an earlier text was left out since the last draw
+    long long last_draw_ms = LLONG_MIN / 2;
+  };
+
+  bool is_terminal() const;
+  // Writes to the console without drawing a pending status line first.
+  void write_out(std::string_view text);
+  void flush_out();
+  long long now_ms() const;
+  void draw_status();
+  void settle_status();
+  void leave_status_line();
+
+  int read_key(int wait_ms);
+  int prepare_keys();
+  int swallow_sequence(int introducer);
+  int next_field_key();
+  void draw_field(const char* prompt, const std::string& field);
+
+  const ConsoleEnvironment& environment_;
+  StatusLine status_;
+  // Set when the last field ended with CR, so that the LF of a CR LF pair
+  // does not end the next field at once.
+  bool last_enter_was_cr_ = false;
 };
-
-// Hide and show the text cursor; nothing is written unless standard output
-// is a terminal.
-void hide_cursor();
-void show_cursor();
-
-// Lets the user fill an 8-character name field after `prompt`, then sets
-// `name` to the entered text followed by `extension`. Returns 0.
-int prompt_file_name(const char* prompt, std::string& name, const char* extension);
-
-// Edits `field` (emptied first, then 0 to 8 characters) after `prompt`
-// until Enter (CR or LF; the LF of a CR LF pair that ended the field before
-// is skipped). Codes 0x21 to 0x7F are field characters, except the erase
-// key; 0x08 and the erase key remove the last character; a ninth character
-// rings the bell twice and is dropped; an escape sequence (ESC [ ... final,
-// ESC O x) counts as one code that changes nothing. The erase key is the
-// terminal's (usually 0x7F) when keys come from a terminal, none when they
-// come from a pipe or file. At the end of input the run stops through
-// a FatalStop.
-void edit_name_field(const char* prompt, std::string& field);
-
-// Waits the short pause that follows the not-found line.
-void retry_pause();
 
 }  // namespace travo
 

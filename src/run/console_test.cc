@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "stream/fatal_stop.h"
 #include "run/keyboard.h"
-#include "run/run_driver.h"
+#include "stream/fatal_stop.h"
 #include "tests/terminal_screen.h"
 
 namespace travo {
@@ -28,6 +28,20 @@ int feed_key(int) { return next_fed < fed_keys.size() ? fed_keys[next_fed++] : k
 long long fake_now = 0;
 long long fake_clock() { return fake_now; }
 
+// The console under test, over this environment, and the console calls the
+// tests make; reset_console starts a fresh console, as a new run does.
+ConsoleEnvironment console_environment;
+std::unique_ptr<Console> console;
+void reset_console() { console = std::make_unique<Console>(console_environment); }
+void console_write(std::string_view text) { console->write(text); }
+void console_finish() { console->finish(); }
+void show_banner() { console->show_banner(); }
+void show_status(std::string_view text) { console->show_status(text); }
+void edit_name_field(const char* prompt, std::string& field) { console->edit_name_field(prompt, field); }
+int prompt_file_name(const char* prompt, std::string& name, const char* extension) {
+  return console->prompt_file_name(prompt, name, extension);
+}
+
 std::vector<int> keys(std::string_view text) {
   std::vector<int> codes;
   for (char c : text) codes.push_back(static_cast<unsigned char>(c));
@@ -37,7 +51,6 @@ std::vector<int> keys(std::string_view text) {
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_run_state();
     saved_ = console_environment;
     console_environment.capture = &out_;
     console_environment.read_key = feed_key;
@@ -47,10 +60,11 @@ class ConsoleTest : public ::testing::Test {
     fed_keys.clear();
     next_fed = 0;
     fake_now = 1000;
+    reset_console();
   }
   void TearDown() override {
+    console.reset();
     console_environment = saved_;
-    reset_run_state();
   }
 
   // Edits one field with `codes` and returns the entered text.
@@ -159,7 +173,8 @@ TEST_F(ConsoleTest, StatusLineWritesNothingForTheSameText) {
   EXPECT_EQ(drawn, out_.size());
   console_write("\n");
   show_status("LINE");
-  EXPECT_EQ(out_.size(), drawn + 1 + kBlanking.size() + kPrefix.size() + 4) << "drawn again after other output";
+  EXPECT_EQ(out_.size(), drawn + 1 + kBlanking.size() + kPrefix.size() + 4)
+      << "drawn again after other output";
 }
 
 // Shows `texts` one per millisecond, with messages after the ones marked
@@ -182,8 +197,15 @@ std::string run_statuses(const std::vector<std::string>& texts, int interval_ms)
 }
 
 std::vector<std::string> mixed_names(int count, unsigned seed) {
-  const char* names[] = {"LINE", "CIRCLE", "POLYLINE", "VERTEX", "A_VERY_LONG_ENTITY_NAME_LINE",
-                         "3DFACE", "SOME_EVEN_LONGER_NAME_OF_THIRTY_CH", "ARC", "X"};
+  const char* names[] = {"LINE",
+                         "CIRCLE",
+                         "POLYLINE",
+                         "VERTEX",
+                         "A_VERY_LONG_ENTITY_NAME_LINE",
+                         "3DFACE",
+                         "SOME_EVEN_LONGER_NAME_OF_THIRTY_CH",
+                         "ARC",
+                         "X"};
   std::vector<std::string> texts;
   for (int i = 0; i < count; ++i) {
     seed = seed * 1103515245u + 12345u;
@@ -228,7 +250,7 @@ TEST_F(ConsoleTest, StatusRedrawsAtABoundedRate) {
   std::size_t returns = 0;
   for (char c : out) returns += c == '\r';
   std::size_t draws = returns / 2;  // each redraw starts two passes over the line
-  EXPECT_LE(draws, 22u);  // 20 in the second, the first, and the last
+  EXPECT_LE(draws, 22u);            // 20 in the second, the first, and the last
   EXPECT_GE(draws, 19u);
 }
 

@@ -5,7 +5,6 @@
 
 #include <cctype>
 
-
 namespace travo {
 
 int ensure_extension(std::string& name, std::string_view extension) {

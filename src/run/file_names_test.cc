@@ -12,10 +12,14 @@ TEST(EnsureExtension, AppendsUnlessPresent) {
     const char* result;
     int length;
   };
-  const Case cases[] = {{"PLAN", "PLAN.DXF", 4},        {"PLAN.DXF", "PLAN.DXF", 8},
-                        {"plan.dxf", "plan.dxf", 8},    {"PLAN.OLD", "PLAN.OLD.DXF", 8},
-                        {"A", "A.DXF", 1},              {"ab", "ab.DXF", 2},
-                        {"", "", 0},                    {".DXF", ".DXF", 4}};
+  const Case cases[] = {{"PLAN", "PLAN.DXF", 4},
+                        {"PLAN.DXF", "PLAN.DXF", 8},
+                        {"plan.dxf", "plan.dxf", 8},
+                        {"PLAN.OLD", "PLAN.OLD.DXF", 8},
+                        {"A", "A.DXF", 1},
+                        {"ab", "ab.DXF", 2},
+                        {"", "", 0},
+                        {".DXF", ".DXF", 4}};
   for (const Case& c : cases) {
     std::string name = c.name;
     EXPECT_EQ(c.length, ensure_extension(name, ".DXF")) << c.name;

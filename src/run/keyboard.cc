@@ -24,8 +24,8 @@ struct RawTerminal {
   termios saved{};  // modes before the first raw read
   termios raw{};    // modes while keys are read
   bool stdout_terminal = false;
-  struct sigaction previous[kSignalCount]{};
-  struct sigaction previous_stop{};
+  struct sigaction previous[kSignalCount] {};
+  struct sigaction previous_stop {};
 };
 RawTerminal terminal;
 

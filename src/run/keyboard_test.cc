@@ -25,7 +25,9 @@ class PtyPair {
   bool ok() const { return master_ >= 0; }
   int master() const { return master_; }
   int slave() const { return slave_; }
-  void type(const char* keys) { ASSERT_EQ(static_cast<ssize_t>(std::strlen(keys)), write(master_, keys, std::strlen(keys))); }
+  void type(const char* keys) {
+    ASSERT_EQ(static_cast<ssize_t>(std::strlen(keys)), write(master_, keys, std::strlen(keys)));
+  }
 
  private:
   int master_ = -1;

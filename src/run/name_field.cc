@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "run/console.h"
-#include "stream/fatal_stop.h"
 #include "run/keyboard.h"
+#include "stream/fatal_stop.h"
 
 namespace travo {
 namespace {
@@ -20,18 +20,16 @@ constexpr int kBackspace = 0x08;
 // terminal; an escape key alone is followed by nothing.
 constexpr int kSequenceWaitMs = 30;
 
-// Set when the last field ended with CR, so that the LF of a CR LF pair
-// does not end the next field at once.
-bool last_enter_was_cr = false;
+}  // namespace
 
-int read_key(int wait_ms) {
-  if (console_environment.read_key) return console_environment.read_key(wait_ms);
+int Console::read_key(int wait_ms) {
+  if (environment_.read_key) return environment_.read_key(wait_ms);
   return read_keyboard_key(STDIN_FILENO, wait_ms);
 }
 
 // Readies the keyboard and returns its erase key.
-int prepare_keys() {
-  if (console_environment.read_key) return console_environment.erase_key;
+int Console::prepare_keys() {
+  if (environment_.read_key) return environment_.erase_key;
   prepare_keyboard(STDIN_FILENO);
   return keyboard_erase_key(STDIN_FILENO);
 }
@@ -39,7 +37,7 @@ int prepare_keys() {
 // Reads the rest of a sequence that began with ESC and `introducer` ("["
 // or "O"). Returns kEscape, which changes nothing, when the sequence is
 // whole; a code that cannot belong to it is returned to be handled alone.
-int swallow_sequence(int introducer) {
+int Console::swallow_sequence(int introducer) {
   int key = read_key(kSequenceWaitMs);
   if (introducer == '[') {
     if (key == '[') key = read_key(kSequenceWaitMs);  // Linux console F1 to F5
@@ -51,7 +49,7 @@ int swallow_sequence(int introducer) {
 
 // The next key for the field: an escape sequence of an arrow or function
 // key comes back as one kEscape; kNoKey never comes back.
-int next_field_key() {
+int Console::next_field_key() {
   int key;
   do key = read_key(-1);
   while (key == kNoKey);
@@ -63,19 +61,15 @@ int next_field_key() {
   return key;
 }
 
-void draw_field(const char* prompt, const std::string& field) {
+void Console::draw_field(const char* prompt, const std::string& field) {
   hide_cursor();
-  console_printf("%s%s%s", prompt, field.c_str(), kFieldTemplate + field.size());
-  console_printf("%s%s", prompt, field.c_str());
+  write_formatted("%s%s%s", prompt, field.c_str(), kFieldTemplate + field.size());
+  write_formatted("%s%s", prompt, field.c_str());
   show_cursor();
-  console_flush();
+  flush();
 }
 
-}  // namespace
-
-void reset_name_field() { last_enter_was_cr = false; }
-
-void edit_name_field(const char* prompt, std::string& field) {
+void Console::edit_name_field(const char* prompt, std::string& field) {
   field.clear();
   const int erase = prepare_keys();
   bool first = true;
@@ -83,7 +77,7 @@ void edit_name_field(const char* prompt, std::string& field) {
     draw_field(prompt, field);
     int key = next_field_key();
     if (key == kEndOfInput) fatal_error(false, "End of input: no file name entered.");
-    bool skip_lf = first && key == '\n' && last_enter_was_cr;
+    bool skip_lf = first && key == '\n' && last_enter_was_cr_;
     first = false;
     if (skip_lf) continue;
     if ((erase >= 0 && key == erase) || key == kBackspace) {
@@ -92,26 +86,26 @@ void edit_name_field(const char* prompt, std::string& field) {
       if (field.size() < kFieldWidth) {
         field.push_back(static_cast<char>(key));
       } else {
-        console_write("\a\a");
+        write("\a\a");
       }
     }
     if (key == '\r' || key == '\n') {
-      last_enter_was_cr = key == '\r';
+      last_enter_was_cr_ = key == '\r';
       return;
     }
   }
 }
 
-int prompt_file_name(const char* prompt, std::string& name, const char* extension) {
+int Console::prompt_file_name(const char* prompt, std::string& name, const char* extension) {
   std::string field;
   edit_name_field(prompt, field);
   name = field + extension;
   return 0;
 }
 
-void retry_pause() {
-  console_flush();
-  std::this_thread::sleep_for(std::chrono::milliseconds(console_environment.retry_pause_ms));
+void Console::retry_pause() {
+  flush();
+  std::this_thread::sleep_for(std::chrono::milliseconds(environment_.retry_pause_ms));
 }
 
 }  // namespace travo

@@ -2,6 +2,10 @@
 #ifndef TRAVO_RUN_RUN_DRIVER_H_
 #define TRAVO_RUN_RUN_DRIVER_H_
 
+#include "run/console.h"
+#include "run/translation_log.h"
+#include "sections/parallel_entities.h"
+
 namespace travo {
 
 // Exit status of a completed run and of the two kinds of fatal stop.
@@ -9,13 +13,18 @@ constexpr int kExitCompleted = 0;
 constexpr int kExitStopped = 1;     // stopped before the CREATE file was written
 constexpr int kExitIncomplete = 2;  // stopped with the CREATE file incomplete
 
-// Forgets what the console remembers of an earlier run, so that a run
-// starts as in a fresh process.
-void reset_run_state();
+// Where a run meets the world besides its files: the console and keyboard,
+// the log, and the processors it may share the work with.
+struct RunEnvironment {
+  ConsoleEnvironment console;
+  LogEnvironment log;
+  ParallelSettings parallel;
+};
 
 // Runs one translation with the command-line words and returns the exit
-// status: 0 after a completed run, non-zero after a fatal stop.
-int run_travo(int argc, const char* const* argv);
+// status: 0 after a completed run, non-zero after a fatal stop. Every run
+// starts afresh, as a new process would.
+int run_travo(int argc, const char* const* argv, const RunEnvironment& environment = RunEnvironment());
 
 }  // namespace travo
 

@@ -7,8 +7,6 @@
 
 namespace travo {
 
-LogEnvironment log_environment;
-
 namespace {
 
 constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -30,15 +28,16 @@ std::string format_log_time(const std::tm& time) {
   if (hour > 12) hour -= 12;
   char text[40];
   std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d%s", kWeekdays[(time.tm_wday % 7 + 7) % 7],
-                kMonths[(time.tm_mon % 12 + 12) % 12], time.tm_mday, hour, time.tm_min, time.tm_sec,
-                mark);
+                kMonths[(time.tm_mon % 12 + 12) % 12], time.tm_mday, hour, time.tm_min, time.tm_sec, mark);
   return text;
 }
 
-void append_log(std::string_view translate_name, const std::string* create_name,
-                std::string_view error_text, const InputSource* translate_file) {
+void append_log(const LogEnvironment& log_environment, std::string_view translate_name,
+                const std::string* create_name, std::string_view error_text,
+                const InputSource* translate_file) {
   const std::string& path = log_environment.path;
-  if (translate_file != nullptr && is_translate_file(*translate_file, path)) return;  // never write into the drawing being read
+  if (translate_file != nullptr && is_translate_file(*translate_file, path))
+    return;  // never write into the drawing being read
   bool is_new = true;
   if (std::FILE* probe = std::fopen(path.c_str(), "r")) {
     is_new = false;

@@ -11,13 +11,12 @@
 namespace travo {
 
 // Where the log lives and where its time comes from. Tests point these
-// elsewhere; they are not reset between runs.
+// elsewhere.
 struct LogEnvironment {
   std::string path = "travo.log";
-  // The current local time.
+  // The current local time; unset, the system's.
   std::tm (*local_time)() = nullptr;
 };
-extern LogEnvironment log_environment;
 
 // The timestamp of a log entry: "Tue Mar 07 03:15:42" and "am" or "pm",
 // with the hour on a 12-hour clock.
@@ -27,8 +26,9 @@ std::string format_log_time(const std::tm& time);
 // CREATE and TRANSLATE files, or an error entry with the error text and the
 // TRANSLATE name. Starts a new log with its title and rule. Failures are
 // silent. A log path that names the open `translate_file` is never written.
-void append_log(std::string_view translate_name, const std::string* create_name,
-                std::string_view error_text, const InputSource* translate_file = nullptr);
+void append_log(const LogEnvironment& log_environment, std::string_view translate_name,
+                const std::string* create_name, std::string_view error_text,
+                const InputSource* translate_file = nullptr);
 
 }  // namespace travo
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "run/run_driver.h"
 #include "tests/translation_harness.h"
 
 namespace travo {
@@ -26,7 +25,7 @@ TEST(FormatLogTime, TwelveHourClockWithMark) {
     const char* text;
   };
   const Case cases[] = {
-      {at(0, 0, 7, 0, 5, 0), "Sun Jan 07 00:05:00am"},  {at(2, 2, 7, 11, 59, 9), "Tue Mar 07 11:59:09am"},
+      {at(0, 0, 7, 0, 5, 0), "Sun Jan 07 00:05:00am"},     {at(2, 2, 7, 11, 59, 9), "Tue Mar 07 11:59:09am"},
       {at(6, 11, 31, 12, 30, 0), "Sat Dec 31 12:30:00pm"}, {at(3, 5, 1, 13, 15, 1), "Wed Jun 01 01:15:01pm"},
       {at(5, 8, 9, 23, 0, 59), "Fri Sep 09 11:00:59pm"},
   };
@@ -36,30 +35,27 @@ TEST(FormatLogTime, TwelveHourClockWithMark) {
 std::tm noon_time() { return at(2, 2, 7, 12, 0, 0); }
 
 TEST(AppendLog, TitleRuleThenEntriesWithoutFinalNewline) {
-  reset_run_state();
   test::TempDir dir;
-  LogEnvironment saved = log_environment;
-  log_environment.path = dir.file("travo.log");
-  log_environment.local_time = noon_time;
+  LogEnvironment log;
+  log.path = dir.file("travo.log");
+  log.local_time = noon_time;
   std::string create = "NEWPLAN.DXF";
-  append_log("PLAN.DXF", &create, {});
-  append_log("BROKEN.DXF", nullptr, "\nERROR - UNEXPECTED END OF FILE\n");
-  append_log("", nullptr, "\nERROR - No TRANSLATE file specified.\n");
-  log_environment = saved;
-  EXPECT_EQ(std::string(27, ' ') + "TRAVO.EXE TRANSLATION LOG\n" + std::string(79, '-') +
-                "\nNEWPLAN.DXF . . translated from . . PLAN.DXF,  Tue Mar 07 12:00:00pm"
-                "\n\nERROR - UNEXPECTED END OF FILE\n . . with file       . . BROKEN.DXF,  Tue Mar 07 12:00:00pm"
-                "\n\nERROR - No TRANSLATE file specified.\n . . with file       . . ,  Tue Mar 07 12:00:00pm",
-            test::read_file(dir.file("travo.log")));
+  append_log(log, "PLAN.DXF", &create, {});
+  append_log(log, "BROKEN.DXF", nullptr, "\nERROR - UNEXPECTED END OF FILE\n");
+  append_log(log, "", nullptr, "\nERROR - No TRANSLATE file specified.\n");
+  EXPECT_EQ(
+      std::string(27, ' ') + "TRAVO.EXE TRANSLATION LOG\n" + std::string(79, '-') +
+          "\nNEWPLAN.DXF . . translated from . . PLAN.DXF,  Tue Mar 07 12:00:00pm"
+          "\n\nERROR - UNEXPECTED END OF FILE\n . . with file       . . BROKEN.DXF,  Tue Mar 07 12:00:00pm"
+          "\n\nERROR - No TRANSLATE file specified.\n . . with file       . . ,  Tue Mar 07 12:00:00pm",
+      test::read_file(dir.file("travo.log")));
 }
 
 TEST(AppendLog, UnwritableLogIsSilent) {
-  reset_run_state();
-  LogEnvironment saved = log_environment;
-  log_environment.path = "/nonexistent-folder/travo.log";
+  LogEnvironment log;
+  log.path = "/nonexistent-folder/travo.log";
   std::string create = "X.DXF";
-  append_log("A.DXF", &create, {});
-  log_environment = saved;
+  append_log(log, "A.DXF", &create, {});
   EXPECT_FALSE(test::file_exists("/nonexistent-folder/travo.log"));
 }
 

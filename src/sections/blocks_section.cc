@@ -12,7 +12,7 @@ namespace {
 
 // BLOCK and ENDBLK lose their handle and carry their Z as the elevation.
 void write_block_marker(Translation& t) {
-  filter_entity(t, 1, NO_CODES, HANDLE_CODES, Z_CODES, ELEVATION_CODES);
+  filter_entity(t, HandlerResult::kWriteCompatible, NO_CODES, HANDLE_CODES, Z_CODES, ELEVATION_CODES);
   write_buffer(t.create_file, t.compatible_buffer);
 }
 

@@ -51,7 +51,8 @@ bool find_text_entity_start(InputSource& file, std::uint64_t hint, std::uint64_t
 // Finds the first group-0 code byte at or after `hint`, and not past
 // `limit`, that is followed by a string the dispatcher takes for an entity
 // name, and its NUL; leaves `file` just after the code byte.
-bool find_binary_entity_start(const Options& options, InputSource& file, std::uint64_t hint, std::uint64_t limit) {
+bool find_binary_entity_start(const Options& options, InputSource& file, std::uint64_t hint,
+                              std::uint64_t limit) {
   constexpr std::size_t kLongestName = 16;
   bool zero_seen = false;
   std::uint64_t name_start = 0;

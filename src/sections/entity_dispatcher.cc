@@ -19,6 +19,9 @@ struct FilterRule {
   const CodeList* renumber_to;
 };
 
+constexpr HandlerResult kKeep = HandlerResult::kWriteCompatible;
+constexpr HandlerResult kReject = HandlerResult::kWriteNoncompatible;
+
 constexpr FilterRule kHandleZToElevation = {&HANDLE_Z_CODES, &Z_CODES, &ELEVATION_CODES};
 constexpr FilterRule kHandleOnly = {&HANDLE_CODES, &NO_CODES, &NO_CODES};
 
@@ -30,9 +33,18 @@ const FilterRule* filter_rule(int index) {
   static constexpr FilterRule kDimensionRule = {&DIMENSION_DROP_CODES, &NO_CODES, &NO_CODES};
   switch (index) {
     case kPoint: return &kPointRule;
-    case kCircle: case kArc: case kTrace: case kSolid: case kText: case kShape:
-    case kBlock: case kInsert: case kAttdef: case kAttrib: case kVertex: case kSeqend:
-      return &kHandleZToElevation;
+    case kCircle:
+    case kArc:
+    case kTrace:
+    case kSolid:
+    case kText:
+    case kShape:
+    case kBlock:
+    case kInsert:
+    case kAttdef:
+    case kAttrib:
+    case kVertex:
+    case kSeqend: return &kHandleZToElevation;
     case k3dLine: return &kHandleOnly;
     case k3dFace: return &kFaceRule;
     case kDimension: return &kDimensionRule;
@@ -40,14 +52,14 @@ const FilterRule* filter_rule(int index) {
   }
 }
 
-int apply_filter(Translation& t, const FilterRule& rule, int keep) {
+HandlerResult apply_filter(Translation& t, const FilterRule& rule, HandlerResult keep) {
   return filter_entity(t, keep, NO_CODES, *rule.drop, *rule.renumber_from, *rule.renumber_to);
 }
 
-void write_result(Translation& t, int result) {
-  if (result == kWriteNoncompatible) {
+void write_result(Translation& t, HandlerResult result) {
+  if (result == HandlerResult::kWriteNoncompatible) {
     if (t.options.noncompatible_enabled) write_buffer(t.noncompatible_file, t.noncompatible_buffer);
-  } else if (result != kWriteNothing) {
+  } else if (result != HandlerResult::kWriteNothing) {
     write_buffer(t.create_file, t.compatible_buffer);
   }
 }
@@ -82,7 +94,7 @@ EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
   bool in_block = run.in_block;
   for (;;) {
     if (run.stop_after != UINT64_MAX && at_stop_point(t, run)) return EntityRunEnd::kStopPoint;
-    int result = kWriteNothing;
+    HandlerResult result = HandlerResult::kWriteNothing;
     scan_to_marker(t, "  0", false, false, -1);
     t.reader.read_string_value(t.value_line);
     t.status.show_status(t.value_line.view());
@@ -90,25 +102,20 @@ EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
     if (index == kEndsec && !in_block) return EntityRunEnd::kSectionEnd;
     if (index == kEndsec || (index == kEndblk && in_block)) return EntityRunEnd::kBlockEnd;
     switch (index) {
-      case kLine:
-        result = translate_line(t, NO_CODES, HANDLE_Z_CODES);
-        break;
+      case kLine: result = translate_line(t, NO_CODES, HANDLE_Z_CODES); break;
       case kPolyline:
-        result = translate_polyline(t, 1, NO_CODES, POLYLINE_DROP_CODES, NO_CODES, NO_CODES);
-        if (result == kWriteNoncompatible) polyline_rejected = true;
+        result = translate_polyline(t, HandlerResult::kWriteCompatible, NO_CODES, POLYLINE_DROP_CODES,
+                                    NO_CODES, NO_CODES);
+        if (result == HandlerResult::kWriteNoncompatible) polyline_rejected = true;
         break;
       case kVertex:
       case kSeqend:
-        result = apply_filter(t, kHandleZToElevation, polyline_rejected ? 0 : 1);
+        result = apply_filter(t, kHandleZToElevation, polyline_rejected ? kReject : kKeep);
         if (index == kSeqend) polyline_rejected = false;
         break;
       case kEndblk:  // outside a block: kept whole in the non-compatible file
-      case -1:
-        result = apply_filter(t, kHandleOnly, 0);
-        break;
-      default:
-        result = apply_filter(t, *filter_rule(index), 1);
-        break;
+      case -1: result = apply_filter(t, kHandleOnly, kReject); break;
+      default: result = apply_filter(t, *filter_rule(index), kKeep); break;
     }
     write_result(t, result);
   }

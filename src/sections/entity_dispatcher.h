@@ -10,13 +10,6 @@
 
 namespace travo {
 
-// What a handler leaves for the dispatcher to write.
-enum HandlerResult {
-  kWriteNoncompatible = 0,  // noncompatible_buffer to the non-compatible file
-  kWriteCompatible = 1,     // compatible_buffer to the CREATE file
-  kWriteNothing = 2,        // the handler wrote everything itself
-};
-
 // A run of entities and what it carries from one entity to the next.
 struct EntityRun {
   bool in_block = false;

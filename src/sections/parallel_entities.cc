@@ -19,8 +19,6 @@
 
 namespace travo {
 
-ParallelSettings parallel_settings;
-
 namespace {
 
 // Slots beyond one for each thread, so that finished chunks can wait for
@@ -148,42 +146,48 @@ class ChunkPipeline {
   std::vector<std::thread> threads_;
 };
 
-std::uint64_t chunk_length() { return std::max<std::size_t>(parallel_settings.chunk_bytes, 1); }
+std::uint64_t chunk_length(const ParallelSettings& settings) {
+  return std::max<std::size_t>(settings.chunk_bytes, 1);
+}
 
 // Room for a chunk's text in either file: its stretch, grown as binary
 // input grows in text, with the entity that ends it.
-std::size_t output_limit() {
+std::size_t output_limit(std::uint64_t chunk_bytes) {
   constexpr std::size_t kLeast = 4 * 1024;
-  return std::max<std::size_t>(kLeast, 4 * chunk_length());
+  return std::max<std::size_t>(kLeast, 4 * chunk_bytes);
 }
 
 // How far a chunk looks for its start: a start further on is better found
 // by the chunk before it, which translates up to there anyway.
-std::uint64_t search_length() { return 4 * chunk_length() + 256; }
+std::uint64_t search_length(std::uint64_t chunk_bytes) { return 4 * chunk_bytes + 256; }
 
-int thread_count() {
-  if (parallel_settings.threads > 0) return std::min(parallel_settings.threads, kMaxThreads);
+int thread_count(const ParallelSettings& settings) {
+  if (settings.threads > 0) return std::min(settings.threads, kMaxThreads);
   // One processor stays with the run's own thread, which writes the files.
   int processors = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(processors - 1, 0, kMaxThreads);
 }
 
-bool worth_threads(Translation& t, int threads) {
+bool worth_threads(Translation& t, const ParallelSettings& settings, int threads) {
   const InputSource& source = t.reader.translate_file;
   // A diverted group 0 would take the entity starts out of the stream.
   if (t.options.filtered_code == 0 || !is_group_zero_line(t.code_line) || threads == 0) return false;
   if (!source.is_positional()) return false;
   std::uint64_t size = source.size();
-  return size > source.offset() && size - source.offset() >= parallel_settings.least_bytes;
+  return size > source.offset() && size - source.offset() >= settings.least_bytes;
 }
 
 // The run's side: chunks under way in the drawing's order, the offset where
 // the output taken so far ends, and the next guessed start to hand out.
 class ChunkChain {
  public:
-  ChunkChain(Translation& t, ChunkPipeline& pipeline, std::uint64_t start, std::uint64_t size)
-      : t_(t), pipeline_(pipeline), expected_(start), size_(size),
-        chunk_bytes_(chunk_length()),
+  ChunkChain(Translation& t, ChunkPipeline& pipeline, std::uint64_t chunk_bytes, std::uint64_t start,
+             std::uint64_t size)
+      : t_(t),
+        pipeline_(pipeline),
+        expected_(start),
+        size_(size),
+        chunk_bytes_(chunk_bytes),
         next_hint_(start + chunk_bytes_) {}
 
   // Takes chunks until the section's end (true) or until one that the run
@@ -242,8 +246,8 @@ class ChunkChain {
       Slot* slot = pipeline_.acquire();
       if (slot == nullptr) break;
       slot->chunk.exact = false;
-      slot->chunk.output_limit = output_limit();
-      slot->chunk.search_length = search_length();
+      slot->chunk.output_limit = output_limit(chunk_bytes_);
+      slot->chunk.search_length = search_length(chunk_bytes_);
       slot->chunk.hint = next_hint_;
       slot->chunk.stop_after = next_hint_ + chunk_bytes_;
       next_hint_ += chunk_bytes_;
@@ -253,7 +257,7 @@ class ChunkChain {
 
   void start_exactly(Slot* slot, std::uint64_t stop_after) {
     slot->chunk.exact = true;
-    slot->chunk.output_limit = output_limit();
+    slot->chunk.output_limit = output_limit(chunk_bytes_);
     slot->chunk.start = expected_;
     slot->chunk.stop_after = stop_after;
   }
@@ -301,28 +305,29 @@ bool translate_stretch_alone(Translation& t, std::uint64_t stop_after) {
 
 }  // namespace
 
-bool translate_entities_in_parallel(Translation& t) {
-  const int threads = thread_count();
-  if (!worth_threads(t, threads)) return false;
+bool translate_entities_in_parallel(Translation& t, const ParallelSettings& settings) {
+  const int threads = thread_count(settings);
+  if (!worth_threads(t, settings, threads)) return false;
+  const std::uint64_t chunk_bytes = chunk_length(settings);
   InputSource& file = t.reader.translate_file;
   ChunkPipeline pipeline(file, t.reader.binary_input, t.options, threads);
   if (!pipeline.has_threads()) return false;
   // How far the run goes alone after a chunk it could not take: doubled
   // each time no chunk could be taken in between, so that a drawing where
   // chunks keep failing costs few restarts.
-  std::uint64_t alone_bytes = chunk_length();
+  std::uint64_t alone_bytes = chunk_bytes;
   for (;;) {
     bool section_done;
     std::uint64_t start = file.offset(), resume_at;
     {
-      ChunkChain chain(t, pipeline, start, file.size());
+      ChunkChain chain(t, pipeline, chunk_bytes, start, file.size());
       section_done = chain.run();
       resume_at = chain.expected();
     }
     // The run reads on from the end of the output taken.
     if (!file.seek(resume_at)) fatal_error(true, "Cannot read TRANSLATE file");
     if (section_done) return true;
-    alone_bytes = resume_at == start ? std::min(2 * alone_bytes, kLongestAlone) : chunk_length();
+    alone_bytes = resume_at == start ? std::min(2 * alone_bytes, kLongestAlone) : chunk_bytes;
     // A chunk here could not be taken: the run translates it itself, then
     // hands out chunks again.
     t.code_line.assign("  0\n");

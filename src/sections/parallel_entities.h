@@ -9,8 +9,7 @@
 
 namespace travo {
 
-// How the section is shared out. Tests change these; they are not reset
-// between runs.
+// How the section is shared out. Tests change these.
 struct ParallelSettings {
   // Threads that translate chunks; 0 takes one for each processor (at most
   // kMaxThreads), and none on a single processor.
@@ -21,7 +20,6 @@ struct ParallelSettings {
   // follows the section's first entity line.
   std::uint64_t least_bytes = 2 * 1024 * 1024;
 };
-extern ParallelSettings parallel_settings;
 
 constexpr int kMaxThreads = 16;
 
@@ -35,7 +33,7 @@ constexpr int kMaxThreads = 16;
 // from the "  0" line in code_line, with no rejected polyline open: when
 // threads are not worth their cost, or when a chunk stopped the
 // translation or showed something only the run itself can show.
-bool translate_entities_in_parallel(Translation& t);
+bool translate_entities_in_parallel(Translation& t, const ParallelSettings& settings);
 
 }  // namespace travo
 

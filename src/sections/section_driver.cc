@@ -1,11 +1,12 @@
 // Section frames of both output files and the dispatch of section bodies.
 #include "sections/section_driver.h"
 
+#include "later/later_front_end.h"
 #include "sections/blocks_section.h"
 #include "sections/entity_dispatcher.h"
 #include "sections/header_filter.h"
-#include "sections/tables_filter.h"
 #include "sections/parallel_entities.h"
+#include "sections/tables_filter.h"
 #include "translation/entity_output.h"
 #include "translation/marker_scan.h"
 #include "translation/tables.h"
@@ -37,27 +38,29 @@ void move_unknown_section(Translation& t) {
 
 // The ENTITIES section, entered with its name line read: shared out among
 // threads when that is worth it, else translated by the run alone, also
-// from wherever the threads leave it to the run.
-void translate_entities_section(Translation& t) {
+// from wherever the threads leave it to the run. A produced text is read
+// forward only, by the run: its threads would read the file at offsets.
+void translate_entities_section(Translation& t, const ParallelSettings& parallel) {
   t.reader.read_code(t.code_line);
-  if (translate_entities_in_parallel(t)) return;
+  if (!t.reader.translate_file.is_produced() && translate_entities_in_parallel(t, parallel)) return;
   translate_entities(t);
 }
 
-void translate_body(Translation& t, int index) {
+void translate_body(Translation& t, const ParallelSettings& parallel, int index) {
   static constexpr const char* kStatus[] = {"HEADER", "TABLES", "BLOCKS", "ENTITIES"};
   t.status.show_status(kStatus[index]);
   switch (index) {
     case kHeader: translate_header(t); break;
     case kTables: translate_tables(t); break;
     case kBlocks: translate_blocks(t); break;
-    case kEntities: translate_entities_section(t); break;
+    case kEntities: translate_entities_section(t, parallel); break;
   }
 }
 
 }  // namespace
 
-void translate_sections(Translation& t) {
+void translate_sections(Translation& t, const ParallelSettings& parallel) {
+  read_later_drawing(t.reader);
   PendingFrame frame;
   for (;;) {
     scan_to_marker(t, "  0", true, false, -1);
@@ -80,7 +83,7 @@ void translate_sections(Translation& t) {
     write_noncompatible(t, "  0\nSECTION\n  2\n");
     write_noncompatible(t, t.code_line);
     t.create_file.write(t.code_line);
-    translate_body(t, index);
+    translate_body(t, parallel, index);
     if (index != kTables) write_noncompatible(t, "  0\n");
     write_noncompatible(t, "ENDSEC\n");
   }

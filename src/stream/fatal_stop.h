@@ -24,8 +24,7 @@ struct FatalStop {
 // Ends the translation with a FatalStop; the run driver shows the
 // diagnostic and the error, logs it, warns that the new file is incomplete
 // when `output_incomplete` is set, and ends the run. Does not return.
-[[noreturn]] void fatal_error(bool output_incomplete, const char* message,
-                              std::string diagnostic = {});
+[[noreturn]] void fatal_error(bool output_incomplete, const char* message, std::string diagnostic = {});
 
 }  // namespace travo
 

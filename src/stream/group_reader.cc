@@ -1,11 +1,13 @@
 // The group reader: ASCII lines and binary groups turned into text lines.
 #include "stream/group_reader.h"
 
-#include <charconv>
+#include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "stream/fatal_stop.h"
+#include "stream/integer_text.h"
 #include "stream/real_format.h"
 
 namespace travo {
@@ -16,38 +18,17 @@ constexpr const char kEndOfFile[] = "UNEXPECTED END OF FILE";
 constexpr const char kInvalidBinary[] = "INVALID BINARY FORMAT";
 constexpr const char kInvalidCode[] = "INVALID GROUP CODE";
 
+// What parse_code_line returns for the code line of a group that a
+// produced text marks as taken out; no code line reads as this number.
+constexpr int kMarkedGroup = INT_MIN;
+
 [[noreturn]] void end_of_file() { fatal_error(true, kEndOfFile); }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// Writes `n` right-justified in three columns ("%3d") at `out`; returns the
-// number of characters written.
-int format_code(char* out, long n) {
-  char digits[24];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
-  (void)ec;
-  int len = static_cast<int>(end - digits);
-  int pad = len < 3 ? 3 - len : 0;
-  std::memset(out, ' ', static_cast<std::size_t>(pad));
-  std::memcpy(out + pad, digits, static_cast<std::size_t>(len));
-  return pad + len;
-}
-
-// Parses an optionally signed decimal integer at `p`, skipping leading
-// blanks and tabs. Sets *digits_end to the first character after the
-// digits, or to nullptr when there are no digits. Large values saturate.
+// Reads the integer of a code or integer line (see parse_decimal).
 long parse_integer(const char* p, const char* end, const char** digits_end) {
-  while (p < end && is_blank(*p)) ++p;
-  bool negative = false;
-  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-  const char* first = p;
-  long value = 0;
-  while (p < end && *p >= '0' && *p <= '9') {
-    if (value < 100000000L) value = value * 10 + (*p - '0');
-    ++p;
-  }
-  *digits_end = p == first ? nullptr : p;
-  return negative ? -value : value;
+  return parse_decimal(p, end, LeadingSpace::kBlanks, kCodeCap, digits_end);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -84,7 +65,7 @@ void canonicalize_code_line(Line& line) {
   while (p < end && is_blank(*p)) ++p;
   if (p != end) return;
   char canonical[32];
-  int len = format_code(canonical, n);
+  int len = format_integer(canonical, n, 3);
   if (begins_with(line, std::string_view(canonical, static_cast<std::size_t>(len)))) return;
   canonical[len++] = '\n';
   line.assign(std::string_view(canonical, static_cast<std::size_t>(len)));
@@ -95,7 +76,7 @@ struct BinaryCodeLines {
   char text[256][5];
   BinaryCodeLines() {
     for (int code = 0; code < 256; ++code) {
-      format_code(text[code], code);
+      format_integer(text[code], code, 3);
       text[code][3] = '\n';
       text[code][4] = '\0';
     }
@@ -157,11 +138,15 @@ int GroupReader::parse_code_line(const Line& line) {
   bool piece = line.text[line.length - 1] != '\n';
   // A code line cut short by the end of the file is a truncated file.
   if (digits_end == nullptr && piece && static_cast<std::size_t>(line.length) < kMaxLineChars) end_of_file();
+  if (digits_end == nullptr && line.text[0] == kDivertedGroupMark && translate_file.is_produced()) {
+    return kMarkedGroup;
+  }
   // A group code never fills a whole line buffer: such a line would come in
   // pieces and put every later line out of step.
   if (digits_end == nullptr || (piece && static_cast<std::size_t>(line.length) == kMaxLineChars)) {
-    fatal_error(true, kInvalidCode,
-                "read " + printed_text(line) + "as a group code on line " + std::to_string(lines_read) + "\n");
+    fatal_error(
+        true, kInvalidCode,
+        "read " + printed_text(line) + "as a group code on line " + std::to_string(lines_read) + "\n");
   }
   return static_cast<int>(parsed);
 }
@@ -197,6 +182,12 @@ void GroupReader::detect_binary_input(Line& work) {
   }
 }
 
+void GroupReader::read_produced(std::unique_ptr<ByteProducer> producer) {
+  translate_file.open_producer(std::move(producer));
+  binary_input = false;
+  lines_read = 0;
+}
+
 int GroupReader::read_code(Line& line) {
   for (;;) {
     int code;
@@ -204,13 +195,30 @@ int GroupReader::read_code(Line& line) {
       code = read_byte();
       set_binary_code_line(line, code);
     } else {
-      if (!read_text_line(line, &code)) code = parse_code_line(line);
+      if (!read_text_line(line, &code)) {
+        code = parse_code_line(line);
+        if (code == kMarkedGroup) {
+          divert_marked_group(line);
+          continue;
+        }
+      }
     }
     if (filtered_code == -1 || code != filtered_code) return code;  // -1: nothing diverted
     if (diverted_to != nullptr) diverted_to->write(line);
     read_value(line, code);
     if (diverted_to != nullptr) diverted_to->write(line);
   }
+}
+
+// Writes the group whose marked code line `line` holds to the non-compatible
+// file: the code line without its mark, then the value line, read in as
+// many pieces as it comes in.
+void GroupReader::divert_marked_group(Line& line) {
+  if (diverted_to != nullptr) diverted_to->write(line.text + 1, static_cast<std::size_t>(line.length - 1));
+  do {
+    read_text_line(line);
+    if (diverted_to != nullptr) diverted_to->write(line);
+  } while (line.text[line.length - 1] != '\n');
 }
 
 void GroupReader::read_value(Line& line, int code) {
@@ -230,18 +238,12 @@ void GroupReader::read_value(Line& line, int code) {
 int GroupReader::read_int_value(Line& line) {
   if (!binary_input) {
     read_text_line(line);
-    const char* digits_end;
-    long value = parse_integer(line.text, line.text + line.length, &digits_end);
-    return static_cast<int>(value);
+    return integer_value(line);
   }
   unsigned char bytes[2];
   read_bytes(bytes, 2);
   int value = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
-  auto [end, ec] = std::to_chars(line.text, line.text + 16, value);
-  (void)ec;
-  *end++ = '\n';
-  *end = '\0';
-  line.length = static_cast<int>(end - line.text);
+  set_integer_line(line, value);
   return value;
 }
 
@@ -287,7 +289,8 @@ void GroupReader::read_string_value(Line& line) {
     if (c == 0) break;
     // A line end inside a string would split its group in the ASCII
     // output: the input is not binary DXF of this release, or out of step.
-    if (c == '\n' || c == '\r') fatal_error(true, kInvalidBinary, "read a binary string holding a line end\n");
+    if (c == '\n' || c == '\r')
+      fatal_error(true, kInvalidBinary, "read a binary string holding a line end\n");
     if (kept < kMaxStringChars) line.text[kept++] = static_cast<char>(c);
   }
   line.text[kept++] = '\n';

@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stream/real_format.h"
 #include "tests/stream_fixture.h"
-#include "translation/marker_scan.h"
 #include "tests/translation_harness.h"
+#include "translation/marker_scan.h"
 
 namespace travo {
 namespace {
@@ -82,7 +84,9 @@ TEST_F(GroupReaderTest, OverlongValueDoesNotShiftCodePositions) {
 }
 
 TEST_F(GroupReaderTest, CtrlZEndsAsciiInput) {
-  load("  0\nA\x1a" "B\n");
+  load(
+      "  0\nA\x1a"
+      "B\n");
   read_lines(1);
   EXPECT_EQ("A", read_lines(1)[0]);
   EXPECT_EQ("UNEXPECTED END OF FILE", fatal_message([&] { read_lines(1); }));
@@ -135,6 +139,51 @@ TEST_F(GroupReaderTest, FilteredCodeIsDivertedToNoncompatibleFile) {
   EXPECT_EQ("  8\r\nWALLS\r\n  8\r\nDOORS\r\n", noncompatible_text());
 }
 
+// Serves a text held whole as a producer's.
+class TextProducer : public ByteProducer {
+ public:
+  explicit TextProducer(std::string text) : text_(std::move(text)) {}
+  std::size_t produce(char* out, std::size_t room) override {
+    std::size_t n = text_.copy(out, room, at_);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  std::string text_;
+  std::size_t at_ = 0;
+};
+
+TEST_F(GroupReaderTest, MarkedGroupsOfAProducedTextGoToTheNoncompatibleFile) {
+  const std::string long_value(300, 'v');
+  load("");
+  t().reader.read_produced(
+      std::make_unique<TextProducer>("\x01 10\n1.5\n\x01"
+                                     "999\n" +
+                                     long_value + "\n 62\n1\n\x01  0\nELLIPSE\n  0\nEOF\n"));
+  Line line;
+  EXPECT_EQ(62, t().reader.read_code(line));
+  t().reader.read_value(line, 62);
+  EXPECT_EQ("1\n", std::string(line.view()));
+  EXPECT_EQ(0, t().reader.read_code(line));
+  EXPECT_EQ(" 10\r\n1.5\r\n999\r\n" + long_value + "\r\n  0\r\nELLIPSE\r\n", noncompatible_text());
+}
+
+TEST_F(GroupReaderTest, MarkedGroupsAreDroppedWithoutANoncompatibleFile) {
+  load("");
+  t().reader.diverted_to = nullptr;
+  t().reader.read_produced(std::make_unique<TextProducer>("\x01  8\nA\n  0\nEOF\n"));
+  Line line;
+  EXPECT_EQ(0, t().reader.read_code(line));
+  EXPECT_EQ("", noncompatible_text());
+}
+
+TEST_F(GroupReaderTest, AMarkedCodeLineInAFileIsAnInvalidCode) {
+  load("\x01  0\nELLIPSE\n  0\nEOF\n");
+  Line line;
+  EXPECT_EQ("INVALID GROUP CODE", fatal_message([&] { t().reader.read_code(line); }));
+}
+
 TEST_F(GroupReaderTest, DetectionLooksAtWords) {
   struct Case {
     const char* name;
@@ -146,8 +195,7 @@ TEST_F(GroupReaderTest, DetectionLooksAtWords) {
   const Case cases[] = {
       {"ascii", "0\nSECTION\n2\nHEADER\n", false, "  0\n"},
       {"sentinel", sentinel + std::string("\0SECTION\0", 9), true, "  0\n"},
-      {"words with other blanks", std::string("AutoCAD\tBinary\n  DXFxy") + '\x08' + "TABLES", true,
-       "  8\n"},
+      {"words with other blanks", std::string("AutoCAD\tBinary\n  DXFxy") + '\x08' + "TABLES", true, "  8\n"},
       {"lower case is ascii", "autocad binary dxf\n", false, "  0\n"},
   };
   for (const Case& c : cases) {
@@ -162,8 +210,7 @@ TEST_F(GroupReaderTest, DetectionLooksAtWords) {
 }
 
 TEST_F(GroupReaderTest, BinaryValuesBecomeTextLines) {
-  std::string data = to_binary(
-      "8\n0\n40\n1.23456789\n70\n1\n70\n-1\n210\n-0.25\n80\nEIGHTY\n240\nX\n");
+  std::string data = to_binary("8\n0\n40\n1.23456789\n70\n1\n70\n-1\n210\n-0.25\n80\nEIGHTY\n240\nX\n");
   load(data);
   Line line;
   EXPECT_EQ(8, t().reader.read_code(line));
@@ -263,9 +310,13 @@ TEST(FormatRealLine, FixedDecimals) {
     int precision;
     const char* text;
   };
-  const Case cases[] = {{2.0, 4, "2.0000\n"},   {-1.25, 4, "-1.2500\n"}, {2.5, 0, "2\n"},
-                        {0.0, 4, "0.0000\n"},   {1.5, 16, "1.5000000000000000\n"},
-                        {-0.25, 4, "-0.2500\n"}, {1e300, 16, "1.0000000000000001e+300\n"}};
+  const Case cases[] = {{2.0, 4, "2.0000\n"},
+                        {-1.25, 4, "-1.2500\n"},
+                        {2.5, 0, "2\n"},
+                        {0.0, 4, "0.0000\n"},
+                        {1.5, 16, "1.5000000000000000\n"},
+                        {-0.25, 4, "-0.2500\n"},
+                        {1e300, 16, "1.0000000000000001e+300\n"}};
   for (const Case& c : cases) {
     Line line;
     format_real_line(line, c.value, c.precision);

@@ -67,6 +67,7 @@ bool scaled_integer(std::uint64_t mantissa, int exponent, int precision, std::ui
 // own constant divisor, which the compiler turns into a multiplication.
 void split_at_point(std::uint64_t n, int precision, std::uint64_t* whole, std::uint64_t* decimals) {
   switch (precision) {
+    // clang-format off
 #define TRAVO_SPLIT(P)                       \
   case P:                                    \
     *whole = n / kPowersOfTen[P];            \
@@ -76,6 +77,7 @@ void split_at_point(std::uint64_t n, int precision, std::uint64_t* whole, std::u
     TRAVO_SPLIT(6) TRAVO_SPLIT(7) TRAVO_SPLIT(8) TRAVO_SPLIT(9) TRAVO_SPLIT(10) TRAVO_SPLIT(11)
     TRAVO_SPLIT(12) TRAVO_SPLIT(13) TRAVO_SPLIT(14) TRAVO_SPLIT(15) TRAVO_SPLIT(16)
 #undef TRAVO_SPLIT
+    // clang-format on
   }
   *whole = n;
   *decimals = 0;

@@ -26,10 +26,10 @@ std::string quick_form(double value, int precision) {
 }
 
 TEST(FormatFixedQuickly, EdgeValues) {
-  const double values[] = {0.0,     -0.0,    0.5,        1.5,        2.5,        -2.5,        0.125,
-                           0.375,   1e-30,   -1e-30,     0.00005,    0.00015,    123456.789, -1.25,
-                           1e15,    9.5e18,  1.8e19,     4.9e-324,   2.0000,     1.23456789, 99999.99995,
-                           0.1,     0.2,     0.3,        1e300,      -7.0e22,    5e-5,       0.45};
+  const double values[] = {0.0,   -0.0,   0.5,    1.5,      2.5,     -2.5,       0.125,
+                           0.375, 1e-30,  -1e-30, 0.00005,  0.00015, 123456.789, -1.25,
+                           1e15,  9.5e18, 1.8e19, 4.9e-324, 2.0000,  1.23456789, 99999.99995,
+                           0.1,   0.2,    0.3,    1e300,    -7.0e22, 5e-5,       0.45};
   for (double v : values) {
     for (int precision = 0; precision <= 16; ++precision) {
       EXPECT_EQ(printf_form(v, precision), quick_form(v, precision)) << v << " at " << precision;

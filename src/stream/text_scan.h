@@ -31,9 +31,9 @@ inline unsigned newline_mask(const char* p) {
 inline unsigned string_end_mask(const char* p) {
 #if defined(__SSE2__)
   __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_setzero_si128()),
-                              _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
-                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))));
+  __m128i hits = _mm_or_si128(
+      _mm_cmpeq_epi8(chunk, _mm_setzero_si128()),
+      _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))));
   return static_cast<unsigned>(_mm_movemask_epi8(hits));
 #else
   unsigned mask = 0;

@@ -1,11 +1,11 @@
 // Numbers from value lines.
 #include "stream/value_parse.h"
 
-#include <cctype>
 #include <charconv>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
+
+#include "stream/integer_text.h"
 
 namespace travo {
 
@@ -76,17 +76,10 @@ void parse_real(const Line& line, double* value) {
 }
 
 void parse_int(const Line& line, int* value) {
-  const char* p = line.text;
-  while (is_space(*p)) ++p;
-  bool negative = false;
-  if (*p == '-' || *p == '+') negative = *p++ == '-';
-  if (!std::isdigit(static_cast<unsigned char>(*p))) return;
-  long n = 0;
-  while (std::isdigit(static_cast<unsigned char>(*p))) {
-    if (n < INT_MAX / 10) n = n * 10 + (*p - '0');
-    ++p;
-  }
-  *value = static_cast<int>(negative ? -n : n);
+  const char* digits_end;
+  long n =
+      parse_decimal(line.text, line.text + line.length, LeadingSpace::kWhiteSpace, kNumberCap, &digits_end);
+  if (digits_end != nullptr) *value = static_cast<int>(n);
 }
 
 }  // namespace travo

@@ -28,11 +28,32 @@ double c_library_value(const std::string& text, double unchanged) {
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(ParseReal, AgreesWithTheCLibrary) {
-  const char* texts[] = {"1.5\n",     "  -0.25\n", "-0\n",        "5.\n",       ".5\n",       "+2.5\n",
-                         "1.5e3\n",   "1e-400\n",  "1e400\n",     "0x1p3\n",    "inf\n",      "-nan\n",
-                         "12abc\n",   "abc\n",     "  .\n",       "\n",         "0.1\n",      "1234567890123456789\n",
-                         "9007199254740993\n",     "0.30000000000000004\n", "-1.0000000000000000000000001\n",
-                         "3.14159 \n", "2.5\t\n",  "1.2.3\n",     "--1\n",      "+-1\n"};
+  const char* texts[] = {"1.5\n",
+                         "  -0.25\n",
+                         "-0\n",
+                         "5.\n",
+                         ".5\n",
+                         "+2.5\n",
+                         "1.5e3\n",
+                         "1e-400\n",
+                         "1e400\n",
+                         "0x1p3\n",
+                         "inf\n",
+                         "-nan\n",
+                         "12abc\n",
+                         "abc\n",
+                         "  .\n",
+                         "\n",
+                         "0.1\n",
+                         "1234567890123456789\n",
+                         "9007199254740993\n",
+                         "0.30000000000000004\n",
+                         "-1.0000000000000000000000001\n",
+                         "3.14159 \n",
+                         "2.5\t\n",
+                         "1.2.3\n",
+                         "--1\n",
+                         "+-1\n"};
   for (const char* text : texts) {
     double got = 7.0;
     parse_real(line_of(text), &got);

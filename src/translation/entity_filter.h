@@ -2,6 +2,7 @@
 #ifndef TRAVO_TRANSLATION_ENTITY_FILTER_H_
 #define TRAVO_TRANSLATION_ENTITY_FILTER_H_
 
+#include "translation/handler_result.h"
 #include "translation/tables.h"
 #include "translation/translation.h"
 
@@ -22,18 +23,19 @@ struct GroupLists {
 // not rejected), a `reject` code makes the entity not compatible. While the
 // entity is compatible the group is appended to compatible_buffer. Returns
 // the new `keep`.
-int filter_group(Translation& t, int code, int keep, const GroupLists& lists);
+HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const GroupLists& lists);
 
 // Reads the rest of the entity whose "  0" line is in code_line and whose
 // name line is in value_line, up to the group 0 that starts the next entity
 // (left in code_line, its value unread). Fills noncompatible_buffer with the
 // entity as read and compatible_buffer with the entity as the target release
 // may see it: groups 210 to 239 and `drop_codes` left out, `renumber_from`
-// codes written as the same slot of `renumber_to`. Returns 0 when the entity
-// is not compatible (passed as 0, a `reject_codes` group, or a group 210 to
-// 239 under /UCS), else `keep`.
-int filter_entity(Translation& t, int keep, const CodeList& reject_codes, const CodeList& drop_codes,
-                  const CodeList& renumber_from, const CodeList& renumber_to);
+// codes written as the same slot of `renumber_to`. Returns
+// kWriteNoncompatible when the entity is not compatible (passed so, a
+// `reject_codes` group, or a group 210 to 239 under /UCS), else `keep`.
+HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& reject_codes,
+                            const CodeList& drop_codes, const CodeList& renumber_from,
+                            const CodeList& renumber_to);
 
 // Filters the current entity as one of a type the target release does not
 // know, and writes it whole to the non-compatible file.

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "translation/options.h"
 #include "tests/stream_fixture.h"
 #include "tests/translation_harness.h"
+#include "translation/options.h"
 
 namespace travo {
 namespace {
@@ -53,8 +53,11 @@ TEST_F(OutputTest, WriteRealUsesPrecision) {
     double value;
     const char* text;
   };
-  const Case cases[] = {{4, 2.0, "2.0000\r\n"}, {4, -1.25, "-1.2500\r\n"}, {0, 2.5, "2\r\n"},
-                        {4, 0.0, "0.0000\r\n"}, {16, 0.5, "0.5000000000000000\r\n"}};
+  const Case cases[] = {{4, 2.0, "2.0000\r\n"},
+                        {4, -1.25, "-1.2500\r\n"},
+                        {0, 2.5, "2\r\n"},
+                        {4, 0.0, "0.0000\r\n"},
+                        {16, 0.5, "0.5000000000000000\r\n"}};
   std::string expected;
   for (const Case& c : cases) {
     options.real_precision = c.precision;

@@ -23,34 +23,47 @@ inline constexpr CodeList Z_CODES = {30, 0, 0, 0, 0, 0, 0, 0};
 inline constexpr CodeList ELEVATION_CODES = {38, 0, 0, 0, 0, 0, 0, 0};
 inline constexpr CodeList POLYLINE_DROP_CODES = {5, 10, 20, 30, 75, 0, 0, 0};
 
-inline constexpr std::array<std::string_view, 4> SECTION_NAMES = {
-    "HEADER", "TABLES", "BLOCKS", "ENTITIES"};
+inline constexpr std::array<std::string_view, 4> SECTION_NAMES = {"HEADER", "TABLES", "BLOCKS", "ENTITIES"};
 
 // Header variables taken out of the HEADER section; the last four only for
 // Release 2.6.
 inline constexpr std::array<std::string_view, 27> HEADER_VARIABLES = {
-    "$DIMBLK1",   "$DIMBLK2",   "$DIMSAH",     "$DIMSOXD",  "$DIMTIX",
-    "$DIMTOFL",   "$DIMTVP",    "$FLATLAND",   "$HANDLING", "$HANDSEED",
-    "$MIRRTEXT",  "$SPLINETYPE", "$SURFTAB1",  "$SURFTAB2", "$SURFTYPE",
-    "$SURFU",     "$SURFV",     "$UCSNAME",    "$UCSORG",   "$UCSXDIR",
-    "$UCSYDIR",   "$USRTIMER",  "$WORLDVIEW",  "$SPLFRAME", "$SPLINESEGS",
-    "$ATTDIA",    "$ATTREQ"};
+    "$DIMBLK1",  "$DIMBLK2",   "$DIMSAH",   "$DIMSOXD",    "$DIMTIX",     "$DIMTOFL",  "$DIMTVP",
+    "$FLATLAND", "$HANDLING",  "$HANDSEED", "$MIRRTEXT",   "$SPLINETYPE", "$SURFTAB1", "$SURFTAB2",
+    "$SURFTYPE", "$SURFU",     "$SURFV",    "$UCSNAME",    "$UCSORG",     "$UCSXDIR",  "$UCSYDIR",
+    "$USRTIMER", "$WORLDVIEW", "$SPLFRAME", "$SPLINESEGS", "$ATTDIA",     "$ATTREQ"};
 
 // Tables of the TABLES section moved to the non-compatible file.
-inline constexpr std::array<std::string_view, 4> REMOVED_TABLES = {
-    "VPORT", "UCS", "VIEW", "DWGMGR"};
+inline constexpr std::array<std::string_view, 4> REMOVED_TABLES = {"VPORT", "UCS", "VIEW", "DWGMGR"};
 
 // Entity types the translators know, by fixed index.
 enum EntityIndex {
-  kLine = 0, kPoint, kCircle, kArc, kTrace, kSolid, kText, kShape, kBlock,
-  kEndblk, kInsert, kAttdef, kAttrib, kPolyline, kVertex, kSeqend, k3dLine,
-  k3dFace, kDimension, kEndsec, kEntityNameCount
+  kLine = 0,
+  kPoint,
+  kCircle,
+  kArc,
+  kTrace,
+  kSolid,
+  kText,
+  kShape,
+  kBlock,
+  kEndblk,
+  kInsert,
+  kAttdef,
+  kAttrib,
+  kPolyline,
+  kVertex,
+  kSeqend,
+  k3dLine,
+  k3dFace,
+  kDimension,
+  kEndsec,
+  kEntityNameCount
 };
 
 inline constexpr std::array<std::string_view, kEntityNameCount> DEFAULT_ENTITY_NAMES = {
-    "LINE",   "POINT",  "CIRCLE", "ARC",    "TRACE",    "SOLID",  "TEXT",
-    "SHAPE",  "BLOCK",  "ENDBLK", "INSERT", "ATTDEF",   "ATTRIB", "POLYLINE",
-    "VERTEX", "SEQEND", "3DLINE", "3DFACE", "DIMENSION", "ENDSEC"};
+    "LINE",   "POINT",  "CIRCLE", "ARC",      "TRACE",  "SOLID",  "TEXT",   "SHAPE",  "BLOCK",     "ENDBLK",
+    "INSERT", "ATTDEF", "ATTRIB", "POLYLINE", "VERTEX", "SEQEND", "3DLINE", "3DFACE", "DIMENSION", "ENDSEC"};
 
 // Index of the first of the first `count` entries of `table` with which
 // `line` begins (case counts), or -1.

@@ -14,12 +14,12 @@
 // dxflib reports success even for files it cannot make sense of, so the
 // exit status only tells whether the file could be opened; the counts are
 // what a caller must compare.
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
-
-#include <dxflib/dl_creationadapter.h>
-#include <dxflib/dl_dxf.h>
 
 namespace {
 
@@ -36,8 +36,7 @@ class Counter : public DL_CreationAdapter {
       if (value == "ENDSEC") section_.clear();
       if (value == "BLOCK") in_block_ = true;
       if (value == "ENDBLK") in_block_ = false;
-      if (value == "SECTION" || value == "ENDSEC" || value == "EOF" || value == "BLOCK" ||
-          value == "ENDBLK")
+      if (value == "SECTION" || value == "ENDSEC" || value == "EOF" || value == "BLOCK" || value == "ENDBLK")
         return;
       if (section_ == "ENTITIES" || section_ == "BLOCKS") ++raw[scope() + " " + value];
       return;
@@ -65,13 +64,9 @@ class Counter : public DL_CreationAdapter {
   void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { dimension(); }
   void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { dimension(); }
   void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override { dimension(); }
-  void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override {
-    dimension();
-  }
+  void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override { dimension(); }
   void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override { dimension(); }
-  void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override {
-    dimension();
-  }
+  void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override { dimension(); }
   void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override { dimension(); }
 
  private:

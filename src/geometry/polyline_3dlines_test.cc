@@ -1,0 +1,67 @@
+// Tests of the vertex loop shared by the 3D polyline and mesh conversions.
+#include "geometry/polyline_3dlines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/stream_fixture.h"
+#include "tests/translation_harness.h"
+
+namespace travo {
+namespace {
+
+using test::groups;
+
+class VertexLoopTest : public test::StreamTest {
+ protected:
+  // Serves `entities` (each from its name on, as after the header's
+  // closing "  0" line) and collects the vertices that count.
+  std::vector<Vertex> retained(const std::string& entities, bool spline_fit) {
+    load(entities);
+    std::vector<Vertex> vertices;
+    Vertex vertex;
+    while (next_retained_vertex(t(), spline_fit, &vertex)) vertices.push_back(vertex);
+    return vertices;
+  }
+};
+
+TEST_F(VertexLoopTest, AbsentGroupsGiveZero) {
+  std::vector<Vertex> v = retained("VERTEX\n" + groups({"20", "2.5", "0", "SEQEND"}), false);
+  ASSERT_EQ(1u, v.size());
+  EXPECT_EQ(0.0, v[0].x);
+  EXPECT_EQ(2.5, v[0].y);
+  EXPECT_EQ(0.0, v[0].z);
+  EXPECT_EQ(0, v[0].flags);
+  EXPECT_EQ("SEQEND\n", std::string(t().code_line.view()));
+}
+
+TEST_F(VertexLoopTest, SplineFitPassesOverFrameControlPoints) {
+  const std::string entities = "VERTEX\n" + groups({"10", "1", "70", "16", "0", "VERTEX", "10", "2", "70",
+                                                    "8", "0", "VERTEX", "10", "3", "0", "SEQEND"});
+  std::vector<Vertex> all = retained(entities, false);
+  ASSERT_EQ(3u, all.size());
+  std::vector<Vertex> fitted = retained(entities, true);
+  ASSERT_EQ(2u, fitted.size());
+  EXPECT_EQ(2.0, fitted[0].x);
+  EXPECT_EQ(3.0, fitted[1].x);
+}
+
+// The name line and the groups of another entity go to the non-compatible
+// file.
+TEST_F(VertexLoopTest, OtherEntitiesArePassedOverToTheNoncompatibleFile) {
+  const std::string entities = "TEXT\n" + groups({"1", "NOTE", "0", "VERTEX", "10", "7", "0", "SEQEND"});
+  std::vector<Vertex> v = retained(entities, false);
+  ASSERT_EQ(1u, v.size());
+  EXPECT_EQ(7.0, v[0].x);
+  EXPECT_EQ("TEXT\r\n  1\r\nNOTE\r\n", noncompatible_text());
+}
+
+TEST_F(VertexLoopTest, ShowsEachVertexOnTheStatusLine) {
+  retained("VERTEX\n" + groups({"0", "VERTEX", "0", "SEQEND"}), false);
+  EXPECT_EQ("VERTEX\nVERTEX\n", status_texts());
+}
+
+}  // namespace
+}  // namespace travo
