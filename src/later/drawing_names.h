@@ -28,6 +28,13 @@ class DrawingNames {
   void set_acadver(std::string_view value) { acadver_.assign(value); }
   void set_dwgcodepage(std::string_view value) { dwgcodepage_.assign(value); }
 
+  // How the drawing stores its text; fixed from the first call of this or
+  // of the functions below on.
+  const DrawingEncoding& encoding() {
+    begin();
+    return *encoding_;
+  }
+
   // Replaces the value of `group`, a name of `kind`, by its name in the
   // CREATE file. An empty name stays empty.
   void map_name(NameKind kind, Group& group);

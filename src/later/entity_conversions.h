@@ -4,8 +4,12 @@
 #ifndef TRAVO_LATER_ENTITY_CONVERSIONS_H_
 #define TRAVO_LATER_ENTITY_CONVERSIONS_H_
 
+#include "later/entity_hatch.h"
+#include "later/entity_mtext.h"
 #include "later/entity_record.h"
 #include "later/later_output.h"
+#include "later/text_styles.h"
+#include "translation/text_decoding.h"
 
 namespace travo {
 
@@ -21,6 +25,15 @@ struct LaterEntityContext {
   // conversion that moves it whole to the non-compatible file
   // (out.divert_entity(*as_read)). Never nullptr when an entity is offered.
   const EntityRecord* as_read = nullptr;
+  // How the drawing stores its text, for the texts that arrive as read
+  // (MTEXT contents). Never nullptr when an entity is offered.
+  const DrawingEncoding* encoding = nullptr;
+  // The width factors of the drawing's text styles (STYLE group 41) by
+  // their names in the CREATE file, as far as the STYLE table has come.
+  const TextStyleWidths* styles = nullptr;
+  // The chord tolerance of flattened curves in drawing units; 0 for the
+  // default for each curve's size.
+  double chord_tolerance = 0.0;
 };
 
 // What the conversions keep from one entity to the next: the points of a
@@ -28,7 +41,8 @@ struct LaterEntityContext {
 // one for the whole drawing and hands it to every call; its storage is
 // reused from entity to entity.
 struct LaterEntityState {
-  // The conversions add their members here.
+  MtextWork mtext;
+  HatchWork hatch;
 };
 
 // Offers `entity` to the conversions. An entity of a type Release 9 has

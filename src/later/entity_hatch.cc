@@ -91,7 +91,7 @@ bool convert_hatch(const EntityRecord& entity, const HatchSettings& settings, Ha
   if (drawn && z_sign < 0) mirror_in_x(work);
   drawn = drawn && fill(solid, work);
   if (!drawn) {
-    out.divert_entity(entity);
+    out.divert_entity(settings.as_read != nullptr ? *settings.as_read : entity);
     return true;
   }
   write_fill(entity, work, z_sign * elevation, out);

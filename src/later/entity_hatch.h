@@ -20,6 +20,9 @@ struct HatchSettings {
   // The chord tolerance of flattened boundary curves, in drawing units; 0
   // for the default for each curve's size.
   double chord_tolerance = 0.0;
+  // The entity as the drawing holds it, which goes to the non-compatible
+  // file when the HATCH is moved there whole; nullptr: the entity given.
+  const EntityRecord* as_read = nullptr;
 };
 
 // Working storage of convert_hatch, kept by the caller and reused from one

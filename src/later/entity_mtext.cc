@@ -184,7 +184,7 @@ bool convert_mtext(const EntityRecord& entity, const MtextSettings& settings, Mt
     drawable = !work.lines.empty() && place_lines(place, work.lines);
   }
   if (!drawable) {
-    out.divert_entity(entity);
+    out.divert_entity(settings.as_read != nullptr ? *settings.as_read : entity);
     return true;
   }
   for (const TextLine& line : work.lines) write_line(mtext, line, place.insertion.z, work, out);

@@ -20,6 +20,9 @@ struct MtextSettings {
   // The width factors of the drawing's text styles; nullptr counts every
   // style's factor as 1.
   const TextStyleWidths* styles = nullptr;
+  // The entity as the drawing holds it, which goes to the non-compatible
+  // file when the MTEXT is moved there whole; nullptr: the entity given.
+  const EntityRecord* as_read = nullptr;
 };
 
 // Working storage of convert_mtext, kept by the caller and reused from one
@@ -40,7 +43,7 @@ struct MtextWork {
 //   breaks at \P and before the word that passes the reference width 41,
 //   formatting codes removed), each in Release 10 form: 0 TEXT, 8, the 6
 //   and 62 the MTEXT has, 10/20/30, 40 (the MTEXT's height), 1 (Windows-1252,
-//   at most kMaxTextValue bytes), 50 in degrees when not 0, 7 when not
+//   at most kMaxTextValue bytes, a line of the reader), 50 in degrees when not 0, 7 when not
 //   STANDARD, and 72 with 11/21/31 when not left-justified. The text's
 //   direction is group 11/21 (a world vector) or else the rotation 50, read
 //   in degrees, as the programs that write it mean it; the insertion point

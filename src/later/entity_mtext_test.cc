@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "later/corpus_records.h"
+#include "later/drawing_names.h"
 
 namespace travo {
 namespace {
@@ -277,7 +278,7 @@ TEST(ConvertMtextTest, StandardStyleIsLeftOut) {
   }
 }
 
-TEST(ConvertMtextTest, TextIsWrittenInWindows1252AndCutAt255Bytes) {
+TEST(ConvertMtextTest, TextIsWrittenInWindows1252AndCutToALineOfTheReader) {
   struct Case {
     DrawingEncoding encoding;
     std::string contents;
@@ -286,9 +287,9 @@ TEST(ConvertMtextTest, TextIsWrittenInWindows1252AndCutAt255Bytes) {
   const Case cases[] = {
       {kUtf8, "45\\U+00B0 caf\xC3\xA9", "45%%d caf\xE9"},
       {{false, &ansi_1252()}, "45\\U+00B0 caf\xE9", "45%%d caf\xE9"},
-      {kUtf8, std::string(300, 'W'), std::string(255, 'W')},
-      {kUtf8, std::string(254, 'a') + "\xC3\xA9\xC3\xA9", std::string(254, 'a') + "\xE9"},
-      {kUtf8, std::string(253, 'a') + "\\U+00B0", std::string(253, 'a')},
+      {kUtf8, std::string(300, 'W'), std::string(kMaxTextValue, 'W')},
+      {kUtf8, std::string(kMaxTextValue - 1, 'a') + "\xC3\xA9\xC3\xA9", std::string(kMaxTextValue - 1, 'a') + "\xE9"},
+      {kUtf8, std::string(kMaxTextValue - 2, 'a') + "\\U+00B0", std::string(kMaxTextValue - 2, 'a')},
   };
   for (const Case& c : cases) {
     EntityRecord mtext = record_of({{0, "MTEXT"}, {40, "1"}});

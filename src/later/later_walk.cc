@@ -155,6 +155,10 @@ void LaterWalk::table_entry() {
   }
   names_.report_renamings(out_);
   out_.entity(cleaned_);
+  if (table_ == TableKind::kStyle && in_table_) {
+    const Group* name = cleaned_.find(2);
+    if (name != nullptr) styles_.add(name->value, cleaned_.real(41, 1.0));
+  }
 }
 
 void LaterWalk::step_blocks() {
@@ -256,6 +260,8 @@ void LaterWalk::entity() {
 
 void LaterWalk::convert_or_write(const EntityRecord& entity, bool release9_type) {
   context_.as_read = &unit_;
+  context_.encoding = &names_.encoding();
+  context_.styles = &styles_;
   if (convert_later_entity(entity, context_, conversions_, out_)) return;
   if (release9_type) {
     out_.entity(entity);

@@ -10,6 +10,7 @@
 #include "later/entity_conversions.h"
 #include "later/entity_record.h"
 #include "later/produced_text.h"
+#include "later/text_styles.h"
 #include "later/unit_rules.h"
 #include "stream/byte_producer.h"
 #include "stream/input_source.h"
@@ -72,6 +73,7 @@ class LaterWalk : public ByteProducer {
   EntityRecord cleaned_;  // its Release 10 form
   ProducedText out_;
   DrawingNames names_;
+  TextStyleWidths styles_;
 
   TableKind table_ = TableKind::kOther;
   bool in_table_ = false;
