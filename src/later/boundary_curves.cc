@@ -19,7 +19,9 @@ constexpr Point3 kPlaneNormal{0.0, 0.0, 1.0};
 // sweeps within 1e-9 of a whole turn, none included, for whole ellipses.
 constexpr double kShortestSweep = 1e-8;
 
-double degrees_towards(Point2 from, Point2 to) { return std::atan2(to.y - from.y, to.x - from.x) * kDegreesPerRadian; }
+double degrees_towards(Point2 from, Point2 to) {
+  return std::atan2(to.y - from.y, to.x - from.x) * kDegreesPerRadian;
+}
 
 // Copies the X and Y of `curve` into `out`, in reverse when `backwards`.
 void copy_plane_points(const std::vector<Point3>& curve, bool backwards, std::vector<Point2>& out) {

@@ -36,8 +36,8 @@ TEST(FlattenBulgeTest, ArcsRunOnTheirCircleFromEndToEnd) {
   };
   const double t = std::tan(kPi / 8);  // a quarter turn
   const Case cases[] = {
-      {{0, 0}, {10, 0}, 1, {5, 0}, 5, {5, -5}},                        // half circle, counter-clockwise
-      {{0, 0}, {10, 0}, -1, {5, 0}, 5, {5, 5}},                        // clockwise
+      {{0, 0}, {10, 0}, 1, {5, 0}, 5, {5, -5}},  // half circle, counter-clockwise
+      {{0, 0}, {10, 0}, -1, {5, 0}, 5, {5, 5}},  // clockwise
       {{0, 0}, {10, 0}, t, {5, 5}, std::sqrt(50.0), {5, 5 - std::sqrt(50.0)}},
       {{10, 0}, {0, 0}, -t, {5, 5}, std::sqrt(50.0), {5, 5 - std::sqrt(50.0)}},
       {{0, 0}, {2, 0}, 1 / t, {1, -1}, std::sqrt(2.0), {1, -1 - std::sqrt(2.0)}},  // three quarters
@@ -48,7 +48,8 @@ TEST(FlattenBulgeTest, ArcsRunOnTheirCircleFromEndToEnd) {
     ASSERT_TRUE(flatten_bulge(c.from, c.to, c.bulge, 0, curve, points)) << c.bulge;
     EXPECT_EQ(c.from, points.front());
     EXPECT_EQ(c.to, points.back());
-    EXPECT_LE(worst_chord_error(points, c.centre, c.radius), default_chord_tolerance(2 * c.radius)) << c.bulge;
+    EXPECT_LE(worst_chord_error(points, c.centre, c.radius), default_chord_tolerance(2 * c.radius))
+        << c.bulge;
     // The arc passes its middle: some chord comes within the tolerance of it.
     double nearest = INFINITY;
     for (std::size_t i = 1; i < points.size(); ++i) {
@@ -85,7 +86,8 @@ TEST(FlattenArcEdgeTest, ClockwiseEdgesRunFromTheComplementsOfTheirAngles) {
     ASSERT_TRUE(flatten_arc_edge(c.edge, 0, curve, points));
     EXPECT_NEAR(0, distance(c.start, points.front()), 1e-12);
     EXPECT_NEAR(0, distance(c.end, points.back()), 1e-12);
-    EXPECT_LE(worst_chord_error(points, c.edge.centre, c.edge.radius), default_chord_tolerance(2 * c.edge.radius));
+    EXPECT_LE(worst_chord_error(points, c.edge.centre, c.edge.radius),
+              default_chord_tolerance(2 * c.edge.radius));
   }
 }
 

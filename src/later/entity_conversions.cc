@@ -5,8 +5,8 @@ namespace travo {
 
 bool convert_later_entity(const EntityRecord& entity, const LaterEntityContext& context,
                           LaterEntityState& state, LaterOutput& out) {
-  const MtextSettings mtext{context.encoding != nullptr ? *context.encoding : DrawingEncoding(), context.styles,
-                            context.as_read};
+  const MtextSettings mtext{context.encoding != nullptr ? *context.encoding : DrawingEncoding(),
+                            context.styles, context.as_read};
   if (convert_mtext(entity, mtext, state.mtext, out)) return true;
   const HatchSettings hatch{context.chord_tolerance, context.as_read};
   return convert_hatch(entity, hatch, state.hatch, out);

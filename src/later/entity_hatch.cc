@@ -69,7 +69,8 @@ void write_point(int x_code, Point2 p, double elevation, LaterOutput& out) {
 void write_fill(const EntityRecord& entity, const HatchWork& work, double elevation, LaterOutput& out) {
   for (const SolidCorners& solid : work.solids) {
     write_entity_start(entity, "SOLID", out);
-    for (int corner = 0; corner < 4; ++corner) write_point(10 + corner, solid.corners[corner], elevation, out);
+    for (int corner = 0; corner < 4; ++corner)
+      write_point(10 + corner, solid.corners[corner], elevation, out);
   }
   for (const Segment2& segment : work.segments) {
     write_entity_start(entity, "LINE", out);

@@ -18,8 +18,8 @@ namespace travo {
 namespace {
 
 using testing::HatchGroups;
-using testing::WrittenEntity;
 using testing::written_entities;
+using testing::WrittenEntity;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -291,9 +291,9 @@ TEST(ConvertHatchTest, SeenFromBelowTheFillIsMirroredInX) {
   out = converted(pattern.record());
   ASSERT_EQ(1u, out.entities.size());
   Point2 a = out.entities[0].point(10), b = out.entities[0].point(11);
-  EXPECT_NEAR(0, cross(b - a, Point2{-1, 0} - a), 1e-12);          // through (-1, 0)
+  EXPECT_NEAR(0, cross(b - a, Point2{-1, 0} - a), 1e-12);  // through (-1, 0)
   EXPECT_NEAR(0, cross(b - a, Point2{std::cos(150 * kPi / 180), std::sin(150 * kPi / 180)}), 1e-12);
-  EXPECT_LE(std::max(a.x, b.x), 1e-12);                           // inside the mirrored square
+  EXPECT_LE(std::max(a.x, b.x), 1e-12);  // inside the mirrored square
 }
 
 TEST(ConvertHatchTest, TheStyleChoosesThePathsFilled) {
@@ -320,21 +320,59 @@ TEST(ConvertHatchTest, TheStyleChoosesThePathsFilled) {
 
 TEST(ConvertHatchTest, WhatCannotBeDrawnGoesWholeToTheNonCompatibleFile) {
   std::vector<std::pair<const char*, HatchGroups>> cases;
-  auto add_case = [&cases](const char* name) -> HatchGroups& { return cases.emplace_back(name, HatchGroups()).second; };
+  auto add_case = [&cases](const char* name) -> HatchGroups& {
+    return cases.emplace_back(name, HatchGroups()).second;
+  };
   square_path(add_case("tilted").head(true, 1, 0, 0.5).add(220, 0.5)).style(0).end();
-  add_case("fewer paths than announced").head(true, 2).polyline_path({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}).style(0).end();
-  add_case("fewer edges than announced").head(true, 1).edge_path(3).line({0, 0}, {1, 0}).line({1, 0}, {1, 1}).end_path().style(0).end();
-  add_case("unknown edge type").head(true, 1).edge_path(1).add_integer(72, 9).point(10, {0, 0}).end_path().style(0).end();
-  add_case("coordinate not a number").head(true, 1).polyline_path({{0, 0, 0}, {NAN, 0, 0}, {1, 1, 0}}).style(0).end();
+  add_case("fewer paths than announced")
+      .head(true, 2)
+      .polyline_path({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})
+      .style(0)
+      .end();
+  add_case("fewer edges than announced")
+      .head(true, 1)
+      .edge_path(3)
+      .line({0, 0}, {1, 0})
+      .line({1, 0}, {1, 1})
+      .end_path()
+      .style(0)
+      .end();
+  add_case("unknown edge type")
+      .head(true, 1)
+      .edge_path(1)
+      .add_integer(72, 9)
+      .point(10, {0, 0})
+      .end_path()
+      .style(0)
+      .end();
+  add_case("coordinate not a number")
+      .head(true, 1)
+      .polyline_path({{0, 0, 0}, {NAN, 0, 0}, {1, 1, 0}})
+      .style(0)
+      .end();
   add_case("arc of no radius").head(true, 1).edge_path(1).arc({0, 0}, 0, 0, 360).end_path().style(0).end();
   add_case("spline knots that do not fit")
-      .head(true, 1).edge_path(2).spline(2, {0, 1}, {{0, 0}, {5, 10}, {10, 0}}).line({10, 0}, {0, 0}).end_path().style(0).end();
+      .head(true, 1)
+      .edge_path(2)
+      .spline(2, {0, 1}, {{0, 0}, {5, 10}, {10, 0}})
+      .line({10, 0}, {0, 0})
+      .end_path()
+      .style(0)
+      .end();
   add_case("no paths").head(true, 0).style(0).end();
   add_case("no area").head(true, 1).polyline_path({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}).style(0).end();
   square_path(add_case("pattern without lines").head(false, 1)).style(0).pattern(0).end();
-  square_path(add_case("pattern lines fewer than announced").head(false, 1)).style(0).pattern(2).pattern_line(0, {0, 0}, {0, 1}).end();
+  square_path(add_case("pattern lines fewer than announced").head(false, 1))
+      .style(0)
+      .pattern(2)
+      .pattern_line(0, {0, 0}, {0, 1})
+      .end();
   // Lines 1e-9 apart over a square of 10 pass the bound on pattern lines.
-  square_path(add_case("too many pattern lines").head(false, 1)).style(0).pattern(1).pattern_line(0, {0, 0}, {0, 1e-9}).end();
+  square_path(add_case("too many pattern lines").head(false, 1))
+      .style(0)
+      .pattern(1)
+      .pattern_line(0, {0, 0}, {0, 1e-9})
+      .end();
   for (const auto& [name, hatch] : cases) {
     HatchWork work;
     TextLaterOutput out;
@@ -385,14 +423,18 @@ TEST(ConvertHatchTest, TheHatchesOfThePublicDrawings) {
     double line_length;
   };
   std::vector<Case> cases = {
-      {"r2013_acad2017_2Dhatch.dxf", 0, true, {8.363582959150946, 12.81620762335862},
-       {16.3228533969654, 17.96138254370558}, 0},
+      {"r2013_acad2017_2Dhatch.dxf",
+       0,
+       true,
+       {8.363582959150946, 12.81620762335862},
+       {16.3228533969654, 17.96138254370558},
+       0},
   };
-  const Point2 squares[] = {{200, -70}, {0, -30},   {40, -30},   {80, -30},   {120, -30},  {160, -30},
-                            {200, -30}, {0, -70},   {40, -70},   {80, -70},   {120, -70},  {160, -70},
-                            {0, -110},  {40, -110}, {80, -110},  {120, -110}, {160, -110}, {200, -110}};
-  const double lengths[] = {120.015,    260.01,     636.396103, 270.0,      523.125,    360.0,
-                            274.809375, 1620.03375, 528.915872, 540.0,      741.820103, 766.901991};
+  const Point2 squares[] = {{200, -70}, {0, -30},   {40, -30},  {80, -30},   {120, -30},  {160, -30},
+                            {200, -30}, {0, -70},   {40, -70},  {80, -70},   {120, -70},  {160, -70},
+                            {0, -110},  {40, -110}, {80, -110}, {120, -110}, {160, -110}, {200, -110}};
+  const double lengths[] = {120.015,    260.01,     636.396103, 270.0, 523.125,    360.0,
+                            274.809375, 1620.03375, 528.915872, 540.0, 741.820103, 766.901991};
   for (int i = 0; i < 18; ++i) {
     cases.push_back({"r2010_qcad_example00.dxf", i, i >= 12, squares[i], squares[i] + Point2{30, 30},
                      i < 12 ? lengths[i] : 0});

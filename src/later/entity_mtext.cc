@@ -111,7 +111,8 @@ bool read_frame(const EntityRecord& entity, const MtextSettings& settings, Mtext
   frame.attachment = static_cast<int>(entity.integer(71, kAttachTopLeft));
   read_real(entity, 44, frame.line_spacing);
   const Group* style = entity.find(7);
-  if (settings.styles != nullptr && style != nullptr) frame.width_factor = settings.styles->width_factor(style->value);
+  if (settings.styles != nullptr && style != nullptr)
+    frame.width_factor = settings.styles->width_factor(style->value);
   return true;
 }
 

@@ -73,8 +73,10 @@ TEST(ConvertMtextTest, EachLineBecomesATextWithCodesRemoved) {
                                   {1, "Line \\H2x;two\\P\\S1/2;"},
                                   {7, "ROMANS"}});
   EXPECT_EQ(
-      "  0\nTEXT\n  8\nNOTES\n  6\nDASHED\n 62\n1\n 10\n10\n 20\n17\n 30\n5\n 40\n3\n  1\nLine one\n  7\nROMANS\n"
-      "  0\nTEXT\n  8\nNOTES\n  6\nDASHED\n 62\n1\n 10\n10\n 20\n12\n 30\n5\n 40\n3\n  1\nLine two\n  7\nROMANS\n"
+      "  0\nTEXT\n  8\nNOTES\n  6\nDASHED\n 62\n1\n 10\n10\n 20\n17\n 30\n5\n 40\n3\n  1\nLine one\n  "
+      "7\nROMANS\n"
+      "  0\nTEXT\n  8\nNOTES\n  6\nDASHED\n 62\n1\n 10\n10\n 20\n12\n 30\n5\n 40\n3\n  1\nLine two\n  "
+      "7\nROMANS\n"
       "  0\nTEXT\n  8\nNOTES\n  6\nDASHED\n 62\n1\n 10\n10\n 20\n7\n 30\n5\n 40\n3\n  1\n1/2\n  7\nROMANS\n",
       converted(mtext).drawing);
 }
@@ -89,16 +91,16 @@ TEST(ConvertMtextTest, TheAttachmentPointGivesJustificationAndBaselines) {
     double line_width_share;  // of the line's width, left of the insertion point
   };
   const Case cases[] = {
-      {"1", "(none)", -3, 0},  {"2", "1", -3, 0.5}, {"3", "2", -3, 1},
-      {"4", "(none)", 1, 0},   {"5", "1", 1, 0.5},  {"6", "2", 1, 1},
-      {"7", "(none)", 5, 0},   {"8", "1", 5, 0.5},  {"9", "2", 5, 1},
-      {"0", "(none)", -3, 0},  {"12", "(none)", -3, 0},
+      {"1", "(none)", -3, 0}, {"2", "1", -3, 0.5},    {"3", "2", -3, 1},       {"4", "(none)", 1, 0},
+      {"5", "1", 1, 0.5},     {"6", "2", 1, 1},       {"7", "(none)", 5, 0},   {"8", "1", 5, 0.5},
+      {"9", "2", 5, 1},       {"0", "(none)", -3, 0}, {"12", "(none)", -3, 0},
   };
   const double width = 0.6 * 3 * 2;  // "AB": two average characters
   for (const Case& c : cases) {
-    std::string drawing = converted(record_of({{0, "MTEXT"}, {10, "0"}, {20, "0"}, {40, "3"},
-                                               {71, c.attachment}, {1, "AB\\PCD"}}))
-                              .drawing;
+    std::string drawing =
+        converted(
+            record_of({{0, "MTEXT"}, {10, "0"}, {20, "0"}, {40, "3"}, {71, c.attachment}, {1, "AB\\PCD"}}))
+            .drawing;
     for (int line = 0; line < 2; ++line) {
       double baseline = c.first_baseline - 5 * line;
       EXPECT_EQ(c.justification, text_group(drawing, line, 72)) << c.attachment;
@@ -126,7 +128,7 @@ TEST(ConvertMtextTest, DirectionFromTheVectorBeforeTheRotation) {
       {{{50, "180"}}, "180", 0, 2},
       {{{50, "-90"}}, "270", -2, 0},
       {{{50, "450"}}, "90", 2, 0},
-      {{{11, "0"}, {21, "2"}, {31, "0"}, {50, "45"}}, "90", 2, 0},  // the vector wins
+      {{{11, "0"}, {21, "2"}, {31, "0"}, {50, "45"}}, "90", 2, 0},    // the vector wins
       {{{11, "0"}, {21, "0"}, {31, "0"}, {50, "180"}}, "180", 0, 2},  // a zero vector does not
       {{{11, "-1"}, {21, "0"}, {31, "0"}}, "180", 0, 2},
       {{{75, "2"}, {50, "30"}}, "(none)", 0, -2},  // a column height, not a rotation
@@ -143,9 +145,19 @@ TEST(ConvertMtextTest, DirectionFromTheVectorBeforeTheRotation) {
 
 TEST(ConvertMtextTest, AnEmbeddedObjectIsNotRead) {
   // Drawings of R2018 repeat codes after 101 with other meanings.
-  std::string drawing = converted(record_of({{0, "MTEXT"}, {10, "0"}, {20, "0"}, {40, "2"}, {50, "90"}, {1, "A"},
-                                             {101, "Embedded Object"}, {70, "1"}, {10, "1"}, {20, "0"},
-                                             {11, "5"}, {21, "5"}, {40, "9"}}))
+  std::string drawing = converted(record_of({{0, "MTEXT"},
+                                             {10, "0"},
+                                             {20, "0"},
+                                             {40, "2"},
+                                             {50, "90"},
+                                             {1, "A"},
+                                             {101, "Embedded Object"},
+                                             {70, "1"},
+                                             {10, "1"},
+                                             {20, "0"},
+                                             {11, "5"},
+                                             {21, "5"},
+                                             {40, "9"}}))
                             .drawing;
   EXPECT_EQ("90", text_group(drawing, 0, 50));
   EXPECT_EQ("2", text_group(drawing, 0, 40));
@@ -181,8 +193,15 @@ TEST(ConvertMtextTest, SeenFromBelowEachLineIsTheReadableTextOverTheSamePlace) {
       {"3", "(none)", 10, 10},
   };
   for (const Case& c : cases) {
-    std::string drawing = converted(record_of({{0, "MTEXT"}, {10, "10"}, {20, "0"}, {30, "4"}, {40, "3"},
-                                               {71, c.attachment}, {1, "AB"}, {210, "0"}, {220, "0"},
+    std::string drawing = converted(record_of({{0, "MTEXT"},
+                                               {10, "10"},
+                                               {20, "0"},
+                                               {30, "4"},
+                                               {40, "3"},
+                                               {71, c.attachment},
+                                               {1, "AB"},
+                                               {210, "0"},
+                                               {220, "0"},
                                                {230, "-1"}}))
                               .drawing;
     EXPECT_EQ(c.justification, text_group(drawing, 0, 72)) << c.attachment;
@@ -200,8 +219,15 @@ TEST(ConvertMtextTest, SeenFromBelowWithAWorldDirectionTheLinesStackTheOtherWay)
   // The direction vector is a world vector; seen from below the text's up
   // lies to the right of it, so the first baseline lies above the
   // insertion point and the text is drawn upside down.
-  std::string drawing = converted(record_of({{0, "MTEXT"}, {10, "0"}, {20, "0"}, {40, "3"}, {11, "1"}, {21, "0"},
-                                             {31, "0"}, {1, "AB\\PCD"}, {230, "-1"}}))
+  std::string drawing = converted(record_of({{0, "MTEXT"},
+                                             {10, "0"},
+                                             {20, "0"},
+                                             {40, "3"},
+                                             {11, "1"},
+                                             {21, "0"},
+                                             {31, "0"},
+                                             {1, "AB\\PCD"},
+                                             {230, "-1"}}))
                             .drawing;
   EXPECT_EQ("180", text_group(drawing, 0, 50));
   EXPECT_EQ(3, text_real(drawing, 0, 21));
@@ -288,7 +314,8 @@ TEST(ConvertMtextTest, TextIsWrittenInWindows1252AndCutToALineOfTheReader) {
       {kUtf8, "45\\U+00B0 caf\xC3\xA9", "45%%d caf\xE9"},
       {{false, &ansi_1252()}, "45\\U+00B0 caf\xE9", "45%%d caf\xE9"},
       {kUtf8, std::string(300, 'W'), std::string(kMaxTextValue, 'W')},
-      {kUtf8, std::string(kMaxTextValue - 1, 'a') + "\xC3\xA9\xC3\xA9", std::string(kMaxTextValue - 1, 'a') + "\xE9"},
+      {kUtf8, std::string(kMaxTextValue - 1, 'a') + "\xC3\xA9\xC3\xA9",
+       std::string(kMaxTextValue - 1, 'a') + "\xE9"},
       {kUtf8, std::string(kMaxTextValue - 2, 'a') + "\\U+00B0", std::string(kMaxTextValue - 2, 'a')},
   };
   for (const Case& c : cases) {

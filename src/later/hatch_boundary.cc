@@ -206,16 +206,11 @@ bool read_edge(GroupCursor& cursor, double tolerance, BoundaryWork& work) {
   long type = 0;
   if (!cursor.take_integer(72, type)) return false;
   switch (type) {
-    case kEdgeLine:
-      return read_line_edge(cursor, work);
-    case kEdgeCircularArc:
-      return read_arc_edge(cursor, tolerance, work);
-    case kEdgeEllipticArc:
-      return read_ellipse_edge(cursor, tolerance, work);
-    case kEdgeSpline:
-      return read_spline_edge(cursor, tolerance, work);
-    default:
-      return false;
+    case kEdgeLine: return read_line_edge(cursor, work);
+    case kEdgeCircularArc: return read_arc_edge(cursor, tolerance, work);
+    case kEdgeEllipticArc: return read_ellipse_edge(cursor, tolerance, work);
+    case kEdgeSpline: return read_spline_edge(cursor, tolerance, work);
+    default: return false;
   }
 }
 

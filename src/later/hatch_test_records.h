@@ -31,7 +31,9 @@ class HatchGroups {
     (void)error;
     return add(code, std::string_view(text, static_cast<std::size_t>(end - text)));
   }
-  HatchGroups& add_integer(int code, long value) { return add(code, std::string_view(std::to_string(value))); }
+  HatchGroups& add_integer(int code, long value) {
+    return add(code, std::string_view(std::to_string(value)));
+  }
   HatchGroups& point(int x_code, Point2 p) { return add(x_code, p.x).add(x_code + 10, p.y); }
 
   // 0 HATCH, layer, the elevation point, the extrusion, the pattern name,
@@ -44,7 +46,8 @@ class HatchGroups {
     return add_integer(91, paths);
   }
   // A polyline path; each vertex (x, y, bulge).
-  HatchGroups& polyline_path(std::initializer_list<BulgeVertex> vertices, bool closed = true, long flags = 1) {
+  HatchGroups& polyline_path(std::initializer_list<BulgeVertex> vertices, bool closed = true,
+                             long flags = 1) {
     add_integer(92, flags | 2).add_integer(72, 1).add_integer(73, closed ? 1 : 0);
     add_integer(93, static_cast<long>(vertices.size()));
     for (const BulgeVertex& v : vertices) add(10, v.x).add(20, v.y).add(42, v.bulge);
@@ -81,8 +84,11 @@ class HatchGroups {
   }
   // The hatch style, then the pattern lines (none for a solid fill).
   HatchGroups& style(long hatch_style) { return add_integer(75, hatch_style).add_integer(76, 1); }
-  HatchGroups& pattern(int lines) { return add(52, 0.0).add(41, 1.0).add_integer(77, 0).add_integer(78, lines); }
-  HatchGroups& pattern_line(double angle, Point2 base, Point2 offset, std::initializer_list<double> dashes = {}) {
+  HatchGroups& pattern(int lines) {
+    return add(52, 0.0).add(41, 1.0).add_integer(77, 0).add_integer(78, lines);
+  }
+  HatchGroups& pattern_line(double angle, Point2 base, Point2 offset,
+                            std::initializer_list<double> dashes = {}) {
     add(53, angle).add(43, base.x).add(44, base.y).add(45, offset.x).add(46, offset.y);
     add_integer(79, static_cast<long>(dashes.size()));
     for (double d : dashes) add(49, d);

@@ -252,31 +252,36 @@ TEST(LaterWalkTest, TextsInTheOutputCodePage) {
 TEST(LaterWalkTest, MtextAndHatchThroughTheConversions) {
   // The STYLE table gives the width factor that keeps "AB CD" (8.1 wide at
   // factor 1, height 3) on one line of the reference width 3.7.
-  const std::string styles = groups({"0", "TABLE", "2", "STYLE", "70", "1", "0", "STYLE", "5", "11", "100",
-                                     "AcDbTextStyleTableRecord", "2", "Narrow", "70", "0", "40", "0", "41", "0.4",
-                                     "0", "ENDTAB"});
-  const std::string mtext = groups({"0", "MTEXT", "5", "4F", "100", "AcDbEntity", "8", "Notes", "100",
-                                    "AcDbMText", "10", "1", "20", "10", "30", "0", "40", "3", "41", "3.7", "71",
-                                    "1", "1", "AB CD\\P\\U+00B0 caf\xC3\xA9", "7", "Narrow"});
+  const std::string styles = groups({"0",  "TABLE",  "2",  "STYLE", "70",  "1",
+                                     "0",  "STYLE",  "5",  "11",    "100", "AcDbTextStyleTableRecord",
+                                     "2",  "Narrow", "70", "0",     "40",  "0",
+                                     "41", "0.4",    "0",  "ENDTAB"});
+  const std::string mtext =
+      groups({"0",   "MTEXT",     "5",  "4F",  "100", "AcDbEntity", "8",  "Notes",
+              "100", "AcDbMText", "10", "1",   "20",  "10",         "30", "0",
+              "40",  "3",         "41", "3.7", "71",  "1",          "1",  "AB CD\\P\\U+00B0 caf\xC3\xA9",
+              "7",   "Narrow"});
   const std::string tilted = groups({"0", "MTEXT", "5", "50", "100", "AcDbEntity", "8", "Notes", "40", "3",
                                      "1", "A", "210", "0", "220", "1", "230", "1"});
-  const std::string hatch = groups({"0",  "HATCH", "5",  "51", "330", "1F", "100", "AcDbEntity", "8",  "Fill",
-                                    "100", "AcDbHatch", "10", "0", "20", "0", "30", "2", "210", "0", "220", "0",
-                                    "230", "1", "2", "SOLID", "70", "1", "71", "0", "91", "1", "92", "3",
-                                    "72", "0", "73", "1", "93", "3", "10", "0", "20", "0", "10", "4", "20", "0",
-                                    "10", "0", "20", "4", "97", "0", "75", "0", "76", "1", "98", "0"});
+  const std::string hatch =
+      groups({"0",  "HATCH", "5",  "51", "330", "1F", "100", "AcDbEntity", "8",   "Fill", "100", "AcDbHatch",
+              "10", "0",     "20", "0",  "30",  "2",  "210", "0",          "220", "0",    "230", "1",
+              "2",  "SOLID", "70", "1",  "71",  "0",  "91",  "1",          "92",  "3",    "72",  "0",
+              "73", "1",     "93", "3",  "10",  "0",  "20",  "0",          "10",  "4",    "20",  "0",
+              "10", "0",     "20", "4",  "97",  "0",  "75",  "0",          "76",  "1",    "98",  "0"});
   expect_walks(
       {"MTEXT as TEXTs, HATCH as SOLIDs, a tilted MTEXT taken out as read",
        drawing("AC1021", section("TABLES", styles) + section("ENTITIES", mtext + tilted + hatch)),
        kHeaderKept +
            section("TABLES", groups({"0", "TABLE", "2", "STYLE", "70", "1", "0", "STYLE", "2", "NARROW", "70",
                                      "0", "40", "0", "41", "0.4", "0", "ENDTAB"})) +
-           section("ENTITIES", groups({"0",  "TEXT", "8",  "NOTES", "10", "1",      "20", "7",     "30", "0",
-                                       "40", "3",    "1",  "AB CD", "7",  "NARROW", "0",  "TEXT",  "8",  "NOTES",
-                                       "10", "1",    "20", "2",     "30", "0",      "40", "3",     "1",  "%%d caf\xE9",
-                                       "7",  "NARROW", "0", "SOLID", "8", "FILL",   "10", "0",     "20", "0",
-                                       "30", "2",    "11", "4",     "21", "0",      "31", "2",     "12", "0",
-                                       "22", "4",    "32", "2",     "13", "0",      "23", "4",     "33", "2"})) +
+           section("ENTITIES",
+                   groups({"0",  "TEXT",   "8",  "NOTES", "10", "1",      "20", "7",    "30", "0",
+                           "40", "3",      "1",  "AB CD", "7",  "NARROW", "0",  "TEXT", "8",  "NOTES",
+                           "10", "1",      "20", "2",     "30", "0",      "40", "3",    "1",  "%%d caf\xE9",
+                           "7",  "NARROW", "0",  "SOLID", "8",  "FILL",   "10", "0",    "20", "0",
+                           "30", "2",      "11", "4",     "21", "0",      "31", "2",    "12", "0",
+                           "22", "4",      "32", "2",     "13", "0",      "23", "4",    "33", "2"})) +
            groups({"0", "EOF"}),
        groups({"999", "renamed text style 'Narrow' to 'NARROW'", "999", "renamed layer 'Notes' to 'NOTES'"}) +
            tilted + groups({"999", "renamed layer 'Fill' to 'FILL'"})});

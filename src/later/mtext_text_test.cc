@@ -56,7 +56,8 @@ TEST(TextValueTest, WritesWindows1252AndCutsAtACharacter) {
       {"\xFF", "?", true},
       {std::string(kMaxTextValue, 'a'), std::string(kMaxTextValue, 'a'), true},
       {std::string(kMaxTextValue + 1, 'a'), std::string(kMaxTextValue, 'a'), false},
-      {std::string(kMaxTextValue - 2, 'a') + "\xC2\xB0", std::string(kMaxTextValue - 2, 'a'), false},  // %%d does not fit
+      {std::string(kMaxTextValue - 2, 'a') + "\xC2\xB0", std::string(kMaxTextValue - 2, 'a'),
+       false},  // %%d does not fit
       {std::string(kMaxTextValue - 3, 'a') + "\xC2\xB0", std::string(kMaxTextValue - 3, 'a') + "%%d", true},
   };
   for (const Case& c : cases) {
