@@ -2,13 +2,18 @@
 // each fixture, as ASCII and as binary DXF of its release's layout, gives
 // exactly the CREATE and non-compatible files kept beside it, which were
 // checked group by group against the rules of the later-release walk.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "stream/binary_layout.h"
 #include "tests/translation_harness.h"
@@ -101,6 +106,56 @@ TEST(LaterDrawingTest, FixturesGiveTheirExpectedFilesAsAsciiAndAsBinary) {
       EXPECT_TRUE(r.crlf_ok) << c.name << label;
     }
   }
+}
+
+struct StopCase {
+  const char* name;
+  std::string input;
+  const char* message;
+};
+
+TEST(LaterDrawingTest, MalformedBinaryDrawingsStopIncomplete) {
+  using namespace std::string_literals;
+  const std::string start =
+      to_later_binary(read_file(kFixtures + "r2000_drawing.dxf"), BinaryLayout::kRelease13);
+  const std::string head = start.substr(0, start.find("ENTITIES"s) + 9);
+  const StopCase cases[] = {
+      {"group code no release has", head + "\x10\x27"s + "x\0"s, "INVALID BINARY FORMAT"},
+      {"string holding a line end", head + "\0\0LI\nNE\0"s, "INVALID BINARY FORMAT"},
+      {"real that is no number", head + "\x0a\0"s + "\0\0\0\0\0\0\xf8\x7f"s, "INVALID BINARY FORMAT"},
+      {"cut in a group", head + "\0\0LIN"s, "UNEXPECTED END OF FILE"},
+      {"cut after a group", head, "UNEXPECTED END OF FILE"},
+  };
+  for (const StopCase& c : cases) {
+    RunResult r = translate_text(c.input);
+    EXPECT_EQ(2, r.status) << c.name;
+    EXPECT_NE(std::string::npos,
+              r.console.find("ERROR - "s + c.message + "\nWARNING: NEW DXF FILE INCOMPLETE!"))
+        << c.name << r.console;
+    EXPECT_EQ(std::string::npos, r.console.find("COMPLETE,")) << c.name;
+  }
+}
+
+// A TRANSLATE file that cannot be positioned, such as a pipe, is told by
+// the bytes it has given and read on from them.
+TEST(LaterDrawingTest, DrawingFromAPipe) {
+  const std::string input = read_file(kFixtures + "r12_drawing.dxf");
+  TempDir dir;
+  ASSERT_EQ(0, mkfifo(dir.file("in.dxf").c_str(), 0600));
+  std::thread writer([&] {
+    int fd = ::open(dir.file("in.dxf").c_str(), O_WRONLY);
+    for (std::size_t at = 0; fd >= 0 && at < input.size();) {
+      ssize_t n = ::write(fd, input.data() + at, std::min<std::size_t>(input.size() - at, 100));
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  RunResult r = run_in(dir, {"in.dxf", "out.dxf"}, dir.file("out.dxf"), dir.file("out.del"));
+  writer.join();
+  EXPECT_EQ(0, r.status) << r.console;
+  EXPECT_EQ(read_file(kFixtures + "r12_drawing.create"), r.create);
+  EXPECT_EQ(read_file(kFixtures + "r12_drawing.del"), r.noncompatible);
 }
 
 }  // namespace
