@@ -20,6 +20,10 @@ Point3 record_extrusion(const EntityRecord& entity);
 // and 20 above it (10, 20, 30 for x_code 10); 0 for a missing coordinate.
 Point3 record_point(const EntityRecord& entity, int x_code);
 
+// Reads the value of `group` as a number into `value`; false, `value`
+// untouched, when it does not read as one.
+bool read_real(const Group& group, double& value);
+
 // -value, never -0 (so that 0 is written "0").
 inline double negated(double value) { return 0.0 - value; }
 
