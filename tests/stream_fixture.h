@@ -17,7 +17,7 @@
 namespace travo::test {
 
 // Keeps every status text it is shown, one a line.
-class RecordedStatus : public StatusSink {
+class RecordedStatus final : public StatusSink {
  public:
   void show_status(std::string_view text) override {
     texts.append(text.substr(0, text.find('\n')));

@@ -28,8 +28,7 @@ struct CurveSample {
 // would follow (the caller retries with a coarser test).
 template <typename Point, typename Evaluate, typename Accept, typename Emit>
 bool subdivide_adaptively(const CurveSample<Point>& begin, const CurveSample<Point>& end,
-                          std::size_t max_pieces, Evaluate&& evaluate, Accept&& accept,
-                          Emit&& emit) {
+                          std::size_t max_pieces, Evaluate&& evaluate, Accept&& accept, Emit&& emit) {
   std::array<CurveSample<Point>, kMaxSubdivisionDepth + 1> ends;  // pending piece ends
   std::size_t pending = 0;
   ends[pending++] = end;
@@ -38,8 +37,8 @@ bool subdivide_adaptively(const CurveSample<Point>& begin, const CurveSample<Poi
   while (pending > 0) {
     const CurveSample<Point>& stop = ends[pending - 1];
     const double middle = 0.5 * (start.t + stop.t);
-    const bool splittable = pending <= static_cast<std::size_t>(kMaxSubdivisionDepth) &&
-                            middle > start.t && middle < stop.t;
+    const bool splittable =
+        pending <= static_cast<std::size_t>(kMaxSubdivisionDepth) && middle > start.t && middle < stop.t;
     if (splittable && !accept(start, stop)) {
       ends[pending++] = CurveSample<Point>{middle, evaluate(middle)};
       continue;

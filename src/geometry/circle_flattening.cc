@@ -69,8 +69,7 @@ bool flatten_circle_arc(const CircleArc& arc, const Point3& extrusion, double to
   out.reserve(chords + 1);
   for (std::size_t i = 0; i <= chords; ++i) {
     const double angle = i == chords ? end : start + sweep * double(i) / double(chords);
-    const Point3 local =
-        arc.centre + Point3{arc.radius * std::cos(angle), arc.radius * std::sin(angle), 0};
+    const Point3 local = arc.centre + Point3{arc.radius * std::cos(angle), arc.radius * std::sin(angle), 0};
     out.push_back(ocs_to_wcs(ocs, local));
   }
   if (arc.full_circle) out.back() = out.front();

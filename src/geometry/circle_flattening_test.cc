@@ -23,8 +23,7 @@ constexpr double kPi = std::numbers::pi;
 // carried to the world.
 Point3 true_point(const CircleArc& arc, const Ocs& ocs, double degrees) {
   const double a = degrees * kPi / 180;
-  return ocs_to_wcs(ocs,
-                    arc.centre + Point3{arc.radius * std::cos(a), arc.radius * std::sin(a), 0});
+  return ocs_to_wcs(ocs, arc.centre + Point3{arc.radius * std::cos(a), arc.radius * std::sin(a), 0});
 }
 
 std::vector<Point3> dense_true_arc(const CircleArc& arc, const Ocs& ocs, int steps) {
@@ -57,8 +56,7 @@ TEST(CircleFlattening, TiltedPointsLieOnTheCircleWithinTheTolerance) {
     ASSERT_TRUE(make_ocs(c.extrusion, ocs));
     std::vector<Point3> points;
     ASSERT_TRUE(flatten_circle_arc(c.arc, c.extrusion, c.tolerance, points)) << c.name;
-    const double tolerance =
-        c.tolerance > 0 ? c.tolerance : default_chord_tolerance(2 * c.arc.radius);
+    const double tolerance = c.tolerance > 0 ? c.tolerance : default_chord_tolerance(2 * c.arc.radius);
     const Point3 centre = ocs_to_wcs(ocs, c.arc.centre);
     for (const Point3& p : points) {
       EXPECT_NEAR(c.arc.radius, distance(p, centre), 1e-9 * c.arc.radius) << c.name;
@@ -85,11 +83,9 @@ TEST(CircleFlattening, EndsAndClosure) {
       EXPECT_EQ(points.front().z, points.back().z) << c.name;
       continue;
     }
-    EXPECT_LT(distance(true_point(c.arc, ocs, c.arc.start_angle), points.front()),
-              1e-12 * c.arc.radius)
+    EXPECT_LT(distance(true_point(c.arc, ocs, c.arc.start_angle), points.front()), 1e-12 * c.arc.radius)
         << c.name;
-    EXPECT_LT(distance(true_point(c.arc, ocs, c.arc.end_angle), points.back()),
-              1e-12 * c.arc.radius)
+    EXPECT_LT(distance(true_point(c.arc, ocs, c.arc.end_angle), points.back()), 1e-12 * c.arc.radius)
         << c.name;
   }
 }
@@ -99,8 +95,7 @@ TEST(CircleFlattening, LengthIsKept) {
     if (c.tolerance > c.arc.radius) continue;  // a square is no circle
     std::vector<Point3> points;
     ASSERT_TRUE(flatten_circle_arc(c.arc, c.extrusion, c.tolerance, points)) << c.name;
-    const double sweep =
-        c.arc.full_circle ? 360 : arc_sweep_degrees(c.arc.start_angle, c.arc.end_angle);
+    const double sweep = c.arc.full_circle ? 360 : arc_sweep_degrees(c.arc.start_angle, c.arc.end_angle);
     const double true_length = c.arc.radius * sweep * kPi / 180;
     EXPECT_NEAR(1, chain_length(points) / true_length, 1e-3) << c.name;
   }
@@ -153,8 +148,7 @@ bool on_world_arc(const CircleArc& arc, const Point3& p) {
   }
   const double angle = std::atan2(dy, dx) * 180 / kPi;
   const double from_start = arc_sweep_degrees(arc.start_angle, angle);
-  return from_start <= arc_sweep_degrees(arc.start_angle, arc.end_angle) + 1e-7 ||
-         from_start >= 360 - 1e-7;
+  return from_start <= arc_sweep_degrees(arc.start_angle, arc.end_angle) + 1e-7 || from_start >= 360 - 1e-7;
 }
 
 TEST(CircleFlattening, MinusZArcKeepsItsPictureInWorldXY) {

@@ -25,16 +25,12 @@ inline Point2 operator*(double s, Point2 a) { return {s * a.x, s * a.y}; }
 inline double dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
 // The z component of the cross product: positive when b turns left of a.
 inline double cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
-inline double length(Point2 a) { return std::hypot(a.x, a.y); }
+inline double length(Point2 a) { return std::sqrt(dot(a, a)); }
 inline double distance(Point2 a, Point2 b) { return length(a - b); }
 inline bool is_finite(Point2 a) { return std::isfinite(a.x) && std::isfinite(a.y); }
 
-inline Point3 operator+(const Point3& a, const Point3& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline Point3 operator-(const Point3& a, const Point3& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
+inline Point3 operator+(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Point3 operator-(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline Point3 operator*(double s, const Point3& a) { return {s * a.x, s * a.y, s * a.z}; }
 inline double dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline Point3 cross(const Point3& a, const Point3& b) {

@@ -87,8 +87,8 @@ inline void append_bulged_segment(const BulgeVertex& a, const BulgeVertex& b, do
 
 // A dense chain along a bulged polyline at elevation z, ending on its last
 // vertex, or on its first again when `closed`.
-inline std::vector<Point3> dense_bulged_polyline(const std::vector<BulgeVertex>& vertices,
-                                                 bool closed, double z, int steps) {
+inline std::vector<Point3> dense_bulged_polyline(const std::vector<BulgeVertex>& vertices, bool closed,
+                                                 double z, int steps) {
   std::vector<Point3> out;
   const std::size_t segments = closed ? vertices.size() : vertices.size() - 1;
   for (std::size_t i = 0; i < segments; ++i) {
@@ -111,8 +111,8 @@ inline double distance_to_bulged_segment(Point2 p, const BulgeVertex& a, const B
   const double radius = distance(pa, centre);
   const double sweep = 4 * std::atan(std::fabs(a.bulge));
   const double turn = a.bulge > 0 ? 1 : -1;
-  double from_a = turn * (std::atan2(p.y - centre.y, p.x - centre.x) -
-                          std::atan2(a.y - centre.y, a.x - centre.x));
+  double from_a =
+      turn * (std::atan2(p.y - centre.y, p.x - centre.x) - std::atan2(a.y - centre.y, a.x - centre.x));
   from_a = std::fmod(from_a, 2 * std::numbers::pi);
   if (from_a < 0) from_a += 2 * std::numbers::pi;
   if (from_a <= sweep) return std::fabs(distance(p, centre) - radius);
@@ -122,15 +122,14 @@ inline double distance_to_bulged_segment(Point2 p, const BulgeVertex& a, const B
 // The largest distance from a point of `from` to the bulged polyline at
 // elevation z, measured to its arcs exactly.
 inline double farthest_from_bulged_polyline(const std::vector<Point3>& from,
-                                            const std::vector<BulgeVertex>& vertices, bool closed,
-                                            double z) {
+                                            const std::vector<BulgeVertex>& vertices, bool closed, double z) {
   const std::size_t segments = closed ? vertices.size() : vertices.size() - 1;
   double farthest = 0;
   for (const Point3& p : from) {
     double nearest = INFINITY;
     for (std::size_t i = 0; i < segments; ++i) {
-      nearest = std::min(nearest, distance_to_bulged_segment({p.x, p.y}, vertices[i],
-                                                             vertices[(i + 1) % vertices.size()]));
+      nearest = std::min(
+          nearest, distance_to_bulged_segment({p.x, p.y}, vertices[i], vertices[(i + 1) % vertices.size()]));
     }
     farthest = std::max(farthest, std::hypot(nearest, p.z - z));
   }
@@ -160,8 +159,8 @@ inline double bulged_polyline_length(const std::vector<BulgeVertex>& vertices, b
 // sum of N(i, degree)(u) w(i) P(i) over the sum of N(i, degree)(u) w(i). At
 // the end of the drawn range the last span that is not empty holds u.
 inline Point3 cox_de_boor_point(int degree, const std::vector<double>& knots,
-                                const std::vector<Point3>& points,
-                                const std::vector<double>& weights, double u) {
+                                const std::vector<Point3>& points, const std::vector<double>& weights,
+                                double u) {
   const std::size_t count = points.size();
   std::vector<double> basis(knots.size() - 1, 0.0);
   std::size_t last = count - 1;
@@ -188,16 +187,24 @@ inline Point3 cox_de_boor_point(int degree, const std::vector<double>& knots,
   return (1 / weight_sum) * sum;
 }
 
-// A dense chain along a B-spline from knots[degree] to knots[count], by
-// cox_de_boor_point.
+// A dense chain of about `total` points along a B-spline from
+// knots[degree] to knots[count], by cox_de_boor_point: each knot span that
+// is not empty cut into the same number of equal pieces (at least 16), so
+// that short spans are sampled as finely as long ones.
 inline std::vector<Point3> dense_spline(int degree, const std::vector<double>& knots,
-                                        const std::vector<Point3>& points,
-                                        const std::vector<double>& weights, int steps) {
-  const double begin = knots[degree], end = knots[points.size()];
+                                        const std::vector<Point3>& points, const std::vector<double>& weights,
+                                        int total) {
+  int spans = 0;
+  for (std::size_t k = degree; k < points.size(); ++k) spans += knots[k] < knots[k + 1];
+  const int steps = std::max(16, total / std::max(spans, 1));
   std::vector<Point3> out;
-  for (int i = 0; i <= steps; ++i) {
-    const double u = i == steps ? end : begin + (end - begin) * i / steps;
-    out.push_back(cox_de_boor_point(degree, knots, points, weights, u));
+  for (std::size_t k = degree; k < points.size(); ++k) {
+    const double a = knots[k], b = knots[k + 1];
+    if (!(a < b)) continue;
+    for (int i = out.empty() ? 0 : 1; i <= steps; ++i) {
+      const double u = i == steps ? b : a + (b - a) * i / steps;
+      out.push_back(cox_de_boor_point(degree, knots, points, weights, u));
+    }
   }
   return out;
 }

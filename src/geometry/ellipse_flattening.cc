@@ -34,9 +34,9 @@ Point2 point_at(const EllipticArc2& arc, double t) {
 }
 
 bool arc_is_valid(const EllipticArc2& arc) {
-  return is_finite(arc.centre) && is_finite(arc.major) && is_finite(arc.minor) &&
-         std::isfinite(arc.start) && std::isfinite(arc.sweep) && arc.sweep > 0 &&
-         is_finite(point_at(arc, arc.start)) && is_finite(point_at(arc, arc.start + arc.sweep));
+  return is_finite(arc.centre) && is_finite(arc.major) && is_finite(arc.minor) && std::isfinite(arc.start) &&
+         std::isfinite(arc.sweep) && arc.sweep > 0 && is_finite(point_at(arc, arc.start)) &&
+         is_finite(point_at(arc, arc.start + arc.sweep));
 }
 
 // The circular arc from a through m to b, or the chord from a to b when
@@ -73,21 +73,23 @@ double distance_to_arc(const ArcThrough& arc, Point2 p) {
 }
 
 // Whether the arc through the piece's ends and middle keeps within
-// `tolerance` of the ellipse along the piece.
-bool arc_fits(const EllipticArc2& ellipse, const CurveSample<Point2>& from,
-              const CurveSample<Point2>& to, double tolerance) {
+// `tolerance` of the ellipse along the piece; if so, its bulge in `bulge`.
+bool arc_fits(const EllipticArc2& ellipse, const CurveSample<Point2>& from, const CurveSample<Point2>& to,
+              double tolerance, double& bulge) {
   ArcThrough arc;
   const Point2 middle = point_at(ellipse, 0.5 * (from.t + to.t));
   if (!fit_arc(from.point, middle, to.point, tolerance, arc)) return false;
-  if (!std::isfinite(tolerance)) return true;
-  for (double share : kArcChecks) {
-    const Point2 p = point_at(ellipse, from.t + share * (to.t - from.t));
-    if (distance_to_arc(arc, p) > tolerance) return false;
+  if (std::isfinite(tolerance)) {
+    for (double share : kArcChecks) {
+      const Point2 p = point_at(ellipse, from.t + share * (to.t - from.t));
+      if (distance_to_arc(arc, p) > tolerance) return false;
+    }
   }
+  bulge = arc.bulge;
   return true;
 }
 
-// The bulge of the piece's arc, as arc_fits accepted it.
+// The bulge of the piece's arc, as arc_fits sees it.
 double piece_bulge(const EllipticArc2& ellipse, const CurveSample<Point2>& from,
                    const CurveSample<Point2>& to, double tolerance) {
   ArcThrough arc;
@@ -101,11 +103,16 @@ bool try_elliptic_arc(const EllipticArc2& arc, double tolerance, std::vector<Bul
   out.clear();
   const auto pieces = static_cast<std::size_t>(std::ceil(arc.sweep / kMaxFirstPieceSweep));
   const auto evaluate = [&](double t) { return point_at(arc, t); };
+  // The bulge of the last piece accepted, which is the next one emitted.
+  double accepted_bulge = 0, accepted_end = NAN;
   const auto accept = [&](const CurveSample<Point2>& from, const CurveSample<Point2>& to) {
-    return arc_fits(arc, from, to, tolerance);
+    if (!arc_fits(arc, from, to, tolerance, accepted_bulge)) return false;
+    accepted_end = to.t;
+    return true;
   };
   const auto emit = [&](const CurveSample<Point2>& from, const CurveSample<Point2>& to) {
-    out.push_back({from.point.x, from.point.y, piece_bulge(arc, from, to, tolerance)});
+    const double bulge = to.t == accepted_end ? accepted_bulge : piece_bulge(arc, from, to, tolerance);
+    out.push_back({from.point.x, from.point.y, bulge});
   };
   const double end = arc.start + arc.sweep;
   CurveSample<Point2> from{arc.start, point_at(arc, arc.start)};
@@ -213,8 +220,7 @@ EllipseForm ellipse_form(const Ellipse& ellipse) {
 }
 
 bool ellipse_is_full(const Ellipse& ellipse) {
-  const double turns =
-      std::fabs(std::fmod(ellipse.end_parameter - ellipse.start_parameter, kTwoPi));
+  const double turns = std::fabs(std::fmod(ellipse.end_parameter - ellipse.start_parameter, kTwoPi));
   return turns <= kFullTurnTolerance || turns >= kTwoPi - kFullTurnTolerance;
 }
 

@@ -44,8 +44,7 @@ double true_sweep(const Ellipse& e) {
 std::vector<Point3> dense_true_ellipse(const Ellipse& e, int steps) {
   std::vector<Point3> out;
   const double sweep = true_sweep(e);
-  for (int i = 0; i <= steps; ++i)
-    out.push_back(true_point(e, e.start_parameter + sweep * i / steps));
+  for (int i = 0; i <= steps; ++i) out.push_back(true_point(e, e.start_parameter + sweep * i / steps));
   return out;
 }
 
@@ -79,12 +78,7 @@ const EllipseCase kFlatCases[] = {
      {{15, 15, 0}, {-5, -5, 0}, 0.5, 0, 6.283185307179586, {0, 0, 0.9999999999999998}},
      0},
     {"LibreCAD arc",
-     {{130, 180, 0},
-      {30, -80, 0},
-      0.5205479452054796,
-      0.6113462377070888,
-      3.859405532016142,
-      {0, 0, 1}},
+     {{130, 180, 0}, {30, -80, 0}, 0.5205479452054796, 0.6113462377070888, 3.859405532016142, {0, 0, 1}},
      0},
 };
 
@@ -102,8 +96,7 @@ TEST(EllipseFlattening, ArcsStayWithinTheToleranceEverywhere) {
     const double bound =
         used_tolerance(c.ellipse, c.tolerance) * (1 + 1e-6) + 1e-7 * length(c.ellipse.major_axis);
     // The true curve near the arcs, and the arcs near the true curve.
-    EXPECT_LE(farthest_from_bulged_polyline(dense, polyline.vertices, polyline.closed,
-                                            polyline.elevation),
+    EXPECT_LE(farthest_from_bulged_polyline(dense, polyline.vertices, polyline.closed, polyline.elevation),
               bound)
         << c.name << ", " << polyline.vertices.size() << " vertices";
     const std::vector<Point3> along_arcs =
@@ -177,8 +170,7 @@ Point3 circle_point(const CircleArc& arc, const Point3& extrusion, double degree
   Ocs ocs;
   make_ocs(extrusion, ocs);
   const double a = degrees * kPi / 180;
-  return ocs_to_wcs(ocs,
-                    arc.centre + Point3{arc.radius * std::cos(a), arc.radius * std::sin(a), 0});
+  return ocs_to_wcs(ocs, arc.centre + Point3{arc.radius * std::cos(a), arc.radius * std::sin(a), 0});
 }
 
 TEST(EllipseFlattening, RatioOneIsTheCircleOrArcItIs) {
@@ -227,8 +219,7 @@ TEST(EllipseFlattening, TiltedEllipsesArePointsWithinTheTolerance) {
     ASSERT_TRUE(flatten_ellipse_3d(c.ellipse, c.tolerance, points)) << c.name;
     const double size = length(c.ellipse.major_axis);
     const std::vector<Point3> dense = dense_true_ellipse(c.ellipse, 8000);
-    EXPECT_LE(chain_gap(dense, points),
-              used_tolerance(c.ellipse, c.tolerance) * (1 + 1e-6) + 1e-7 * size)
+    EXPECT_LE(chain_gap(dense, points), used_tolerance(c.ellipse, c.tolerance) * (1 + 1e-6) + 1e-7 * size)
         << c.name;
     EXPECT_NEAR(1, chain_length(points) / chain_length(dense_true_ellipse(c.ellipse, 200000)), 1e-4)
         << c.name;

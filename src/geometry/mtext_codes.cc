@@ -122,7 +122,8 @@ void append_unicode(Cursor& cursor, std::string& out) {
 // Entered after "\M"; a whole "+nXXXX" is one character of another code page.
 void append_multibyte(Cursor& cursor, std::string& out) {
   std::uint32_t unused;
-  if (cursor.peek() != '+' || cursor.peek(1) < '0' || cursor.peek(1) > '9' || !read_hex4(cursor, 2, unused)) return;
+  if (cursor.peek() != '+' || cursor.peek(1) < '0' || cursor.peek(1) > '9' || !read_hex4(cursor, 2, unused))
+    return;
   cursor.at += 6;
   out += '?';
 }

@@ -142,8 +142,9 @@ double first_baseline(int attachment_row, int rows, double height, double pitch)
 }
 
 void place_lines(const MtextFrame& frame, int rows, std::vector<TextLine>& lines) {
-  int attachment =
-      frame.attachment >= kAttachTopLeft && frame.attachment <= kAttachBottomRight ? frame.attachment : kAttachTopLeft;
+  int attachment = frame.attachment >= kAttachTopLeft && frame.attachment <= kAttachBottomRight
+                       ? frame.attachment
+                       : kAttachTopLeft;
   int column = (attachment - 1) % 3;  // kJustifyLeft, kJustifyCentre, kJustifyRight in turn
   double pitch = kLinePitch * frame.height * (frame.line_spacing > 0.0 ? frame.line_spacing : 1.0);
   double top = first_baseline((attachment - 1) / 3, rows, frame.height, pitch);

@@ -9,10 +9,6 @@
 namespace travo {
 namespace {
 
-struct Homogeneous {
-  double x, y, z, w;
-};
-
 bool knots_are_valid(const SplineCurve& curve) {
   const std::span<const double> knots = curve.knots;
   for (std::size_t i = 0; i < knots.size(); ++i) {
@@ -39,10 +35,30 @@ std::size_t knot_span(const SplineCurve& curve, double u) {
   return k;
 }
 
-Homogeneous homogeneous(const SplineCurve& curve, std::size_t i) {
+WeightedPoint homogeneous(const SplineCurve& curve, std::size_t i) {
   const Point3& p = curve.control_points[i];
   const double w = curve.weights.empty() ? 1 : curve.weights[i];
   return {p.x * w, p.y * w, p.z * w, w};
+}
+
+// De Boor's triangle on the control points of span k, level r taking the
+// parameter `levels[r - 1]`: with every level at u, the curve's point at
+// u; with others, the curve's blossom at those parameters.
+WeightedPoint de_boor(const SplineCurve& curve, std::size_t k, const double* levels) {
+  const std::size_t p = curve.degree;
+  std::array<WeightedPoint, kMaxSplineDegree + 1> d;
+  for (std::size_t j = 0; j <= p; ++j) d[j] = homogeneous(curve, j + k - p);
+  for (std::size_t r = 1; r <= p; ++r) {
+    const double u = levels[r - 1];
+    for (std::size_t j = p; j >= r; --j) {
+      const std::size_t i = j + k - p;
+      const double alpha = (u - curve.knots[i]) / (curve.knots[i + p - r + 1] - curve.knots[i]);
+      const double beta = 1 - alpha;
+      d[j] = {beta * d[j - 1].x + alpha * d[j].x, beta * d[j - 1].y + alpha * d[j].y,
+              beta * d[j - 1].z + alpha * d[j].z, beta * d[j - 1].w + alpha * d[j].w};
+    }
+  }
+  return d[p];
 }
 
 }  // namespace
@@ -65,20 +81,19 @@ double spline_end(const SplineCurve& curve) { return curve.knots[curve.control_p
 
 Point3 spline_point(const SplineCurve& curve, double u) {
   u = std::clamp(u, spline_begin(curve), spline_end(curve));
-  const std::size_t p = curve.degree, k = knot_span(curve, u);
-  std::array<Homogeneous, kMaxSplineDegree + 1> d;
-  for (std::size_t j = 0; j <= p; ++j) d[j] = homogeneous(curve, j + k - p);
-  for (std::size_t r = 1; r <= p; ++r) {
-    for (std::size_t j = p; j >= r; --j) {
-      const std::size_t i = j + k - p;
-      const double alpha = (u - curve.knots[i]) / (curve.knots[i + p - r + 1] - curve.knots[i]);
-      const double beta = 1 - alpha;
-      d[j] = {beta * d[j - 1].x + alpha * d[j].x, beta * d[j - 1].y + alpha * d[j].y,
-              beta * d[j - 1].z + alpha * d[j].z, beta * d[j - 1].w + alpha * d[j].w};
-    }
-  }
-  const Homogeneous& h = d[p];
+  std::array<double, kMaxSplineDegree> levels;
+  levels.fill(u);
+  const WeightedPoint h = de_boor(curve, knot_span(curve, u), levels.data());
   return {h.x / h.w, h.y / h.w, h.z / h.w};
+}
+
+void span_bezier_points(const SplineCurve& curve, std::size_t k, std::span<WeightedPoint> out) {
+  const std::size_t p = curve.degree;
+  std::array<double, kMaxSplineDegree> levels;
+  for (std::size_t i = 0; i <= p; ++i) {
+    for (std::size_t r = 0; r < p; ++r) levels[r] = r < i ? curve.knots[k + 1] : curve.knots[k];
+    out[i] = de_boor(curve, k, levels.data());
+  }
 }
 
 }  // namespace travo

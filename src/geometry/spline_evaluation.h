@@ -2,6 +2,7 @@
 #ifndef TRAVO_GEOMETRY_SPLINE_EVALUATION_H_
 #define TRAVO_GEOMETRY_SPLINE_EVALUATION_H_
 
+#include <cstddef>
 #include <span>
 
 #include "geometry/curve_math.h"
@@ -40,6 +41,23 @@ double spline_end(const SplineCurve& curve);
 // Boor's algorithm on homogeneous points (x w, y w, z w, w). Requires a
 // valid curve; the point may still overflow to infinity for huge values.
 Point3 spline_point(const SplineCurve& curve, double u);
+
+// A control point in homogeneous form: (x w, y w, z w, w). Without
+// default values, so that the working arrays of evaluation and flattening
+// cost nothing until they are written.
+struct WeightedPoint {
+  double x;
+  double y;
+  double z;
+  double w;
+};
+
+// Fills out[0] to out[degree] with the control points, in homogeneous
+// form, of the Bezier curve that the knot span from knots[k] to knots[k+1]
+// draws: the curve's blossom at degree - i copies of knots[k] and i copies
+// of knots[k+1] for out[i]. Requires a valid curve, degree <= k < control
+// points, a span that is not empty and room for degree + 1 points.
+void span_bezier_points(const SplineCurve& curve, std::size_t k, std::span<WeightedPoint> out);
 
 }  // namespace travo
 

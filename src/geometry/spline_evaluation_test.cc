@@ -79,12 +79,44 @@ TEST(SplineEvaluation, DeBoorAgreesWithTheBasisFunctions) {
   }
 }
 
+// The point at s in [0, 1] of a rational Bezier curve of homogeneous
+// control points, from its Bernstein polynomials.
+Point3 bernstein_point(const std::vector<WeightedPoint>& points, double s) {
+  const int degree = static_cast<int>(points.size()) - 1;
+  WeightedPoint sum{0, 0, 0, 0};
+  for (int i = 0; i <= degree; ++i) {
+    const double b = std::tgamma(degree + 1) / (std::tgamma(i + 1) * std::tgamma(degree - i + 1)) *
+                     std::pow(s, i) * std::pow(1 - s, degree - i);
+    sum = {sum.x + b * points[i].x, sum.y + b * points[i].y, sum.z + b * points[i].z,
+           sum.w + b * points[i].w};
+  }
+  return {sum.x / sum.w, sum.y / sum.w, sum.z / sum.w};
+}
+
+TEST(SplineEvaluation, EachKnotSpanIsTheBezierCurveOfItsPoints) {
+  for (const SplineCase& c : evaluation_cases()) {
+    const SplineCurve curve = c.curve();
+    std::vector<WeightedPoint> bezier(c.degree + 1);
+    for (std::size_t k = c.degree; k < c.points.size(); ++k) {
+      const double a = c.knots[k], b = c.knots[k + 1];
+      if (!(a < b)) continue;
+      span_bezier_points(curve, k, bezier);
+      for (int i = 0; i <= 50; ++i) {
+        const double s = i / 50.0;
+        const Point3 expected =
+            cox_de_boor_point(c.degree, c.knots, c.points, c.weights, i == 50 ? b : a + s * (b - a));
+        EXPECT_LT(distance(expected, bernstein_point(bezier, s)), 1e-11 * (1 + length(expected)))
+            << c.name << ", span " << k << " at " << s;
+      }
+    }
+  }
+}
+
 TEST(SplineEvaluation, ClampedEndsLieOnTheEndControlPoints) {
   for (const SplineCase& c : evaluation_cases()) {
     const SplineCurve curve = c.curve();
     if (c.knots.front() != c.knots[c.degree]) continue;  // unclamped
-    EXPECT_LT(distance(c.points.front(), spline_point(curve, spline_begin(curve))), 1e-14)
-        << c.name;
+    EXPECT_LT(distance(c.points.front(), spline_point(curve, spline_begin(curve))), 1e-14) << c.name;
     EXPECT_LT(distance(c.points.back(), spline_point(curve, spline_end(curve))), 1e-14) << c.name;
   }
 }
@@ -112,9 +144,8 @@ TEST(SplineEvaluation, PeriodicSplineWithWrappedPointsCloses) {
                                    {0, 0, 0}, {4, 0, 0}, {4, 4, 0}};
   const SplineCurve curve{3, knots, points, {}};
   ASSERT_TRUE(spline_is_valid(curve));
-  EXPECT_LT(
-      distance(spline_point(curve, spline_begin(curve)), spline_point(curve, spline_end(curve))),
-      1e-13);
+  EXPECT_LT(distance(spline_point(curve, spline_begin(curve)), spline_point(curve, spline_end(curve))),
+            1e-13);
   // Parameters outside the drawn range are brought into it.
   EXPECT_LT(distance(spline_point(curve, -5), spline_point(curve, spline_begin(curve))), 1e-15);
   EXPECT_LT(distance(spline_point(curve, 50), spline_point(curve, spline_end(curve))), 1e-15);

@@ -167,8 +167,8 @@ bool fit_spline(std::span<const Point3> fit_points, const std::optional<Point3>&
                 const std::optional<Point3>& end_tangent, bool closed, FittedSpline& out) {
   out.knots.clear();
   out.control_points.clear();
-  if (fit_points.empty() || !std::all_of(fit_points.begin(), fit_points.end(),
-                                         [](const Point3& p) { return is_finite(p); })) {
+  if (fit_points.empty() ||
+      !std::all_of(fit_points.begin(), fit_points.end(), [](const Point3& p) { return is_finite(p); })) {
     return false;
   }
   if ((start_tangent && !is_finite(*start_tangent)) || (end_tangent && !is_finite(*end_tangent))) {

@@ -29,11 +29,7 @@ struct FitCase {
 std::vector<FitCase> fit_cases() {
   return {
       {"two points", {{0, 0, 0}, {3, 4, 0}}, std::nullopt, std::nullopt, false},
-      {"two points with tangents",
-       {{0, 0, 0}, {3, 0, 0}},
-       Point3{0, 1, 0},
-       Point3{0, -2, 0},
-       false},
+      {"two points with tangents", {{0, 0, 0}, {3, 0, 0}}, Point3{0, 1, 0}, Point3{0, -2, 0}, false},
       {"three points", {{0, 0, 0}, {1, 1, 0}, {3, 0, 0}}, std::nullopt, std::nullopt, false},
       {"six points in space",
        {{0, 0, 0}, {1, 2, 1}, {3, 3, 0}, {4, 1, -1}, {6, 0, 0}, {7, 3, 2}},
@@ -45,26 +41,14 @@ std::vector<FitCase> fit_cases() {
        Point3{1, 0, 0},
        Point3{0, -1, 0},
        false},
-      {"repeated point",
-       {{0, 0, 0}, {2, 1, 0}, {2, 1, 0}, {4, 0, 0}},
-       std::nullopt,
-       std::nullopt,
-       false},
-      {"closed square",
-       {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}},
-       std::nullopt,
-       std::nullopt,
-       true},
+      {"repeated point", {{0, 0, 0}, {2, 1, 0}, {2, 1, 0}, {4, 0, 0}}, std::nullopt, std::nullopt, false},
+      {"closed square", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, std::nullopt, std::nullopt, true},
       {"closed, first repeated last",
        {{0, 0, 1}, {5, 1, 1}, {6, 5, 1}, {1, 4, 1}, {0, 0, 1}},
        std::nullopt,
        std::nullopt,
        true},
-      {"closed triangle in space",
-       {{0, 0, 0}, {3, 0, 1}, {0, 3, 2}},
-       std::nullopt,
-       std::nullopt,
-       true},
+      {"closed triangle in space", {{0, 0, 0}, {3, 0, 1}, {0, 3, 2}}, std::nullopt, std::nullopt, true},
   };
 }
 
@@ -82,9 +66,7 @@ void expected_nodes(const FitCase& c, std::vector<Point3>& nodes, std::vector<do
   }
 }
 
-Point3 at(const FittedSpline& s, double u) {
-  return cox_de_boor_point(3, s.knots, s.control_points, {}, u);
-}
+Point3 at(const FittedSpline& s, double u) { return cox_de_boor_point(3, s.knots, s.control_points, {}, u); }
 
 TEST(SplineFitting, CurvePassesThroughEveryFitPoint) {
   FittedSpline fitted;  // one storage for all, as a translation reuses it
@@ -157,8 +139,7 @@ TEST(SplineFitting, ClosedCurveJoinsSmoothly) {
     ASSERT_TRUE(fit_spline(c.points, std::nullopt, std::nullopt, true, fitted)) << c.name;
     const double end = spline_end(fitted.curve()), step = 1e-4 * end;
     EXPECT_LT(distance(at(fitted, 0), at(fitted, end)), 1e-12) << c.name;
-    EXPECT_LT(distance(first_derivative(fitted, 0, step), first_derivative(fitted, end, -step)),
-              1e-2)
+    EXPECT_LT(distance(first_derivative(fitted, 0, step), first_derivative(fitted, end, -step)), 1e-2)
         << c.name;
     EXPECT_LT(distance(second_derivative(fitted, 0, step), second_derivative(fitted, end, -step)),
               2e-2 * (1 + length(second_derivative(fitted, 0, step))))
@@ -209,11 +190,7 @@ TEST(SplineFitting, UnusableFitPointsAreRefused) {
       {"one point", {{1, 2, 3}}, std::nullopt, std::nullopt, false},
       {"one point twice", {{1, 2, 3}, {1, 2, 3}}, std::nullopt, std::nullopt, false},
       {"closed through two", {{0, 0, 0}, {1, 0, 0}}, std::nullopt, std::nullopt, true},
-      {"point not a number",
-       {{0, 0, 0}, {nan, 0, 0}, {2, 0, 0}},
-       std::nullopt,
-       std::nullopt,
-       false},
+      {"point not a number", {{0, 0, 0}, {nan, 0, 0}, {2, 0, 0}}, std::nullopt, std::nullopt, false},
       {"point too far", {{0, 0, 0}, {inf, 0, 0}}, std::nullopt, std::nullopt, false},
       {"tangent not finite", {{0, 0, 0}, {1, 0, 0}}, Point3{inf, 0, 0}, std::nullopt, false},
   };

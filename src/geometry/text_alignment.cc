@@ -10,12 +10,9 @@ namespace {
 // How far the baseline lies above the alignment point, in text heights.
 double baseline_offset(int vertical) {
   switch (vertical) {
-    case kAlignBottom:
-      return kDescenderShare;
-    case kAlignMiddle:
-      return -0.5;
-    case kAlignTop:
-      return -1.0;
+    case kAlignBottom: return kDescenderShare;
+    case kAlignMiddle: return -0.5;
+    case kAlignTop: return -1.0;
   }
   return 0.0;
 }

@@ -39,7 +39,8 @@ TEST(TextAlignment, VerticalAlignmentMovesThePoints) {
   };
   for (const FoldCase& c : cases) {
     TextPoints got = fold_vertical_alignment(given, c.justification, c.vertical, height, c.rotation);
-    SCOPED_TRACE(testing::Message() << "72=" << c.justification << " 73=" << c.vertical << " at " << c.rotation);
+    SCOPED_TRACE(testing::Message() << "72=" << c.justification << " 73=" << c.vertical << " at "
+                                    << c.rotation);
     EXPECT_NEAR(c.expected.insertion_x, got.insertion_x, kClose);
     EXPECT_NEAR(c.expected.insertion_y, got.insertion_y, kClose);
     EXPECT_NEAR(c.expected.alignment_x, got.alignment_x, kClose);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "run/keyboard.h"
+#include "travo_version.h"
 
 namespace travo {
 
@@ -191,7 +192,8 @@ void Console::show_banner() {
   if (is_terminal()) box += "\x1b[H\x1b[2J";
   const Run panel_end[] = {{kLightShade, 1}, {kFullBlock, 11}};
   box_line(box, {{kFullBlock, 11}, {kUpperHalf, 33}, {kFullBlock, 12}});
-  box_line(box, {{kFullBlock, 11}, {nullptr, 33, "        T R A V O   v1.1"}, panel_end[0], panel_end[1]});
+  const std::string title = std::string("        T R A V O   v") + kTravoVersion;
+  box_line(box, {{kFullBlock, 11}, {nullptr, 33, title.c_str()}, panel_end[0], panel_end[1]});
   box_line(box, {{kFullBlock, 11}, {kDoubleLine, 33}, panel_end[0], panel_end[1]});
   for (const char* notice : kNotices) {
     box_line(box, {{kFullBlock, 11}, {nullptr, 33, notice}, panel_end[0], panel_end[1]});

@@ -33,7 +33,7 @@ struct ConsoleEnvironment {
 };
 // The console of one run: what it has shown of the status line and of the
 // last name field, over the environment it was given, which must outlive it.
-class Console : public StatusSink {
+class Console final : public StatusSink {
  public:
   explicit Console(const ConsoleEnvironment& environment) : environment_(environment) {}
   Console(const Console&) = delete;

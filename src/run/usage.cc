@@ -1,6 +1,8 @@
 // The texts of --help and --version.
 #include "run/usage.h"
 
+#include "travo_version.h"
+
 namespace travo {
 
 std::string usage_text() {
@@ -47,6 +49,6 @@ std::string usage_text() {
          "  printf 'plan\\nplan9\\n' | travo    takes the names from a script\n";
 }
 
-std::string version_text() { return "travo 1.1\n"; }
+std::string version_text() { return std::string("travo ") + kTravoVersion + "\n"; }
 
 }  // namespace travo

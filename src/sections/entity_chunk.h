@@ -57,7 +57,7 @@ struct EntityChunk {
 // The status sink of a thread that translates chunks: it shows nothing and
 // keeps the latest text, as given, for the run to show when it takes the
 // chunk's output.
-class KeptStatus : public StatusSink {
+class KeptStatus final : public StatusSink {
  public:
   void show_status(std::string_view text) override;
   // Forgets every text, as at the start of a chunk.

@@ -18,8 +18,7 @@ TEST(FindCodePage, NamesCompareWithoutCase) {
 }
 
 TEST(FindCodePage, UnknownNamesAreNotFound) {
-  for (const char* name :
-       {"", "ANSI_", "ANSI_12520", "ANSI_1252 ", "UTF-8", "ANSI_1200", "DOS864"}) {
+  for (const char* name : {"", "ANSI_", "ANSI_12520", "ANSI_1252 ", "UTF-8", "ANSI_1200", "DOS864"}) {
     EXPECT_EQ(nullptr, find_code_page(name)) << '"' << name << '"';
   }
 }
@@ -34,8 +33,7 @@ TEST(FindCodePage, AliasesShareOneTable) {
 }
 
 TEST(ByteFor, FindsEveryCharacterOfTheUpperHalfAtItsByte) {
-  for (const char* name :
-       {"ANSI_1252", "ANSI_1250", "ANSI_1251", "DOS437", "DOS866", "ISO8859-1"}) {
+  for (const char* name : {"ANSI_1252", "ANSI_1250", "ANSI_1251", "DOS437", "DOS866", "ISO8859-1"}) {
     const CodePage& page = *find_code_page(name);
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
       const char16_t c = (*page.upper_half)[byte - 0x80];

@@ -71,9 +71,8 @@ TEST(CorpusText, EscapedGreekAndWindows1252InOneLayerName) {
 TEST(CorpusText, TextWithUmlautsAndGreekEscapes) {
   const std::vector<Group> groups = drawing("r12_ezdxf_ascii.dxf");
   if (groups.empty()) GTEST_SKIP() << "no corpus";
-  const auto text = std::find_if(groups.begin(), groups.end(), [](const Group& g) {
-    return g.code == 1 && g.value.rfind("ABC", 0) == 0;
-  });
+  const auto text = std::find_if(groups.begin(), groups.end(),
+                                 [](const Group& g) { return g.code == 1 && g.value.rfind("ABC", 0) == 0; });
   ASSERT_NE(groups.end(), text);
   std::vector<char32_t> code_points;
   std::string out;
@@ -97,9 +96,8 @@ TEST(CorpusText, EveryTextAndLayerNameComesOutClean) {
     for (const Group& g : groups) {
       if (g.code < 1 || g.code > 9) continue;
       translate_text(g.value, encoding, 255, code_points, out);
-      EXPECT_TRUE(
-          std::none_of(out.begin(), out.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+      EXPECT_TRUE(std::none_of(out.begin(), out.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
           << entry.path().filename() << ": " << g.value;
       if (g.code != 8) continue;
       const std::string name(names.map(NameKind::layer, g.value));

@@ -62,8 +62,8 @@ std::string_view NameMap::map(NameKind kind, std::string_view original) {
   decode_text(original, encoding_, code_points_);
   make_key(code_points_, key_);
   const auto known = names.by_key.find(key_);
-  const std::string_view name = known != names.by_key.end() ? std::string_view(known->second)
-                                                            : add_name(kind, names, original);
+  const std::string_view name =
+      known != names.by_key.end() ? std::string_view(known->second) : add_name(kind, names, original);
   names.by_original.emplace(original, name);
   if (name != original) renamings_.push_back({kind, std::string(original), std::string(name)});
   return name;

@@ -30,8 +30,7 @@ void expect_blocks(NameMap& names, const std::vector<Mapping>& mappings) {
 
 TEST(NameMap, ValidNamesMapToThemselves) {
   NameMap names;
-  expect_layers(names,
-                {{"0", "0"}, {"WALL", "WALL"}, {"$-_9", "$-_9"}, {"DEFPOINTS", "DEFPOINTS"}});
+  expect_layers(names, {{"0", "0"}, {"WALL", "WALL"}, {"$-_9", "$-_9"}, {"DEFPOINTS", "DEFPOINTS"}});
   EXPECT_TRUE(names.renamings().empty());
 }
 
@@ -80,16 +79,14 @@ TEST(NameMap, DifferentOriginalsThatCleanToOneNameGetSuffixes) {
 
 TEST(NameMap, ValidNameArrivingAfterAnInvalidOneTookItGetsASuffix) {
   NameMap names;
-  expect_layers(names,
-                {{"my wall", "MY_WALL"}, {"MY_WALL", "MY_WALL_1"}, {"MY_WALL_1", "MY_WALL_1_1"}});
+  expect_layers(names, {{"my wall", "MY_WALL"}, {"MY_WALL", "MY_WALL_1"}, {"MY_WALL_1", "MY_WALL_1_1"}});
 }
 
 TEST(NameMap, SuffixesStayWithin31Characters) {
   NameMap names;
   const std::string a = "abcdefghijklmnopqrstuvwxyz_12345_one";
   const std::string b = "abcdefghijklmnopqrstuvwxyz_12345_two";
-  expect_layers(names,
-                {{a, "ABCDEFGHIJKLMNOPQRSTUVWXYZ_1234"}, {b, "ABCDEFGHIJKLMNOPQRSTUVWXYZ_12_1"}});
+  expect_layers(names, {{a, "ABCDEFGHIJKLMNOPQRSTUVWXYZ_1234"}, {b, "ABCDEFGHIJKLMNOPQRSTUVWXYZ_12_1"}});
   for (int i = 2; i <= 10; ++i) {
     const std::string name(names.map(NameKind::layer, b + std::to_string(i)));
     EXPECT_LE(name.size(), kMaxNameLength) << name;

@@ -10,8 +10,7 @@
 namespace travo {
 namespace {
 
-constexpr std::string_view kNameKindLabels[kNameKindCount] = {"LAYER", "LTYPE", "STYLE", "VIEW",
-                                                              "BLOCK"};
+constexpr std::string_view kNameKindLabels[kNameKindCount] = {"LAYER", "LTYPE", "STYLE", "VIEW", "BLOCK"};
 
 bool is_name_character(char32_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' || c == '-' || c == '_';
@@ -25,8 +24,7 @@ bool all_digits(std::string_view text) { return std::all_of(text.begin(), text.e
 bool starts_with_any_case(std::string_view name, std::string_view prefix) {
   if (name.size() < prefix.size()) return false;
   return std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) ==
-           std::toupper(static_cast<unsigned char>(b));
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
   });
 }
 
@@ -44,14 +42,12 @@ void append_clean(char32_t c, std::string& out) {
 
 }  // namespace
 
-std::string_view name_kind_label(NameKind kind) {
-  return kNameKindLabels[static_cast<std::size_t>(kind)];
-}
+std::string_view name_kind_label(NameKind kind) { return kNameKindLabels[static_cast<std::size_t>(kind)]; }
 
 bool is_valid_name(std::string_view name) {
-  return !name.empty() && name.size() <= kMaxNameLength &&
-         std::all_of(name.begin(), name.end(),
-                     [](char c) { return is_name_character(static_cast<unsigned char>(c)); });
+  return !name.empty() && name.size() <= kMaxNameLength && std::all_of(name.begin(), name.end(), [](char c) {
+    return is_name_character(static_cast<unsigned char>(c));
+  });
 }
 
 bool is_kept_anonymous_name(std::string_view name) {

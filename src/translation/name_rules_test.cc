@@ -70,12 +70,10 @@ TEST(IsLayoutBlockName, ModelAndPaperSpaceInAnyCaseWithDigits) {
     bool layout;
   };
   const Case cases[] = {
-      {"*Model_Space", true},   {"*MODEL_SPACE", true},   {"*model_space", true},
-      {"*Paper_Space", true},   {"*Paper_Space0", true},  {"*PAPER_SPACE12", true},
-      {"$MODEL_SPACE", true},   {"$PAPER_SPACE", true},   {"$Paper_Space", true},
-      {"*Model_Space_", false}, {"*Model_Spac", false},   {"Model_Space", false},
-      {"*Paper_SpaceX", false}, {"$PAPER_SPACE0", false}, {"*U1", false},
-      {"*Model Space", false},
+      {"*Model_Space", true},   {"*MODEL_SPACE", true},   {"*model_space", true}, {"*Paper_Space", true},
+      {"*Paper_Space0", true},  {"*PAPER_SPACE12", true}, {"$MODEL_SPACE", true}, {"$PAPER_SPACE", true},
+      {"$Paper_Space", true},   {"*Model_Space_", false}, {"*Model_Spac", false}, {"Model_Space", false},
+      {"*Paper_SpaceX", false}, {"$PAPER_SPACE0", false}, {"*U1", false},         {"*Model Space", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.layout, is_layout_block_name(c.name)) << '"' << c.name << '"';

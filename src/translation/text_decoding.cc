@@ -96,8 +96,7 @@ bool read_hex(std::string_view text, std::size_t pos, std::size_t count, char32_
 }
 
 bool begins_escape(std::string_view text, std::size_t pos, char letter) {
-  return text.size() - pos >= 3 && text[pos] == '\\' && text[pos + 1] == letter &&
-         text[pos + 2] == '+';
+  return text.size() - pos >= 3 && text[pos] == '\\' && text[pos + 1] == letter && text[pos + 2] == '+';
 }
 
 bool is_high_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -144,8 +143,7 @@ DrawingEncoding drawing_encoding(std::string_view acadver, std::string_view dwgc
   return encoding;
 }
 
-void decode_text(std::string_view text, const DrawingEncoding& encoding,
-                 std::vector<char32_t>& out) {
+void decode_text(std::string_view text, const DrawingEncoding& encoding, std::vector<char32_t>& out) {
   out.clear();
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -156,8 +154,7 @@ void decode_text(std::string_view text, const DrawingEncoding& encoding,
       continue;
     }
     char32_t c = 0;
-    if (byte == '\\' &&
-        (read_unicode_escape(text, pos, c) || read_multibyte_escape(text, pos, c))) {
+    if (byte == '\\' && (read_unicode_escape(text, pos, c) || read_multibyte_escape(text, pos, c))) {
       out.push_back(c);
     } else if (encoding.utf8) {
       out.push_back(next_utf8(text, pos));

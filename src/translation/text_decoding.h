@@ -42,8 +42,7 @@ DrawingEncoding drawing_encoding(std::string_view acadver, std::string_view dwgc
 // Bytes that are not valid UTF-8 decode to kReplacementCharacter, one for
 // each maximal invalid sequence; so do bytes without a character in the
 // code page, and each two-byte character of a double-byte code page.
-void decode_text(std::string_view text, const DrawingEncoding& encoding,
-                 std::vector<char32_t>& out);
+void decode_text(std::string_view text, const DrawingEncoding& encoding, std::vector<char32_t>& out);
 
 }  // namespace travo
 

@@ -115,8 +115,7 @@ TEST(DecodeText, Utf8WithOneReplacementForEachMaximalInvalidSequence) {
       {"\xF0\x9F(\x80", {0xFFFD, '(', 0xFFFD}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.code_points, decoded(c.bytes, kUtf8))
-        << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(c.code_points, decoded(c.bytes, kUtf8)) << testing::PrintToString(std::string(c.bytes));
   }
 }
 
@@ -178,8 +177,8 @@ TEST(DecodeText, DoubleByteCodePagesTakeEachTwoByteCharacterAsOne) {
       {"ANSI_932", "\x93\xFA\x96{", {0xFFFD, 0xFFFD}},                       // Japan, in Shift-JIS.
       {"ANSI_932", "\x83\\U+0041", {0xFFFD, 'U', '+', '0', '0', '4', '1'}},  // Trail byte '\'.
       {"ANSI_932", "\xB1", {0xFF71}},                                        // Half-width katakana.
-      {"ANSI_932", "\x93", {0xFFFD}},              // Lead byte at the end.
-      {"ANSI_932", "\x93 A", {0xFFFD, ' ', 'A'}},  // No trail byte.
+      {"ANSI_932", "\x93", {0xFFFD}},                                        // Lead byte at the end.
+      {"ANSI_932", "\x93 A", {0xFFFD, ' ', 'A'}},                            // No trail byte.
       {"ANSI_949",
        "\xB0\xA1"
        "A",
@@ -206,11 +205,10 @@ TEST(DrawingEncoding, Utf8FromRelease2007On) {
     const char* acadver;
     bool utf8;
   };
-  const Case cases[] = {
-      {"AC1021", true},  {"AC1024", true},   {"AC1027", true},   {"AC1032", true},
-      {"ac1021", true},  {" AC1021 ", true}, {"AC1018", false},  {"AC1015", false},
-      {"AC1009", false}, {"AC1006", false},  {"AC2.10", false},  {"", false},
-      {"AC", false},     {"1021", false},    {"AC1021X", false}, {"AC-1021", false}};
+  const Case cases[] = {{"AC1021", true},  {"AC1024", true},   {"AC1027", true},   {"AC1032", true},
+                        {"ac1021", true},  {" AC1021 ", true}, {"AC1018", false},  {"AC1015", false},
+                        {"AC1009", false}, {"AC1006", false},  {"AC2.10", false},  {"", false},
+                        {"AC", false},     {"1021", false},    {"AC1021X", false}, {"AC-1021", false}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.utf8, drawing_encoding(c.acadver, "ANSI_1252").utf8) << '"' << c.acadver << '"';
   }
@@ -221,9 +219,8 @@ TEST(DrawingEncoding, CodePageFromDwgcodepageOrAnsi1252) {
     const char* dwgcodepage;
     const char* code_page;
   };
-  const Case cases[] = {{"ANSI_1250", "ANSI_1250"}, {"ansi_1251", "ANSI_1251"},
-                        {"DOS437", "DOS437"},       {" dos850 ", "DOS850"},
-                        {"", "ANSI_1252"},          {"ANSI_1200", "ANSI_1252"},
+  const Case cases[] = {{"ANSI_1250", "ANSI_1250"}, {"ansi_1251", "ANSI_1251"}, {"DOS437", "DOS437"},
+                        {" dos850 ", "DOS850"},     {"", "ANSI_1252"},          {"ANSI_1200", "ANSI_1252"},
                         {"KLINGON", "ANSI_1252"}};
   for (const Case& c : cases) {
     const DrawingEncoding encoding = drawing_encoding("AC1015", c.dwgcodepage);

@@ -41,11 +41,22 @@ TEST(EncodeText, Windows1252CharactersAsTheirBytesAndOthersAsQuestionMarks) {
     std::string_view bytes;
   };
   const Case cases[] = {
-      {'A', "A"},       {'~', "~"},       {' ', " "},       {0x00E9, "\xE9"}, {0x00FF, "\xFF"},
-      {0x00A0, "\xA0"}, {0x20AC, "\x80"}, {0x2019, "\x92"}, {0x0178, "\x9F"},  // Euro, quote, Y
-                                                                               // diaeresis.
-      {0x0410, "?"},    {0x03A9, "?"},    {0x4E2D, "?"},  // Cyrillic, Greek, Chinese.
-      {0x1F600, "?"},   {0xFFFD, "?"},    {0x2302, "?"},
+      {'A', "A"},
+      {'~', "~"},
+      {' ', " "},
+      {0x00E9, "\xE9"},
+      {0x00FF, "\xFF"},
+      {0x00A0, "\xA0"},
+      {0x20AC, "\x80"},
+      {0x2019, "\x92"},
+      {0x0178, "\x9F"},  // Euro, quote, Y
+                         // diaeresis.
+      {0x0410, "?"},
+      {0x03A9, "?"},
+      {0x4E2D, "?"},  // Cyrillic, Greek, Chinese.
+      {0x1F600, "?"},
+      {0xFFFD, "?"},
+      {0x2302, "?"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.bytes, encoded({c.c})) << std::hex << static_cast<unsigned>(c.c);
@@ -76,14 +87,10 @@ TEST(EncodeText, CutsBeforeTheFirstCharacterThatDoesNotFitWhole) {
     bool fit;
   };
   const Case cases[] = {
-      {{'A', 'B', 'C'}, 3, "ABC", true},
-      {{'A', 'B', 'C'}, 2, "AB", false},
-      {{'A', 'B', 'C'}, 0, "", false},
-      {{}, 0, "", true},
-      {{'9', '0', 0x00B0}, 5, "90%%d", true},
-      {{'9', '0', 0x00B0}, 4, "90", false},  // Not "90%%".
-      {{'9', '0', 0x00B0, 'X'}, 3, "90", false},
-      {{0x00E9, 0x00E9}, 1, "\xE9", false},
+      {{'A', 'B', 'C'}, 3, "ABC", true},         {{'A', 'B', 'C'}, 2, "AB", false},
+      {{'A', 'B', 'C'}, 0, "", false},           {{}, 0, "", true},
+      {{'9', '0', 0x00B0}, 5, "90%%d", true},    {{'9', '0', 0x00B0}, 4, "90", false},  // Not "90%%".
+      {{'9', '0', 0x00B0, 'X'}, 3, "90", false}, {{0x00E9, 0x00E9}, 1, "\xE9", false},
   };
   for (const Case& c : cases) {
     std::string out;
