@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -168,23 +169,56 @@ TEST(EntityConversionsTest, PolyfaceMeshesOfPublicDrawings) {
   }
 }
 
-TEST(EntityConversionsTest, TiltedPolylinesOfAPublicDrawingKeepTheirLength) {
-  const std::vector<EntityRecord> entities = drawing_entities("r12_ezdxf_poli_all.dxf");
-  if (entities.empty()) GTEST_SKIP() << "no corpus";
-  const Offered offered = offer(entities);
-  // Every polyline became 3DLINEs; only the 3DFACE is left to the walk.
-  EXPECT_EQ(std::vector<std::string>{"3DFACE"}, offered.left);
+// Whether a polyline (POLYLINE, VERTEX..., SEQEND) has a width anywhere.
+bool is_wide(const std::vector<EntityRecord>& polyline) {
+  for (const EntityRecord& e : polyline) {
+    if (e.real(40, 0) != 0 || e.real(41, 0) != 0) return true;
+  }
+  return false;
+}
+
+double chain_length(const std::string& drawing) {
   double length = 0;
-  for (const auto& line : read_entities(offered.out.drawing)) {
+  for (const auto& line : read_entities(drawing)) {
     EXPECT_EQ("3DLINE", line[0].second);
     length += std::hypot(group_real(line, 11, NAN) - group_real(line, 10, NAN),
                          group_real(line, 21, NAN) - group_real(line, 20, NAN),
                          group_real(line, 31, NAN) - group_real(line, 30, NAN));
   }
-  // The length of the 30 polylines from ezdxf (Polyline.virtual_entities:
-  // lines and arcs). Chords run inside their arcs, shorter by less than
-  // 1e-4 of their length at the default tolerance.
-  const double ezdxf_length = 122.28416958308408;
+  return length;
+}
+
+TEST(EntityConversionsTest, TiltedPolylinesOfAPublicDrawingKeepTheirLength) {
+  const std::vector<EntityRecord> entities = drawing_entities("r12_ezdxf_poli_all.dxf");
+  if (entities.empty()) GTEST_SKIP() << "no corpus";
+  std::vector<EntityRecord> narrow, wide, polyline, others;
+  for (const EntityRecord& e : entities) {
+    if (e.name() != "POLYLINE" && polyline.empty()) {
+      others.push_back(e);
+      continue;
+    }
+    polyline.push_back(e);
+    if (e.name() != "SEQEND") continue;
+    std::vector<EntityRecord>& into = is_wide(polyline) ? wide : narrow;
+    into.insert(into.end(), polyline.begin(), polyline.end());
+    polyline.clear();
+  }
+  ASSERT_EQ(14u * 2, std::count_if(narrow.begin(), narrow.end(), [](const EntityRecord& e) {
+              return e.name() == "POLYLINE" || e.name() == "SEQEND";
+            }));
+  // Every polyline becomes 3DLINEs; only the drawing's 3DFACE is left.
+  const Offered narrow_lines = offer(narrow), wide_lines = offer(wide);
+  EXPECT_TRUE(narrow_lines.left.empty());
+  EXPECT_TRUE(wide_lines.left.empty());
+  EXPECT_EQ(std::vector<std::string>{"3DFACE"}, offer(others).left);
+  EXPECT_EQ("", narrow_lines.out.diverted + wide_lines.out.diverted);
+  EXPECT_LT(0, chain_length(wide_lines.out.drawing));
+  // The length of the 14 polylines without width from ezdxf
+  // (Polyline.virtual_entities: lines and arcs). Chords run inside their
+  // arcs, shorter by less than 1e-4 of their length at the default
+  // tolerance.
+  const double ezdxf_length = 34.54787450062554;
+  const double length = chain_length(narrow_lines.out.drawing);
   EXPECT_LT(length, ezdxf_length);
   EXPECT_GT(length, ezdxf_length * (1 - 1e-4));
 }

@@ -26,6 +26,7 @@ bool LwpolylineConverter::convert(const EntityRecord& entity, const EntityRecord
   const Point3 extrusion = record_extrusion(entity);
   sign_ = z_extrusion_sign(extrusion);
   elevation_ = entity.real(38, 0);
+  constant_width_ = entity.real(43, 0);
   take_style(entity, style_);
   // An extrusion that makes no plane (zero) counts as +Z.
   if (sign_ == 0 && !chain_.begin(extrusion, elevation_, tolerance)) sign_ = 1;
@@ -76,7 +77,9 @@ void LwpolylineConverter::write_header(const EntityRecord& entity, LaterOutput& 
 
 void LwpolylineConverter::take_vertex(const PendingVertex& vertex, LaterOutput& out) {
   if (sign_ == 0) {
-    chain_.add({vertex.x, vertex.y, vertex.bulge}, style_, out);
+    const double start = vertex.start_width != nullptr ? value_of(*vertex.start_width) : constant_width_;
+    const double end = vertex.end_width != nullptr ? value_of(*vertex.end_width) : constant_width_;
+    chain_.add({vertex.x, vertex.y, vertex.bulge, start, end}, style_, out);
   } else {
     write_vertex(vertex, out);
   }

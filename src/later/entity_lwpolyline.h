@@ -45,6 +45,7 @@ class LwpolylineConverter {
 
   int sign_ = 1;  // 1 for +Z, -1 for -Z, 0 for a tilted plane
   double elevation_ = 0;
+  double constant_width_ = 0;
   EntityStyle style_;
   OcsChain chain_;
 };

@@ -29,6 +29,8 @@ bool Polyline2dConverter::begin(const EntityRecord& polyline, double tolerance, 
   mode_ = Mode::kTilted;
   closed_ = (flags & kPolylineClosedFlag) != 0;
   spline_fit_ = (flags & kPolylineSplineFitFlag) != 0;
+  default_start_width_ = polyline.real(40, 0);
+  default_end_width_ = polyline.real(41, 0);
   take_style(polyline, style_);
   return true;
 }
@@ -39,7 +41,9 @@ void Polyline2dConverter::vertex(const EntityRecord& vertex, LaterOutput& out) {
     return;
   }
   if (spline_fit_ && (vertex.integer(70, 0) & kVertexFrameControlPoint) != 0) return;
-  chain_.add({vertex.real(10, 0), vertex.real(20, 0), vertex.real(42, 0)}, style_, out);
+  chain_.add({vertex.real(10, 0), vertex.real(20, 0), vertex.real(42, 0),
+              vertex.real(40, default_start_width_), vertex.real(41, default_end_width_)},
+             style_, out);
 }
 
 void Polyline2dConverter::end(const EntityRecord* seqend, LaterOutput& out) {

@@ -29,8 +29,9 @@ class Polyline2dConverter {
   bool active() const { return mode_ != Mode::kNone; }
 
   // One VERTEX: written mirrored for -Z; for a tilted plane, the segment
-  // that ends on it is written as 3DLINEs (see OcsChain), the frame
-  // control points of a spline-fit polyline passed over.
+  // that ends on it is written as 3DLINEs (see OcsChain) with the widths
+  // of the vertex or else of the POLYLINE, the frame control points of a
+  // spline-fit polyline passed over.
   void vertex(const EntityRecord& vertex, LaterOutput& out);
 
   // The SEQEND (or nullptr where the run of entities ended without one):
@@ -44,6 +45,9 @@ class Polyline2dConverter {
   Mode mode_ = Mode::kNone;
   bool closed_ = false;
   bool spline_fit_ = false;
+  // The POLYLINE's widths (40, 41), for vertices without their own.
+  double default_start_width_ = 0;
+  double default_end_width_ = 0;
   EntityStyle style_;
   OcsChain chain_;
 };
