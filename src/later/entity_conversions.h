@@ -4,7 +4,11 @@
 #ifndef TRAVO_LATER_ENTITY_CONVERSIONS_H_
 #define TRAVO_LATER_ENTITY_CONVERSIONS_H_
 
+#include "later/entity_lwpolyline.h"
+#include "later/entity_polyface.h"
+#include "later/entity_polyline2d.h"
 #include "later/entity_record.h"
+#include "later/entity_tilted.h"
 #include "later/later_output.h"
 
 namespace travo {
@@ -28,7 +32,14 @@ struct LaterEntityContext {
 // one for the whole drawing and hands it to every call; its storage is
 // reused from entity to entity.
 struct LaterEntityState {
-  // The conversions add their members here.
+  // How closely the 3DLINEs of a curve in a tilted plane follow it, in
+  // drawing units; 0 for the default for each curve's size.
+  double chord_tolerance = 0;
+
+  PolyfaceConverter polyface;
+  Polyline2dConverter polyline2d;
+  TiltedConverter tilted;
+  LwpolylineConverter lwpolyline;
 };
 
 // Offers `entity` to the conversions. An entity of a type Release 9 has
