@@ -5,8 +5,12 @@
 #define TRAVO_LATER_ENTITY_CONVERSIONS_H_
 
 #include "later/entity_hatch.h"
+#include "later/entity_lwpolyline.h"
 #include "later/entity_mtext.h"
+#include "later/entity_polyface.h"
+#include "later/entity_polyline2d.h"
 #include "later/entity_record.h"
+#include "later/entity_tilted.h"
 #include "later/later_output.h"
 #include "later/text_styles.h"
 #include "translation/text_decoding.h"
@@ -31,9 +35,6 @@ struct LaterEntityContext {
   // The width factors of the drawing's text styles (STYLE group 41) by
   // their names in the CREATE file, as far as the STYLE table has come.
   const TextStyleWidths* styles = nullptr;
-  // The chord tolerance of flattened curves in drawing units; 0 for the
-  // default for each curve's size.
-  double chord_tolerance = 0.0;
 };
 
 // What the conversions keep from one entity to the next: the points of a
@@ -41,6 +42,15 @@ struct LaterEntityContext {
 // one for the whole drawing and hands it to every call; its storage is
 // reused from entity to entity.
 struct LaterEntityState {
+  // How closely flattened curves follow the true curve (3DLINEs of a curve
+  // in a tilted plane, HATCH boundaries), in drawing units; 0 for the
+  // default for each curve's size.
+  double chord_tolerance = 0;
+
+  PolyfaceConverter polyface;
+  Polyline2dConverter polyline2d;
+  TiltedConverter tilted;
+  LwpolylineConverter lwpolyline;
   MtextWork mtext;
   HatchWork hatch;
 };
