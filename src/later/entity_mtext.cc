@@ -7,6 +7,7 @@
 #include "geometry/curve_math.h"
 #include "geometry/mtext_codes.h"
 #include "later/entity_common.h"
+#include "later/entity_text.h"
 #include "later/mtext_text.h"
 
 namespace travo {
@@ -116,29 +117,23 @@ bool read_frame(const EntityRecord& entity, const MtextSettings& settings, Mtext
   return true;
 }
 
-// Moves the lines, laid out along X from the origin, into place. A mirrored
-// line becomes the readable one over the same place: it runs the other way
-// from the far end of its baseline, left and right justification swapped.
-// Returns false when a point is not finite.
+// Moves the lines, laid out along X from the origin, into place. Returns
+// false when a point is not finite.
 bool place_lines(const Placement& place, std::vector<TextLine>& lines) {
   for (TextLine& line : lines) {
     Point2 alignment = world_point(place, line.points.alignment_x, line.points.alignment_y);
     Point2 insertion = world_point(place, line.points.insertion_x, line.points.insertion_y);
     line.rotation = place.along.degrees;
-    if (place.mirrored) {
-      line.justification = kJustifyRight - line.justification;
-      line.rotation = normalised_degrees(place.along.degrees + 180.0);
-      double back = line.width * line.justification / 2.0;
-      insertion = {alignment.x + back * place.along.x, alignment.y + back * place.along.y};
-    }
     line.points = {insertion.x, insertion.y, alignment.x, alignment.y};
     if (!is_finite(alignment) || !is_finite(insertion)) return false;
   }
   return true;
 }
 
-void write_line(const EntityRecord& entity, const TextLine& line, double elevation, MtextWork& work,
-                LaterOutput& out) {
+// Writes one line as a TEXT; a mirrored one upside down, its letters
+// mirrored about its baseline as the text seen from below shows them.
+void write_line(const EntityRecord& entity, const TextLine& line, double elevation, bool mirrored,
+                MtextWork& work, LaterOutput& out) {
   write_entity_start(entity, "TEXT", out);
   out.real(10, line.points.insertion_x);
   out.real(20, line.points.insertion_y);
@@ -149,6 +144,7 @@ void write_line(const EntityRecord& entity, const TextLine& line, double elevati
   if (line.rotation != 0.0) out.real(50, line.rotation);
   const Group* style = entity.find(7);
   if (style != nullptr && !same_name(style->value, kStandardStyle)) out.group(7, style->value);
+  if (mirrored) out.integer(71, kTextUpsideDown);
   if (line.justification != kJustifyLeft) {
     out.integer(72, line.justification);
     out.real(11, line.points.alignment_x);
@@ -188,7 +184,8 @@ bool convert_mtext(const EntityRecord& entity, const MtextSettings& settings, Mt
     out.divert_entity(settings.as_read != nullptr ? *settings.as_read : entity);
     return true;
   }
-  for (const TextLine& line : work.lines) write_line(mtext, line, place.insertion.z, work, out);
+  for (const TextLine& line : work.lines)
+    write_line(mtext, line, place.insertion.z, place.mirrored, work, out);
   return true;
 }
 

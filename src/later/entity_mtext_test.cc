@@ -176,21 +176,20 @@ TEST(ConvertMtextTest, AnAngleOffTheAxesPlacesLinesAcrossIt) {
   }
 }
 
-TEST(ConvertMtextTest, SeenFromBelowEachLineIsTheReadableTextOverTheSamePlace) {
+TEST(ConvertMtextTest, SeenFromBelowTheLinesAreMirroredAboutTheirBaselines) {
   // Extrusion -Z with rotation 0: the object X axis is world -X, so the
-  // mirrored text runs from x = 10 to the left, above its baseline y = -3.
-  // The readable text ends at x = 10: right-justified there.
+  // text runs from x = 10 to the left, its letters above its baseline
+  // y = -3: at rotation 180, upside down.
   const double width = 0.6 * 3 * 2;
   struct Case {
     const char* attachment;
     const char* justification;
-    double alignment_x;
     double insertion_x;
   };
   const Case cases[] = {
-      {"1", "2", 10, 10 - width},
-      {"2", "1", 10, 10 - width / 2},
-      {"3", "(none)", 10, 10},
+      {"1", "(none)", 10},
+      {"2", "1", 10 + width / 2},
+      {"3", "2", 10 + width},
   };
   for (const Case& c : cases) {
     std::string drawing = converted(record_of({{0, "MTEXT"},
@@ -205,12 +204,14 @@ TEST(ConvertMtextTest, SeenFromBelowEachLineIsTheReadableTextOverTheSamePlace) {
                                                {230, "-1"}}))
                               .drawing;
     EXPECT_EQ(c.justification, text_group(drawing, 0, 72)) << c.attachment;
-    EXPECT_EQ("(none)", text_group(drawing, 0, 50)) << c.attachment;
+    EXPECT_EQ("180", text_group(drawing, 0, 50)) << c.attachment;
+    EXPECT_EQ("4", text_group(drawing, 0, 71)) << c.attachment;
     EXPECT_NEAR(c.insertion_x, text_real(drawing, 0, 10), 1e-12) << c.attachment;
     EXPECT_EQ(-3, text_real(drawing, 0, 20)) << c.attachment;
     EXPECT_EQ("4", text_group(drawing, 0, 30)) << c.attachment;
     if (std::string(c.justification) != "(none)") {
-      EXPECT_EQ(c.alignment_x, text_real(drawing, 0, 11)) << c.attachment;
+      EXPECT_EQ(10, text_real(drawing, 0, 11)) << c.attachment;
+      EXPECT_EQ(-3, text_real(drawing, 0, 21)) << c.attachment;
     }
   }
 }
@@ -218,7 +219,7 @@ TEST(ConvertMtextTest, SeenFromBelowEachLineIsTheReadableTextOverTheSamePlace) {
 TEST(ConvertMtextTest, SeenFromBelowWithAWorldDirectionTheLinesStackTheOtherWay) {
   // The direction vector is a world vector; seen from below the text's up
   // lies to the right of it, so the first baseline lies above the
-  // insertion point and the text is drawn upside down.
+  // insertion point and the letters below their baselines.
   std::string drawing = converted(record_of({{0, "MTEXT"},
                                              {10, "0"},
                                              {20, "0"},
@@ -229,11 +230,16 @@ TEST(ConvertMtextTest, SeenFromBelowWithAWorldDirectionTheLinesStackTheOtherWay)
                                              {1, "AB\\PCD"},
                                              {230, "-1"}}))
                             .drawing;
-  EXPECT_EQ("180", text_group(drawing, 0, 50));
-  EXPECT_EQ(3, text_real(drawing, 0, 21));
-  EXPECT_EQ(8, text_real(drawing, 1, 21));
-  EXPECT_EQ("2", text_group(drawing, 0, 72));
-  EXPECT_EQ(0, text_real(drawing, 0, 11));
+  for (int line = 0; line < 2; ++line) {
+    EXPECT_EQ("(none)", text_group(drawing, line, 50));
+    EXPECT_EQ("4", text_group(drawing, line, 71));
+    EXPECT_EQ("(none)", text_group(drawing, line, 72));
+    EXPECT_EQ(0, text_real(drawing, line, 10));
+    EXPECT_EQ(3 + 5 * line, text_real(drawing, line, 20));
+  }
+  // From above the same MTEXT writes no 71.
+  drawing = converted(record_of({{0, "MTEXT"}, {40, "3"}, {1, "AB"}, {230, "1"}})).drawing;
+  EXPECT_EQ("(none)", text_group(drawing, 0, 71));
 }
 
 TEST(ConvertMtextTest, WhatCannotBeDrawnGoesWholeToTheNonCompatibleFile) {
