@@ -5,6 +5,7 @@
 
 #include "geometry/curve_math.h"
 #include "later/entity_common.h"
+#include "later/extrusion.h"
 #include "later/group_cursor.h"
 #include "later/hatch_pattern.h"
 #include "later/text_styles.h"
@@ -84,10 +85,10 @@ void write_fill(const EntityRecord& entity, const HatchWork& work, double elevat
 bool convert_hatch(const EntityRecord& entity, const HatchSettings& settings, HatchWork& work,
                    LaterOutput& out) {
   if (entity.name() != "HATCH") return false;
-  const int z_sign = z_extrusion_sign(entity_extrusion(entity));
+  const int z_sign = z_extrusion_sign(record_extrusion(entity));
   const bool solid = is_solid_fill(entity);
   double elevation = 0.0;
-  read_real(entity, 30, elevation);
+  finite_real(entity, 30, elevation);
   bool drawn = z_sign != 0 && read_hatch(entity, solid, settings.chord_tolerance, work);
   if (drawn && z_sign < 0) mirror_in_x(work);
   drawn = drawn && fill(solid, work);

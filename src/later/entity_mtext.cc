@@ -8,6 +8,7 @@
 #include "geometry/mtext_codes.h"
 #include "later/entity_common.h"
 #include "later/entity_text.h"
+#include "later/extrusion.h"
 #include "later/mtext_text.h"
 
 namespace travo {
@@ -57,7 +58,7 @@ double mtext_rotation(const EntityRecord& entity) {
     if (group.code == 75 || group.code == 76) break;
     if (group.code == 50) {
       double degrees = 0.0;
-      group_real(group, degrees);
+      finite_real(group, degrees);
       return degrees;
     }
   }
@@ -69,7 +70,7 @@ double mtext_rotation(const EntityRecord& entity) {
 // object X axis is world -X under extrusion -Z (`z_sign` -1).
 Direction text_direction(const EntityRecord& entity, int z_sign) {
   double x = 0.0, y = 0.0;
-  if (read_real(entity, 11, x) && read_real(entity, 21, y) && std::isfinite(std::hypot(x, y)) &&
+  if (finite_real(entity, 11, x) && finite_real(entity, 21, y) && std::isfinite(std::hypot(x, y)) &&
       (x != 0.0 || y != 0.0)) {
     return direction_of(x, y);
   }
@@ -93,11 +94,11 @@ Point2 world_point(const Placement& place, double u, double v) {
 // Reads what places the MTEXT; false when it cannot be drawn.
 bool read_frame(const EntityRecord& entity, const MtextSettings& settings, MtextFrame& frame,
                 Placement& place) {
-  int z_sign = z_extrusion_sign(entity_extrusion(entity));
+  int z_sign = z_extrusion_sign(record_extrusion(entity));
   if (z_sign == 0) return false;
   place.insertion = {entity.real(10, 0.0), entity.real(20, 0.0), entity.real(30, 0.0)};
   if (!is_finite(place.insertion)) return false;
-  if (!read_real(entity, 40, frame.height) || !(frame.height > 0.0)) return false;
+  if (!finite_real(entity, 40, frame.height) || !(frame.height > 0.0)) return false;
   place.along = text_direction(entity, z_sign);
   place.mirrored = z_sign < 0;
   place.up = place.mirrored ? Point2{place.along.y, -place.along.x} : Point2{-place.along.y, place.along.x};
@@ -108,9 +109,9 @@ bool read_frame(const EntityRecord& entity, const MtextSettings& settings, Mtext
   frame.has_direction = true;
   frame.direction_x = 1.0;
   frame.direction_y = 0.0;
-  read_real(entity, 41, frame.reference_width);
+  finite_real(entity, 41, frame.reference_width);
   frame.attachment = static_cast<int>(entity.integer(71, kAttachTopLeft));
-  read_real(entity, 44, frame.line_spacing);
+  finite_real(entity, 44, frame.line_spacing);
   const Group* style = entity.find(7);
   if (settings.styles != nullptr && style != nullptr)
     frame.width_factor = settings.styles->width_factor(style->value);

@@ -13,7 +13,7 @@ int GroupCursor::code_ahead(std::size_t ahead) const {
 }
 
 bool GroupCursor::take_real(int code, double& value) {
-  if (this->code() != code || !group_real(record_[at_], value)) return false;
+  if (this->code() != code || !finite_real(record_[at_], value)) return false;
   ++at_;
   return true;
 }
