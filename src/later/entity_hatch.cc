@@ -51,14 +51,17 @@ bool read_hatch(const EntityRecord& entity, bool solid, double tolerance, HatchW
   return read_pattern_lines(pattern, work.pattern, work.pattern_count);
 }
 
-// Fills the area; false when a kernel refuses it or it draws nothing.
+// Fills the area; false when a kernel refuses it, it draws nothing or it
+// takes too many entities.
 bool fill(bool solid, HatchWork& work) {
   work.solids.clear();
   work.segments.clear();
   if (work.loops.points.empty()) return false;
-  if (solid) return fill_region(work.region, work.loops, work.solids) && !work.solids.empty();
   std::span<const PatternLine> lines(work.pattern.data(), work.pattern_count);
-  return fill_pattern(work.pattern_scratch, work.loops, lines, work.segments) && !work.segments.empty();
+  bool filled = solid ? fill_region(work.region, work.loops, work.solids)
+                      : fill_pattern(work.pattern_scratch, work.loops, lines, work.segments);
+  std::size_t entities = work.solids.size() + work.segments.size();
+  return filled && entities > 0 && entities <= kMaxHatchEntities;
 }
 
 void write_point(int x_code, Point2 p, double elevation, LaterOutput& out) {

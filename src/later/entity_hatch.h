@@ -15,6 +15,11 @@
 
 namespace travo {
 
+// The most entities one HATCH is written as. The text of a unit is held
+// whole until the translation takes it, so this bounds the memory of one
+// HATCH (some 40 MB of text at most); a fill that needs more is refused.
+inline constexpr std::size_t kMaxHatchEntities = std::size_t{1} << 18;
+
 // What converting a HATCH needs to know of the translation.
 struct HatchSettings {
   // The chord tolerance of flattened boundary curves, in drawing units; 0
@@ -53,7 +58,8 @@ struct HatchWork {
 // - moved whole to the non-compatible file, nothing of it written, when its
 //   extrusion is neither +Z nor -Z, its groups are not the boundary and
 //   pattern they announce, a curve cannot be flattened, the fill kernels
-//   refuse it (their bounds), or it would draw nothing.
+//   refuse it (their bounds), it would take more than kMaxHatchEntities
+//   entities, or it would draw nothing.
 bool convert_hatch(const EntityRecord& entity, const HatchSettings& settings, HatchWork& work,
                    LaterOutput& out);
 

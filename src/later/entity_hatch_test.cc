@@ -373,6 +373,13 @@ TEST(ConvertHatchTest, WhatCannotBeDrawnGoesWholeToTheNonCompatibleFile) {
       .pattern(1)
       .pattern_line(0, {0, 0}, {0, 1e-9})
       .end();
+  // Lines 3e-5 apart, 333,333 of them, pass the bound on the entities of one
+  // HATCH, within the kernel's bounds.
+  square_path(add_case("too many entities").head(false, 1))
+      .style(0)
+      .pattern(1)
+      .pattern_line(0, {0, 0}, {0, 3e-5})
+      .end();
   for (const auto& [name, hatch] : cases) {
     HatchWork work;
     TextLaterOutput out;
