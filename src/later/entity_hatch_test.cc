@@ -391,6 +391,29 @@ TEST(ConvertHatchTest, WhatCannotBeDrawnGoesWholeToTheNonCompatibleFile) {
   }
 }
 
+TEST(ConvertHatchTest, AHatchCutShortAnywhereIsWrittenWholeOrNotAtAll) {
+  HatchGroups hatch;
+  hatch.head(false, 2).polyline_path({{0, 0, 0}, {10, 0, 0.5}, {10, 10, 0}, {0, 10, 0}});
+  hatch.edge_path(3).line({2, 2}, {4, 2}).arc({3, 2}, 1, 0, 180).ellipse({3, 3}, {1, 0}, 0.5, 0, 360);
+  hatch.end_path().style(0).pattern(1).pattern_line(45, {0, 0}, {-1, 1}, {1, -0.5}).end();
+  const EntityRecord& whole = hatch.record();
+  HatchWork work;
+  for (std::size_t size = 1; size <= whole.size(); ++size) {
+    EntityRecord cut;
+    for (std::size_t i = 0; i < size; ++i) cut.add(whole[i].code, whole[i].value);
+    TextLaterOutput out;
+    EXPECT_TRUE(convert_hatch(cut, {}, work, out)) << size;
+    TextLaterOutput as_read;
+    as_read.entity(cut);
+    if (size == whole.size()) EXPECT_NE("", out.drawing);
+    if (out.drawing.empty()) {
+      EXPECT_EQ(as_read.drawing, out.diverted) << size;
+    } else {
+      EXPECT_EQ("", out.diverted) << size;
+    }
+  }
+}
+
 TEST(ConvertHatchTest, OtherEntitiesAreNotItsCase) {
   HatchWork work;
   TextLaterOutput out;
