@@ -26,6 +26,8 @@ struct ReleaseMarks {
   bool has_subclass_marker = false;
   // Binary groups with 2-byte codes, which only later releases write.
   bool has_two_byte_codes = false;
+  // The bytes looked at tell the release: more of them would not change it.
+  bool decided = false;
 
   // A later release: by its binary layout, by its $ACADVER, or, in a
   // drawing without one, by its subclass markers.
@@ -36,10 +38,13 @@ struct ReleaseMarks {
 };
 
 // Reads the groups of the first bytes of an ASCII drawing, `bytes`, from
-// its first line on, as far as they go whole: up to $ACADVER and its
-// value, the end of the bytes, a Ctrl-Z or a code line that holds no
-// number. Lines are counted as the translation counts them: every other
-// line is a code line, in any layout.
+// its first line on, as far as they go whole, until they decide the
+// release: at the value of $ACADVER; at a group 100 in a drawing without
+// one; at the first layer group (8) of the first entity of its BLOCKS or
+// ENTITIES section, which later releases write after the entity's subclass
+// marker; at a Ctrl-Z or a code line that holds no number. Lines are
+// counted as the translation counts them: every other line is a code line,
+// in any layout.
 ReleaseMarks scan_ascii_start(std::string_view bytes);
 
 // The same for the `size` bytes after the sentinel of a binary drawing,

@@ -39,6 +39,28 @@ TEST(ReleaseDetectionTest, AsciiDrawingsByVersionOrSubclassMarkers) {
   for (const AsciiCase& c : cases) EXPECT_EQ(c.later, scan_ascii_start(c.start).is_later()) << c.name;
 }
 
+struct DecidedCase {
+  const char* name;
+  std::string start;
+  bool decided;
+};
+
+// The bytes of a drawing that arrives slowly are looked at only as far as
+// they leave its release open.
+TEST(ReleaseDetectionTest, FirstBytesDecideAsSoonAsTheyCan) {
+  const DecidedCase cases[] = {
+      {"at the version", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1006\n", true},
+      {"before the version's value", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n", false},
+      {"at a subclass marker", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n100\nAcDbEntity\n", true},
+      {"at the first entity's layer", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0.0\n", true},
+      {"at the first block's layer", "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n", true},
+      {"not at a table entry's layer",
+       "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  8\n0\n", false},
+      {"at a Ctrl-Z", "  0\nSECTION\n\x1a", true},
+  };
+  for (const DecidedCase& c : cases) EXPECT_EQ(c.decided, scan_ascii_start(c.start).decided) << c.name;
+}
+
 TEST(ReleaseDetectionTest, VersionNumbers) {
   EXPECT_EQ(1009, acadver_release("AC1009"));
   EXPECT_EQ(1032, acadver_release(" AC1032\t"));
