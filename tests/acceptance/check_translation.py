@@ -1,6 +1,12 @@
 #!/usr/bin/python3
 """Checks one translation: the TRANSLATE file against its CREATE and .del files.
 
+A drawing of Release 11 or later (later_rules.py tells it by its $ACADVER,
+binary layout or subclass markers) is checked by the rules of a plain
+Release 9 drawing in later_rules.py: sections, tables, entity types, group
+codes, $ACADVER, and ezdxf reading the CREATE file. The rest of this file
+is about drawings of Release 10 and earlier.
+
 The expected contents of both output files are worked out here, from the
 TRANSLATE file alone, by the translation rules (sections, header variables,
 removed tables, the entity rule table, the LINE, 3D polyline, mesh and
@@ -17,9 +23,14 @@ Exit status: 0 when everything matches, 1 when a difference was found,
 """
 
 import io
+import os
 import re
 import struct
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import later_rules  # noqa: E402
 
 try:
     from ezdxf.lldxf.tagger import ascii_tags_loader
@@ -797,6 +808,8 @@ def forbidden_groups(tags, drawing, v26=False):
 def check(translate, create, dele=None, v26=False, drawing=None):
     """Checks one completed translation; returns (problems, notes, model)."""
     drawing = drawing or translate
+    if later_rules.is_later_release(translate):
+        return later_rules.check(create, dele, drawing)
     tags, binary = read_translate_tags(translate)
     model = Model(tags, binary, v26=v26, name=drawing)
     model.run()
@@ -810,7 +823,11 @@ def check(translate, create, dele=None, v26=False, drawing=None):
 
 
 def expected_outcome(translate, v26=False):
-    """("complete", model) or ("fatal", message) or ("open", reason)."""
+    """("complete", model) or ("fatal", message) or ("open", reason).
+
+    Every drawing of a later release is to complete; its model is None."""
+    if later_rules.is_later_release(translate):
+        return "complete", None
     try:
         tags, binary = read_translate_tags(translate)
         model = Model(tags, binary, v26=v26)
