@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""Tests of the acceptance tools: the expected translation, the comparison
-and the binary converter, on small drawings built here."""
+"""Tests of the acceptance tools: the expected translation, the comparison,
+the rules for drawings of later releases, the table of known failures and
+the binary converter, on small drawings built here."""
 
+import contextlib
+import io
 import os
 import sys
 import tempfile
@@ -11,6 +14,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import check_translation as ct  # noqa: E402
+import later_expectations  # noqa: E402
+import later_rules  # noqa: E402
+import run_acceptance  # noqa: E402
 import to_binary  # noqa: E402
 
 SAMPLE = os.path.join(HERE, "..", "..", "samples", "house.dxf")
@@ -268,6 +274,155 @@ class BinaryConverter(unittest.TestCase):
             with self.subTest(reason):
                 with self.assertRaisesRegex(to_binary.CannotConvert, reason):
                     to_binary.convert(entities((0, "POINT"), *groups))
+
+
+def write(folder, name, data):
+    path = os.path.join(folder, name)
+    with open(path, "wb") as out:
+        out.write(data if isinstance(data, bytes) else data.encode("latin-1"))
+    return path
+
+
+HEADER_R9 = [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1006"), (0, "ENDSEC")]
+TABLES_R9 = [(0, "SECTION"), (2, "TABLES"), (0, "TABLE"), (2, "LAYER"), (70, "1"),
+             (0, "LAYER"), (2, "0"), (70, "0"), (62, "7"), (6, "CONTINUOUS"), (0, "ENDTAB"),
+             (0, "ENDSEC")]
+BLOCKS_R9 = [(0, "SECTION"), (2, "BLOCKS"), (0, "BLOCK"), (8, "0"), (2, "B"), (70, "0"),
+             (10, "0"), (20, "0"), (0, "CIRCLE"), (8, "0"), (10, "0"), (20, "0"), (40, "1"),
+             (0, "ENDBLK"), (8, "0"), (0, "ENDSEC")]
+ENTITIES_R9 = [(0, "SECTION"), (2, "ENTITIES"), (0, "LINE"), (8, "0"), (10, "0"), (20, "0"),
+               (11, "1"), (21, "1"), (0, "3DLINE"), (8, "0"), (10, "0"), (20, "0"), (30, "0"),
+               (11, "1"), (21, "1"), (31, "1"), (0, "ENDSEC")]
+
+
+def release9_drawing(replace=None, insert=None):
+    """A plain Release 9 drawing's groups; one group replaced or added."""
+    groups = HEADER_R9 + TABLES_R9 + BLOCKS_R9 + ENTITIES_R9 + [(0, "EOF")]
+    if replace:
+        old, new = replace
+        groups = [new if group == old else group for group in groups]
+    if insert:
+        after, new = insert
+        at = groups.index(after) + 1
+        groups = groups[:at] + new + groups[at:]
+    return groups
+
+
+class LaterRules(unittest.TestCase):
+    def problems(self, groups):
+        return later_rules.structure_problems(groups, "plan")
+
+    def test_a_plain_release_9_drawing_keeps_the_rules(self):
+        self.assertEqual([], self.problems(release9_drawing()))
+
+    def test_each_rule_broken(self):
+        cases = [
+            ("$ACADVER", dict(replace=((1, "AC1006"), (1, "AC1009"))), "$ACADVER is AC1009"),
+            ("section", dict(insert=((0, "EOF"), [(0, "SECTION"), (2, "OBJECTS"),
+                                                  (0, "ENDSEC")])), "section OBJECTS"),
+            ("table", dict(replace=((2, "LAYER"), (2, "APPID"))), "table APPID"),
+            ("entity", dict(replace=((0, "LINE"), (0, "LWPOLYLINE"))),
+             "1 entities of type LWPOLYLINE"),
+            ("entity in a block", dict(replace=((0, "CIRCLE"), (0, "ELLIPSE"))),
+             "first: BLOCKS entity #1 ELLIPSE"),
+            ("group code", dict(insert=((0, "LINE"), [(100, "AcDbEntity"), (330, "1F")])),
+             "100 (1, first in ENTITIES entity #1 LINE); 330 (1,"),
+        ]
+        for name, change, words in cases:
+            with self.subTest(name):
+                problems = self.problems(release9_drawing(**change))
+                self.assertEqual(1, len(problems), problems)
+                self.assertIn(words, problems[0])
+                self.assertEqual("structure", problems[0].kind)
+
+    def test_the_release_is_told_by_acadver_binary_layout_or_markers(self):
+        header = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n%s\n  0\nENDSEC\n"
+        marker = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n100\nAcDbEntity\n"
+        value_100 = "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n 40\n100\n"
+        two_byte = b"AutoCAD Binary DXF\r\n\x1a\0" + b"\0\0SECTION\0"
+        one_byte = (b"AutoCAD Binary DXF\r\n\x1a\0" + b"\0SECTION\0\x02HEADER\0"
+                    b"\x09$ACADVER\0\x01AC1009\0")
+        cases = [("AC1009", header % "AC1009", True), ("AC1027", header % "AC1027", True),
+                 ("AC1006", header % "AC1006", False), ("markers", marker, True),
+                 ("100 as a value", value_100, False), ("2-byte codes", two_byte, True),
+                 ("binary AC1009", one_byte, True)]
+        with tempfile.TemporaryDirectory() as folder:
+            for name, data, later in cases:
+                with self.subTest(name):
+                    path = write(folder, "drawing.dxf", data)
+                    self.assertEqual(later, later_rules.is_later_release(path))
+
+
+class KnownFailures(unittest.TestCase):
+    """The table excuses the failures it lists and tells when one passes."""
+
+    def setUp(self):
+        # What the checks print goes to the test's own buffer.
+        self.printed = io.StringIO()
+        redirect = contextlib.redirect_stdout(self.printed)
+        redirect.__enter__()
+        self.addCleanup(redirect.__exit__, None, None, None)
+
+    def failures(self):
+        expect = later_expectations.Expect(fails={"picture": "waits", "binary": "waits too"})
+        failures = run_acceptance.Failures(expect)
+        failures.check = "picture"
+        return failures
+
+    def test_listed_failures_are_excused_and_others_count(self):
+        failures = self.failures()
+        failures.examine("picture", "structure")
+        failures.add("plan: keeps 0.5")
+        failures.add(later_rules.Problem("structure", "plan: table APPID"))
+        self.assertEqual(["plan: table APPID"], failures.messages)
+        self.assertEqual(["plan: keeps 0.5"], failures.excused["picture"])
+        self.assertEqual([], failures.unexpected_passes())
+
+    def test_a_listed_check_that_passes_is_told(self):
+        failures = self.failures()
+        failures.examine("picture", "completes")
+        self.assertEqual(["picture"], failures.unexpected_passes())
+        self.assertIn("XPASS picture", run_acceptance.outcome_of("plan", "picture", failures))
+        self.assertIn("XPASS: plan: picture check: picture passes", self.printed.getvalue())
+
+    def test_a_binary_twin_files_its_failures_under_binary(self):
+        failures = self.failures()
+        failures.check = "ezdxf"
+        failures.as_check("binary").add(later_rules.Problem("structure", "twin: table APPID"))
+        self.assertEqual(["twin: table APPID"], failures.excused["binary"])
+        self.assertEqual([], failures.messages)
+
+
+class LaterBinaryLayouts(unittest.TestCase):
+    """ezdxf's binary reader, which knows every release, reads the groups back."""
+
+    GROUPS = [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "%s"), (0, "ENDSEC"),
+              (0, "SECTION"), (2, "ENTITIES"), (0, "LWPOLYLINE"), (5, "2A"), (330, "1F"),
+              (100, "AcDbEntity"), (8, "0"), (100, "AcDbPolyline"), (90, "2"), (70, "1"),
+              (43, "0.5"), (10, "1.5"), (20, "2"), (10, "3"), (20, "4"), (290, "1"),
+              (160, "123456789012"), (1001, "APP"), (1071, "70000"), (0, "ENDSEC"),
+              (0, "EOF")]
+
+    def test_layouts_read_back_by_ezdxf(self):
+        from ezdxf.lldxf.tagger import binary_tags_loader
+        for layout, version in ((to_binary.RELEASE12, "AC1009"), (to_binary.RELEASE13, "AC1015")):
+            with self.subTest(layout):
+                groups = [(c, v % version if v == "%s" else v) for c, v in self.GROUPS]
+                data = to_binary.convert(dxf(*groups), layout=layout)
+                read = [(tag.code, tag.value) for tag in binary_tags_loader(data)]
+                self.assertEqual(len(groups), len(read))
+                for (code, value), (read_code, read_value) in zip(groups, read):
+                    self.assertEqual(code, read_code)
+                    if isinstance(read_value, str):
+                        self.assertEqual(value, read_value)
+                    else:
+                        self.assertEqual(float(value), read_value)
+
+    def test_a_release_13_code_takes_two_bytes(self):
+        data = to_binary.convert(dxf((0, "EOF")), layout=to_binary.RELEASE13)
+        self.assertEqual(b"\0\0EOF\0", data[22:])
+        data = to_binary.convert(dxf((1071, "7"), (0, "EOF")), layout=to_binary.RELEASE12)
+        self.assertEqual(b"\xff\x2f\x04\x07\0\0\0", data[22:29])
 
 
 if __name__ == "__main__":
