@@ -20,8 +20,9 @@ Both drawings are drawn in plan view with ezdxf's drawing add-on and
 matplotlib (Debian packages python3-ezdxf and python3-matplotlib), in the
 same square window: the extents of the entities that the TRANSLATE file
 draws in model space, with a small margin (not $EXTMIN/$EXTMAX, which may
-be stale). Every line is one pixel wide and solid whatever its linetype,
-without anti-aliasing, and each picture is reduced to drawn and not drawn.
+be stale). Every entity is drawn in black on white, every line one pixel
+wide and solid whatever its colour and linetype, without anti-aliasing, so
+that each picture is only drawn and not drawn.
 The measure is the share of the TRANSLATE file's drawn pixels that the
 CREATE file draws within the tolerance, and the reverse share.
 
@@ -323,6 +324,14 @@ def window_of(doc):
 
 
 if MISSING is None:
+    class InkFrontend(Frontend):
+        """Draws every entity in black: a picture is only drawn or not drawn,
+        and an entity in true-colour white would otherwise vanish on the
+        white sheet."""
+
+        def override_properties(self, entity, properties):
+            properties.color = "#000000"
+
     class PixelBackend(MatplotlibBackend):
         """Draws a point as one pixel, where matplotlib's default marker may
         fall between pixel centres and leave none."""
@@ -343,12 +352,11 @@ def render(doc, window, size):
     ax = figure.add_axes([0, 0, 1, 1])
     layout = doc.modelspace()
     properties = LayoutProperties.from_layout(layout)
-    # A white sheet: colour 7 (white on a dark screen) is then drawn black.
     properties.set_colors("#FFFFFF")
     config = Configuration.defaults().with_changes(line_policy=LinePolicy.SOLID,
                                                    lineweight_scaling=0.0)
     backend = PixelBackend(ax, adjust_figure=False)
-    Frontend(RenderContext(doc), backend, config=config).draw_layout(
+    InkFrontend(RenderContext(doc), backend, config=config).draw_layout(
         layout, finalize=False, layout_properties=properties)
     x, y, side = window
     ax.set_aspect("auto")

@@ -85,6 +85,9 @@ class PictureCompare(unittest.TestCase):
             ("3DLINE drawn as a LINE", SQUARE, sum((line(*p, name="3DLINE") for p in (
                 (0, 0, 10, 0), (10, 0, 10, 10), (10, 10, 0, 10), (0, 10, 0, 0))), [])),
             ("LWPOLYLINE without subclass markers", BARE_LWPOLYLINE, SQUARE),
+            ("true-colour white drawn as any colour",
+             sum(([(0, "LINE"), (8, "0"), (420, 16777215)] + line(*p)[2:] for p in (
+                 (0, 0, 10, 0), (10, 0, 10, 10), (10, 10, 0, 10), (0, 10, 0, 0))), []), SQUARE),
             ("XLINE left out of both pictures",
              SQUARE + [(0, "XLINE"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbXline"),
                        (10, 0), (20, 0), (30, 0), (11, 1), (21, 1), (31, 0)], SQUARE),

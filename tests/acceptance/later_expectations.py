@@ -56,6 +56,9 @@ ELLIPSE = "ELLIPSE as a polyline of bulged vertices (branch latercurves)"
 SPLINE = "SPLINE as a polyline through points of the curve (branch latercurves)"
 MTEXT_LINES = "MTEXT as one TEXT for each line (branch latermtexthatch)"
 HATCH = "HATCH as SOLIDs and pattern LINEs in an anonymous block (branch latermtexthatch)"
+BINARY_R12_MARKERS = (BINARY_LATER + "; the binary twin of this Release 12 drawing holds its"
+                      " subclass markers (group 100) and owners (330, after the escape byte"
+                      " 255), which the binary layout of Release 12 reads as no group it has")
 RELEASE10_AS_TODAY = ("a Release 10 drawing goes as today: its entities of later releases"
                       " move to the .del file, and their picture with them")
 
@@ -122,19 +125,20 @@ TABLE = {
         "structure", FRONT_END, "binary", BINARY_LATER)),
     "r12_acad2017_emptyR12.dxf": Expect(fails=fails(
         "structure", FRONT_END, "binary", BINARY_LATER)),
-    "r12_ezdxf_ascii.dxf": Expect(fails=fails(
+    # Greek letters, which code page 1252 lacks, become "?".
+    "r12_ezdxf_ascii.dxf": Expect(0.95, 0.98, fails(
         "structure", FRONT_END, "ezdxf", FRONT_END + "; names that Release 9 cannot hold"
         " (here a layer named with \\U+ escapes) become valid names", "binary",
         BINARY_LATER)),
     "r12_ezdxf_cloudcompare_3dpoly.dxf": Expect(fails=fails(
-        "structure", FRONT_END, "binary", BINARY_LATER)),
+        "structure", FRONT_END, "binary", BINARY_R12_MARKERS)),
     "r12_ezdxf_design51.dxf": Expect(fails=fails(
         "structure", FRONT_END, "binary", BINARY_LATER)),
     "r12_ezdxf_poli_all.dxf": Expect(fails=fails(
         "structure", FRONT_END, "binary", BINARY_LATER, "picture", EXTRUSION)),
     "r12_ixmilia_library_written.dxf": Expect(fails=fails(
         "structure", FRONT_END, "ezdxf", FRONT_END + "; today the handle 0 of its table"
-        " entries stays", "binary", BINARY_LATER)),
+        " entries stays", "binary", BINARY_R12_MARKERS)),
     "r12_ixmilia_teigha_converted.dxf": Expect(fails=fails(
         "structure", FRONT_END, "binary", BINARY_LATER)),
     "r12_kabeja_draft3.dxf": Expect(fails=fails(

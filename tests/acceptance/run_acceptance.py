@@ -416,11 +416,14 @@ def render_with_librecad(librecad, pdftoppm, run, model, label, failures):
         print("%s: LibreCAD render has %d inked pixels" % (label, inked))
 
 
-def same_drawing(ascii_tags, binary_tags, label, file_label, failures, limit=20):
-    """Compares two output files group by group, reals within 4 decimals."""
+def same_drawing(ascii_tags, binary_tags, label, file_label, failures, limit=20,
+                 agree=None):
+    """Compares two output files group by group, reals within 4 decimals;
+    `agree` compares two values of a code (values_agree if None)."""
+    agree = agree or values_agree
     found = 0
     for number, (a, b) in enumerate(zip(ascii_tags, binary_tags), 1):
-        if a[0] == b[0] and values_agree(a[0], a[1], b[1]):
+        if a[0] == b[0] and agree(a[0], a[1], b[1]):
             continue
         failures.add("%s: %s of the binary input differs at group %d: ASCII input gives %d=%r,"
                      " binary gives %d=%r" % (label, file_label, number, a[0], a[1], b[0], b[1]))
@@ -447,6 +450,17 @@ def values_agree(code, a, b):
     return a == b
 
 
+def later_values_agree(code, a, b):
+    """values_agree for the codes of the later releases, typed as ezdxf types
+    them: the .del file of a later drawing keeps its groups above 79."""
+    types = to_binary.later_types
+    if code in types.DOUBLE:
+        return values_agree(10, a, b)
+    if code in types.INT16 | types.INT32 | types.INT64 | types.BYTES:
+        return values_agree(70, a, b)
+    return a == b
+
+
 def is_binary_dxf(path):
     with open(path, "rb") as source:
         return b" ".join(source.read(80).split(None, 3)[:3])[:18] == ct.BINARY_SENTINEL
@@ -462,7 +476,8 @@ def check_binary(args, drawing, label, failures):
     try:
         binary = to_binary.convert(text, layout=layout)
         ascii_form = drawing
-        if layout != to_binary.RELEASE10 and "\n999" in text.replace("\r\n", "\n"):
+        if layout != to_binary.RELEASE10 and any(
+                code == 999 for _, code, _ in to_binary.ascii_groups(text)):
             # No binary layout of a later release holds comments.
             ascii_form = os.path.join(folder, "ascii.dxf")
             with open(ascii_form, "w", encoding="latin-1", newline="\n") as out:
@@ -489,9 +504,11 @@ def check_binary(args, drawing, label, failures):
         if ascii_model is not None and binary_model is not None:
             failures.examine("binary")
             where = "%s under %s" % (binary_label, mode)
+            agree = later_values_agree if layout != to_binary.RELEASE10 else values_agree
             for name, file_label in (("OUT.DXF", "CREATE"), ("OUT.del", ".del")):
                 same_drawing(ct.load_output(ascii_run.path(name)),
-                             ct.load_output(binary_run.path(name)), where, file_label, failures)
+                             ct.load_output(binary_run.path(name)), where, file_label, failures,
+                             agree=agree)
         ascii_run.close()
         binary_run.close()
     if args.keep is None:
