@@ -12,9 +12,10 @@ a drawing whose geometry is in entities Release 9 has, and pass every
 check.
 
 The checks, by the names the acceptance checks give them:
-  completes   the translation completes, under the default switches and /V26
-  structure   the CREATE file holds only what a Release 9 drawing holds
-  ezdxf       ezdxf reads the CREATE file without its recover mode
+  completes   the translation completes, under the default switches, /V26 and /D
+  ezdxf       the CREATE and .del files hold what the translation rules give
+              (check_translation.py; for a later drawing, also only what a
+              Release 9 drawing holds), and ezdxf reads the CREATE file
   dxflib      dxflib counts as many entities of each type as ezdxf sees
   librecad    LibreCAD's render of the CREATE file is not blank
   picture     the shares of drawn pixels reach the thresholds below
@@ -87,7 +88,7 @@ def fails(*pairs):
 
 def every_check(reason):
     return {check: reason for check in
-            ("completes", "structure", "ezdxf", "dxflib", "librecad", "picture", "binary")}
+            ("completes", "ezdxf", "dxflib", "librecad", "picture", "binary")}
 
 
 # Release 2.6 has no spline-fit polylines: under /V26 a spline-fit

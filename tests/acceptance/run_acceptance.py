@@ -22,16 +22,13 @@ a stop with the message the input calls for. The checks:
             again in the CREATE file, and the reverse share, reach the
             thresholds of later_expectations.py.
 
-A drawing of Release 11 or later is checked by the rules of a plain
-Release 9 drawing (later_rules.py) instead of an exact expected
-translation: it must complete under every switch; its CREATE file must
-hold only what Release 9 has and be read by ezdxf without recover mode;
-dxflib must count the entities ezdxf sees; LibreCAD must render it under
-the default switches and /V26; its binary twin is written in the layout
-of its release. The checks that later_expectations.py lists as known to
-fail for a drawing are reported as XFAIL with the reason and do not fail
-the run; such a check that passes is reported as XPASS, so that the
-table can be tightened.
+A drawing of Release 11 or later (later_model.py) must complete under
+every switch; ezdxf must read its CREATE file without recover mode whether
+or not it reads the TRANSLATE file, and LibreCAD must render it under the
+default switches and /V26. The checks that later_expectations.py lists as
+known to fail for a drawing are reported as XFAIL with the reason and do
+not fail the run; such a check that passes is reported as XPASS, so that
+the table can be tightened.
 
 Usage:
   run_acceptance.py --travo PROGRAM [--check NAME]... [--dxflib-count PROGRAM]
@@ -55,7 +52,7 @@ sys.path.insert(0, HERE)
 
 import check_translation as ct  # noqa: E402
 import later_expectations  # noqa: E402
-import later_rules  # noqa: E402
+import later_model  # noqa: E402
 import to_binary  # noqa: E402
 
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
@@ -81,9 +78,9 @@ class Failures:
     """The failures of one drawing's checks, the known ones set apart.
 
     Each failure belongs to a check of later_expectations.py: the one named
-    when it is added, the one its Problem names, or else the check that is
-    running (`check`). A failure of a check that the drawing's line of the
-    table lists is excused: reported as XFAIL with the reason.
+    when it is added, or else the check that is running (`check`). A
+    failure of a check that the drawing's line of the table lists is
+    excused: reported as XFAIL with the reason.
     """
 
     def __init__(self, expect=None):
@@ -94,7 +91,7 @@ class Failures:
         self.check = None
 
     def add(self, message, kind=None):
-        kind = kind or getattr(message, "kind", None) or self.check
+        kind = kind or self.check
         if kind in self.expect.fails:
             self.excused.setdefault(kind, []).append(message)
             print("XFAIL (%s: %s): %s" % (kind, self.expect.fails[kind], message), flush=True)
@@ -251,10 +248,8 @@ def translate_checked(travo, drawing, label, mode, switches, failures, keep, ext
                                           drawing="%s under %s" % (label, mode))
     except ct.DXFStructureError as error:
         failures.add("%s under %s: an output file is not a valid group sequence: %s"
-                     % (label, mode, error), kind="structure")
+                     % (label, mode, error))
         return run, None
-    if later(model):
-        failures.examine("structure", "ezdxf")
     for text in notes:
         note("%s under %s: %s" % (label, mode, text))
     failures.extend(problems)
@@ -262,26 +257,25 @@ def translate_checked(travo, drawing, label, mode, switches, failures, keep, ext
 
 
 def check_ezdxf(args, drawing, label, failures):
+    later = ct.is_later_drawing(drawing)
     for mode, switches in MODES:
         run, model = translate_checked(args.travo, drawing, label, mode, switches, failures,
                                        args.keep)
-        if model is not None and not later(model) and ezdxf_loads(drawing) is None:
+        if model is not None and (later or ezdxf_loads(drawing) is None):
             error = ezdxf_loads(run.path("OUT.DXF"))
-            if error:
+            if error and later:
+                failures.add("%s under %s: ezdxf does not read the CREATE file without its"
+                             " recover mode: %s" % (label, mode, error))
+            elif error:
                 failures.add("%s under %s: ezdxf loads the TRANSLATE file but not the"
                              " CREATE file: %s" % (label, mode, error))
         run.close()
 
 
-def later(model):
-    """True for the model of a later release's translation (later_rules.py)."""
-    return getattr(model, "later", False)
-
-
 def no_translation(drawing, label, mode, failures):
     """Says why a check has no CREATE file to look at: a failure for a drawing
     of a later release, which must complete, a note for the others."""
-    if later_rules.is_later_release(drawing):
+    if ct.is_later_drawing(drawing):
         failures.add("%s under %s: the translation did not complete; nothing to check"
                      % (label, mode), kind="completes")
     else:
@@ -340,7 +334,12 @@ def compare_counts(args, run, model, undecoded, label, failures):
     except (RuntimeError, subprocess.TimeoutExpired) as error:
         failures.add("%s: dxflib cannot read the CREATE file: %s" % (label, error))
         return
-    expected = {k: n for k, n in model.counts.items() if k[1] not in ("BLOCK", "ENDBLK")}
+    counts = model.counts
+    if model.wildcards:
+        # The entity conversions rebuilt some units: the counts that dxflib
+        # must find are those of the CREATE file as ezdxf reads it.
+        counts = entity_counts(ct.load_output(run.path("OUT.DXF")))
+    expected = {k: n for k, n in counts.items() if k[1] not in ("BLOCK", "ENDBLK")}
     for key in sorted(set(expected) | set(got["raw"])):
         if expected.get(key, 0) != got["raw"].get(key, 0):
             failures.add("%s: dxflib finds %d %s in the CREATE file's %s, expected %d"
@@ -357,6 +356,22 @@ def compare_counts(args, run, model, undecoded, label, failures):
                          % (label, got["parsed"].get(key, 0), key[1], key[0], expected[key]))
 
 
+def entity_counts(tags):
+    """The entities of each type in the BLOCKS and ENTITIES sections of an
+    output file read as tags, by scope."""
+    counts = {}
+    section = None
+    for i, (code, value) in enumerate(tags):
+        if code == 2 and i and tags[i - 1] == (0, "SECTION"):
+            section = value
+        elif code == 0 and value == "ENDSEC":
+            section = None
+        elif code == 0 and section in ("BLOCKS", "ENTITIES"):
+            key = ("blocks" if section == "BLOCKS" else "entities", value)
+            counts[key] = counts.get(key, 0) + 1
+    return counts
+
+
 def check_librecad(args, drawing, label, failures):
     librecad = shutil.which("librecad")
     pdftoppm = shutil.which("pdftoppm")
@@ -368,7 +383,7 @@ def check_librecad(args, drawing, label, failures):
         from PIL import Image  # noqa: F401
     except ImportError:
         raise Skipped("PIL is not installed (Debian package python3-pil)")
-    modes = MODES[:2] if later_rules.is_later_release(drawing) else MODES[:1]
+    modes = MODES[:2] if ct.is_later_drawing(drawing) else MODES[:1]
     for mode, switches in modes:
         run, model = translate_checked(args.travo, drawing, label, mode, switches, Failures(),
                                        args.keep)
@@ -404,7 +419,8 @@ def render_with_librecad(librecad, pdftoppm, run, model, label, failures):
                    timeout=RUN_TIMEOUT)
     image = Image.open(png + ".png").convert("L")
     inked = sum(1 for p in image.getdata() if p < 200)
-    drawn = sum(n for (scope, name), n in model.counts.items()
+    counts = entity_counts(ct.load_output(run.path("OUT.DXF"))) if model.wildcards else model.counts
+    drawn = sum(n for (scope, name), n in counts.items()
                 if scope == "entities" and name in DRAWN_TYPES)
     if drawn and inked == 0:
         failures.add("%s: LibreCAD's render of the CREATE file is blank, though it holds"
@@ -416,14 +432,11 @@ def render_with_librecad(librecad, pdftoppm, run, model, label, failures):
         print("%s: LibreCAD render has %d inked pixels" % (label, inked))
 
 
-def same_drawing(ascii_tags, binary_tags, label, file_label, failures, limit=20,
-                 agree=None):
-    """Compares two output files group by group, reals within 4 decimals;
-    `agree` compares two values of a code (values_agree if None)."""
-    agree = agree or values_agree
+def same_drawing(ascii_tags, binary_tags, label, file_label, failures, limit=20):
+    """Compares two output files group by group, reals within 4 decimals."""
     found = 0
     for number, (a, b) in enumerate(zip(ascii_tags, binary_tags), 1):
-        if a[0] == b[0] and agree(a[0], a[1], b[1]):
+        if a[0] == b[0] and values_agree(a[0], a[1], b[1]):
             continue
         failures.add("%s: %s of the binary input differs at group %d: ASCII input gives %d=%r,"
                      " binary gives %d=%r" % (label, file_label, number, a[0], a[1], b[0], b[1]))
@@ -436,6 +449,12 @@ def same_drawing(ascii_tags, binary_tags, label, file_label, failures, limit=20,
 
 
 def values_agree(code, a, b):
+    if later_model.is_number_code(code) and not ct.is_int_code(code):
+        try:
+            x, y = float(a), float(b)
+        except ValueError:
+            return a == b
+        return abs(x - y) <= 1.0001e-4 + 1e-12 * abs(x)
     if ct.is_real_code(code) or code == 38 or code == 39:
         try:
             x, y = float(a), float(b)
@@ -450,17 +469,6 @@ def values_agree(code, a, b):
     return a == b
 
 
-def later_values_agree(code, a, b):
-    """values_agree for the codes of the later releases, typed as ezdxf types
-    them: the .del file of a later drawing keeps its groups above 79."""
-    types = to_binary.later_types
-    if code in types.DOUBLE:
-        return values_agree(10, a, b)
-    if code in types.INT16 | types.INT32 | types.INT64 | types.BYTES:
-        return values_agree(70, a, b)
-    return a == b
-
-
 def is_binary_dxf(path):
     with open(path, "rb") as source:
         return b" ".join(source.read(80).split(None, 3)[:3])[:18] == ct.BINARY_SENTINEL
@@ -472,25 +480,24 @@ def check_binary(args, drawing, label, failures):
     with open(drawing, "rb") as source:
         text = source.read().decode("latin-1")
     folder = tempfile.mkdtemp(prefix="travo-binary-", dir=args.keep)
-    layout = binary_layout(drawing)
+    # A drawing of a later release has its twin in the layout its release
+    # writes, which holds every code.
+    layout = None
+    if ct.is_later_drawing(drawing):
+        layout = later_model.binary_twin_layout(ct.read_translate_tags_as_read(drawing))
     try:
         binary = to_binary.convert(text, layout=layout)
         ascii_form = drawing
-        if layout != to_binary.RELEASE10 and any(
-                code == 999 for _, code, _ in to_binary.ascii_groups(text)):
-            # No binary layout of a later release holds comments.
-            ascii_form = os.path.join(folder, "ascii.dxf")
-            with open(ascii_form, "w", encoding="latin-1", newline="\n") as out:
-                out.write(to_binary.ascii_twin(text, drop_comments=True))
     except to_binary.CannotConvert as reason:
-        # Groups with codes above 255 (comments, extended data) have no
-        # binary form: both forms are then made of the other groups.
-        note("%s: %s; comparing the drawing without its groups of codes above 255"
+        # Groups whose codes the layout lacks (above 255 in Release 10's:
+        # comments, extended data; the later releases' in Release 12's) have
+        # no binary form: both forms are then made of the other groups.
+        note("%s: %s; comparing the drawing without the groups its binary layout lacks"
              % (label, reason))
         binary = to_binary.convert(text, drop_wide_codes=True, layout=layout)
         ascii_form = os.path.join(folder, "ascii.dxf")
         with open(ascii_form, "w", encoding="latin-1", newline="\n") as out:
-            out.write(to_binary.ascii_twin(text, drop_wide_codes=True))
+            out.write(to_binary.ascii_twin(text, drop_wide_codes=True, layout=layout))
     binary_path = os.path.join(folder, "binary.dxf")
     with open(binary_path, "wb") as out:
         out.write(binary)
@@ -504,23 +511,13 @@ def check_binary(args, drawing, label, failures):
         if ascii_model is not None and binary_model is not None:
             failures.examine("binary")
             where = "%s under %s" % (binary_label, mode)
-            agree = later_values_agree if layout != to_binary.RELEASE10 else values_agree
             for name, file_label in (("OUT.DXF", "CREATE"), ("OUT.del", ".del")):
                 same_drawing(ct.load_output(ascii_run.path(name)),
-                             ct.load_output(binary_run.path(name)), where, file_label, failures,
-                             agree=agree)
+                             ct.load_output(binary_run.path(name)), where, file_label, failures)
         ascii_run.close()
         binary_run.close()
     if args.keep is None:
         shutil.rmtree(folder, ignore_errors=True)
-
-
-def binary_layout(drawing):
-    """The binary layout of the drawing's release, for its binary twin."""
-    if not later_rules.is_later_release(drawing):
-        return to_binary.RELEASE10
-    acadver = later_rules.release_marks(drawing)[0]
-    return to_binary.RELEASE12 if acadver == 1009 else to_binary.RELEASE13
 
 
 def check_picture(args, drawing, label, failures):

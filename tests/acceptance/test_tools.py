@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Tests of the acceptance tools: the expected translation, the comparison,
-the rules for drawings of later releases, the table of known failures and
-the binary converter, on small drawings built here."""
+the table of known failures and the binary converter, on small drawings
+built here."""
 
 import contextlib
 import io
@@ -15,7 +15,7 @@ sys.path.insert(0, HERE)
 
 import check_translation as ct  # noqa: E402
 import later_expectations  # noqa: E402
-import later_rules  # noqa: E402
+import later_model  # noqa: E402
 import run_acceptance  # noqa: E402
 import to_binary  # noqa: E402
 
@@ -276,83 +276,6 @@ class BinaryConverter(unittest.TestCase):
                     to_binary.convert(entities((0, "POINT"), *groups))
 
 
-def write(folder, name, data):
-    path = os.path.join(folder, name)
-    with open(path, "wb") as out:
-        out.write(data if isinstance(data, bytes) else data.encode("latin-1"))
-    return path
-
-
-HEADER_R9 = [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1006"), (0, "ENDSEC")]
-TABLES_R9 = [(0, "SECTION"), (2, "TABLES"), (0, "TABLE"), (2, "LAYER"), (70, "1"),
-             (0, "LAYER"), (2, "0"), (70, "0"), (62, "7"), (6, "CONTINUOUS"), (0, "ENDTAB"),
-             (0, "ENDSEC")]
-BLOCKS_R9 = [(0, "SECTION"), (2, "BLOCKS"), (0, "BLOCK"), (8, "0"), (2, "B"), (70, "0"),
-             (10, "0"), (20, "0"), (0, "CIRCLE"), (8, "0"), (10, "0"), (20, "0"), (40, "1"),
-             (0, "ENDBLK"), (8, "0"), (0, "ENDSEC")]
-ENTITIES_R9 = [(0, "SECTION"), (2, "ENTITIES"), (0, "LINE"), (8, "0"), (10, "0"), (20, "0"),
-               (11, "1"), (21, "1"), (0, "3DLINE"), (8, "0"), (10, "0"), (20, "0"), (30, "0"),
-               (11, "1"), (21, "1"), (31, "1"), (0, "ENDSEC")]
-
-
-def release9_drawing(replace=None, insert=None):
-    """A plain Release 9 drawing's groups; one group replaced or added."""
-    groups = HEADER_R9 + TABLES_R9 + BLOCKS_R9 + ENTITIES_R9 + [(0, "EOF")]
-    if replace:
-        old, new = replace
-        groups = [new if group == old else group for group in groups]
-    if insert:
-        after, new = insert
-        at = groups.index(after) + 1
-        groups = groups[:at] + new + groups[at:]
-    return groups
-
-
-class LaterRules(unittest.TestCase):
-    def problems(self, groups):
-        return later_rules.structure_problems(groups, "plan")
-
-    def test_a_plain_release_9_drawing_keeps_the_rules(self):
-        self.assertEqual([], self.problems(release9_drawing()))
-
-    def test_each_rule_broken(self):
-        cases = [
-            ("$ACADVER", dict(replace=((1, "AC1006"), (1, "AC1009"))), "$ACADVER is AC1009"),
-            ("section", dict(insert=((0, "EOF"), [(0, "SECTION"), (2, "OBJECTS"),
-                                                  (0, "ENDSEC")])), "section OBJECTS"),
-            ("table", dict(replace=((2, "LAYER"), (2, "APPID"))), "table APPID"),
-            ("entity", dict(replace=((0, "LINE"), (0, "LWPOLYLINE"))),
-             "1 entities of type LWPOLYLINE"),
-            ("entity in a block", dict(replace=((0, "CIRCLE"), (0, "ELLIPSE"))),
-             "first: BLOCKS entity #1 ELLIPSE"),
-            ("group code", dict(insert=((0, "LINE"), [(100, "AcDbEntity"), (330, "1F")])),
-             "100 (1, first in ENTITIES entity #1 LINE); 330 (1,"),
-        ]
-        for name, change, words in cases:
-            with self.subTest(name):
-                problems = self.problems(release9_drawing(**change))
-                self.assertEqual(1, len(problems), problems)
-                self.assertIn(words, problems[0])
-                self.assertEqual("structure", problems[0].kind)
-
-    def test_the_release_is_told_by_acadver_binary_layout_or_markers(self):
-        header = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n%s\n  0\nENDSEC\n"
-        marker = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n100\nAcDbEntity\n"
-        value_100 = "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n 40\n100\n"
-        two_byte = b"AutoCAD Binary DXF\r\n\x1a\0" + b"\0\0SECTION\0"
-        one_byte = (b"AutoCAD Binary DXF\r\n\x1a\0" + b"\0SECTION\0\x02HEADER\0"
-                    b"\x09$ACADVER\0\x01AC1009\0")
-        cases = [("AC1009", header % "AC1009", True), ("AC1027", header % "AC1027", True),
-                 ("AC1006", header % "AC1006", False), ("markers", marker, True),
-                 ("100 as a value", value_100, False), ("2-byte codes", two_byte, True),
-                 ("binary AC1009", one_byte, True)]
-        with tempfile.TemporaryDirectory() as folder:
-            for name, data, later in cases:
-                with self.subTest(name):
-                    path = write(folder, "drawing.dxf", data)
-                    self.assertEqual(later, later_rules.is_later_release(path))
-
-
 class KnownFailures(unittest.TestCase):
     """The table excuses the failures it lists and tells when one passes."""
 
@@ -371,10 +294,10 @@ class KnownFailures(unittest.TestCase):
 
     def test_listed_failures_are_excused_and_others_count(self):
         failures = self.failures()
-        failures.examine("picture", "structure")
+        failures.examine("picture", "ezdxf")
         failures.add("plan: keeps 0.5")
-        failures.add(later_rules.Problem("structure", "plan: table APPID"))
-        self.assertEqual(["plan: table APPID"], failures.messages)
+        failures.add("plan: CREATE: table APPID", kind="ezdxf")
+        self.assertEqual(["plan: CREATE: table APPID"], failures.messages)
         self.assertEqual(["plan: keeps 0.5"], failures.excused["picture"])
         self.assertEqual([], failures.unexpected_passes())
 
@@ -388,41 +311,121 @@ class KnownFailures(unittest.TestCase):
     def test_a_binary_twin_files_its_failures_under_binary(self):
         failures = self.failures()
         failures.check = "ezdxf"
-        failures.as_check("binary").add(later_rules.Problem("structure", "twin: table APPID"))
-        self.assertEqual(["twin: table APPID"], failures.excused["binary"])
+        failures.as_check("binary").add("twin: CREATE: table APPID", kind="ezdxf")
+        self.assertEqual(["twin: CREATE: table APPID"], failures.excused["binary"])
         self.assertEqual([], failures.messages)
 
 
+def later_drawing(version, *sections):
+    header = [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, version), (0, "ENDSEC")]
+    groups = list(header)
+    for name, body in sections:
+        groups += [(0, "SECTION"), (2, name)] + list(body) + [(0, "ENDSEC")]
+    return groups + [(0, "EOF")]
+
+
+def kept_and_taken_out(produced):
+    kept = [t for t in produced if isinstance(t, tuple)]
+    taken_out = [(t.code, t.value) for t in produced if isinstance(t, later_model.Diverted)]
+    return kept, taken_out
+
+
+class LaterRelease(unittest.TestCase):
+    def test_release_told_by_version_or_subclass_markers(self):
+        cases = [(dxf((0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1015")), True),
+                 (dxf((0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1006"),
+                      (100, "AcDbEntity")), False),
+                 (dxf((0, "SECTION"), (2, "ENTITIES"), (0, "LINE"), (100, "AcDbEntity")), True),
+                 (dxf((0, "SECTION"), (2, "ENTITIES"), (0, "VERTEX"), (71, "100")), False)]
+        for text, later in cases:
+            with self.subTest(text):
+                self.assertEqual(later, later_model.is_later_ascii(text.encode("latin-1")))
+
+    def test_names_clean_unique_and_the_same_everywhere(self):
+        names = later_model.NameMap(later_model.Encoding("AC1015", "ANSI_1252"))
+        self.assertEqual("WALLS_1", names.map("layer", "Walls 1"))
+        self.assertEqual("WALLS_1_1", names.map("layer", "WALLS_1"))
+        self.assertEqual("WALLS_1", names.map("layer", "walls 1"))
+        self.assertEqual("STRASSE", names.map("layer", "Stra\xdfe"))
+        self.assertEqual("*D3", names.map("block", "*d3"))
+        self.assertEqual("*U1", names.map("block", "*T5"))
+        self.assertEqual("WALLS_1", names.map("view", "Walls 1"))  # a space of its own
+        self.assertEqual([("layer", "Walls 1", "WALLS_1"), ("layer", "WALLS_1", "WALLS_1_1"),
+                          ("layer", "walls 1", "WALLS_1"), ("layer", "Stra\xdfe", "STRASSE"),
+                          ("block", "*d3", "*D3"), ("block", "*T5", "*U1"),
+                          ("view", "Walls 1", "WALLS_1")], names.renamings)
+
+    def test_texts_in_windows_1252_with_the_sign_codes(self):
+        utf8 = later_model.Encoding("AC1021", "")
+        raw = "5\u00b0 \u00b1 \u2300 \u03c0 caf\u00e9".encode("utf-8").decode("latin-1")
+        self.assertEqual("5%%d %%p %%c ? caf\xe9", later_model.encode_text(utf8.decode(raw)))
+        self.assertEqual("%%d ?", later_model.encode_text(utf8.decode("\\U+00B0 \\U+D800")))
+
+    def test_walk_takes_out_what_release_10_lacks(self):
+        produced = later_model.release10_form(later_drawing(
+            "AC1015",
+            ("CLASSES", [(0, "CLASS"), (1, "X")]),
+            ("TABLES", [(0, "TABLE"), (2, "APPID"), (0, "APPID"), (2, "ACAD"), (0, "ENDTAB"),
+                        (0, "TABLE"), (2, "LAYER"), (5, "2"), (100, "AcDbSymbolTable"), (70, "1"),
+                        (0, "LAYER"), (2, "Walls"), (370, "-3"), (0, "ENDTAB")]),
+            ("ENTITIES", [(0, "ARC_DIMENSION"), (8, "0"), (0, "LINE"), (67, "1"), (8, "0"),
+                          (0, "POINT"), (8, "Walls"), (102, "{ACAD_REACTORS"), (330, "1F"),
+                          (102, "}"), (10, "1.0")])))
+        kept, taken_out = kept_and_taken_out(produced)
+        self.assertEqual(later_drawing(
+            "AC1006",
+            ("CLASSES", [(0, "CLASS"), (1, "X")]),
+            ("TABLES", [(0, "TABLE"), (2, "LAYER"), (70, "1"), (0, "LAYER"), (2, "WALLS"),
+                        (0, "ENDTAB")]),
+            ("ENTITIES", [(0, "POINT"), (8, "WALLS"), (10, "1.0")])), kept)
+        self.assertEqual([(0, "TABLE"), (2, "APPID"), (0, "APPID"), (2, "ACAD"), (0, "ENDTAB"),
+                          (999, "renamed layer 'Walls' to 'WALLS'"), (0, "ARC_DIMENSION"),
+                          (8, "0"), (0, "LINE"), (67, "1"), (8, "0")], taken_out)
+
+    def test_units_the_conversions_rebuild_are_left_open(self):
+        produced = later_model.release10_form(later_drawing("AC1015", ("ENTITIES", [
+            (0, "CIRCLE"), (8, "0"), (210, "0.0"), (220, "0.0"), (230, "-1.0"),
+            (0, "LINE"), (8, "0"), (210, "0.0"), (220, "1.0"), (230, "0.0"),
+            (0, "POLYLINE"), (8, "0"), (70, "64"), (0, "VERTEX"), (8, "0"), (0, "SEQEND"),
+            (0, "LWPOLYLINE"), (8, "0")])))
+        shapes = ["converted" if isinstance(t, later_model.Converted) else t[1]
+                  for t in produced if isinstance(t, later_model.Converted) or
+                  isinstance(t, tuple) and t[0] == 0]
+        self.assertEqual(["SECTION", "ENDSEC", "SECTION", "converted", "LINE", "converted",
+                          "converted", "converted", "converted", "ENDSEC", "EOF"], shapes)
+
+
 class LaterBinaryLayouts(unittest.TestCase):
-    """ezdxf's binary reader, which knows every release, reads the groups back."""
+    GROUPS = [(0, "LINE"), (5, "2A"), (100, "AcDbEntity"), (8, "0"), (370, "-3"), (10, "1.5"),
+              (90, "70000"), (290, "1"), (310, "0A0B"), (1001, "APP"), (1071, "123456")]
 
-    GROUPS = [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "%s"), (0, "ENDSEC"),
-              (0, "SECTION"), (2, "ENTITIES"), (0, "LWPOLYLINE"), (5, "2A"), (330, "1F"),
-              (100, "AcDbEntity"), (8, "0"), (100, "AcDbPolyline"), (90, "2"), (70, "1"),
-              (43, "0.5"), (10, "1.5"), (20, "2"), (10, "3"), (20, "4"), (290, "1"),
-              (160, "123456789012"), (1001, "APP"), (1071, "70000"), (0, "ENDSEC"),
-              (0, "EOF")]
-
-    def test_layouts_read_back_by_ezdxf(self):
+    def read_back(self, data, layout):
         from ezdxf.lldxf.tagger import binary_tags_loader
-        for layout, version in ((to_binary.RELEASE12, "AC1009"), (to_binary.RELEASE13, "AC1015")):
-            with self.subTest(layout):
-                groups = [(c, v % version if v == "%s" else v) for c, v in self.GROUPS]
-                data = to_binary.convert(dxf(*groups), layout=layout)
-                read = [(tag.code, tag.value) for tag in binary_tags_loader(data)]
-                self.assertEqual(len(groups), len(read))
-                for (code, value), (read_code, read_value) in zip(groups, read):
-                    self.assertEqual(code, read_code)
-                    if isinstance(read_value, str):
-                        self.assertEqual(value, read_value)
-                    else:
-                        self.assertEqual(float(value), read_value)
+        by_ezdxf = [(t.code, t.value) for t in binary_tags_loader(data)]
+        ours = [t for t in later_model.binary_tags(data, layout)]
+        return by_ezdxf, ours
 
-    def test_a_release_13_code_takes_two_bytes(self):
-        data = to_binary.convert(dxf((0, "EOF")), layout=to_binary.RELEASE13)
-        self.assertEqual(b"\0\0EOF\0", data[22:])
-        data = to_binary.convert(dxf((1071, "7"), (0, "EOF")), layout=to_binary.RELEASE12)
-        self.assertEqual(b"\xff\x2f\x04\x07\0\0\0", data[22:29])
+    def test_two_byte_codes_hold_every_group(self):
+        data = to_binary.convert(dxf(*later_drawing("AC1015", ("ENTITIES", self.GROUPS))),
+                                 layout="2-byte")
+        by_ezdxf, ours = self.read_back(data, "2-byte")
+        for code, value in ((370, -3), (10, 1.5), (90, 70000), (290, 1), (310, b"\x0a\x0b"),
+                            (1071, 123456)):
+            self.assertIn((code, value), by_ezdxf)
+        for code, text in ((370, "-3"), (10, "1.5"), (90, "70000"), (290, "1"), (310, "0A0B"),
+                           (1071, "123456")):
+            self.assertIn((code, text), ours)
+
+    def test_release_12_layout_escapes_wide_codes_and_lacks_later_ones(self):
+        text = dxf(*later_drawing("AC1009", ("ENTITIES", self.GROUPS)))
+        with self.assertRaisesRegex(to_binary.CannotConvert, "no group code 100"):
+            to_binary.convert(text, layout="1-byte")
+        data = to_binary.convert(text, layout="1-byte", drop_wide_codes=True)
+        by_ezdxf, ours = self.read_back(data, "1-byte")
+        entity = by_ezdxf[by_ezdxf.index((0, "LINE")):by_ezdxf.index((0, "LINE")) + 6]
+        self.assertEqual([(0, "LINE"), (5, "2A"), (8, "0"), (10, 1.5), (1001, "APP"),
+                          (1071, 123456)], entity)
+        self.assertIn((1071, "123456"), ours)
 
 
 if __name__ == "__main__":
