@@ -1,13 +1,17 @@
 // Test helper: the curves that a conversion wrote, read back from its text
-// as entity names, bulged polylines and point chains.
+// as entity names, bulged polylines and point chains, and the true curves
+// of ellipses sampled densely from their definition.
 #ifndef TRAVO_LATER_CURVE_TEST_READING_H_
 #define TRAVO_LATER_CURVE_TEST_READING_H_
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "geometry/curve_math.h"
+#include "geometry/ellipse_flattening.h"
 #include "later/later_test_support.h"
 
 namespace travo::test {
@@ -71,6 +75,35 @@ inline std::vector<Point3> read_line_chain(const std::string& text) {
     chain.push_back(entity_point(entity, 11));
   }
   return chain;
+}
+
+// `steps` + 1 points along `ellipse` from its start to its end parameter:
+// centre + major cos t + minor sin t, the minor axis `ratio` times the
+// major turned a quarter turn counterclockwise about the unit extrusion.
+inline std::vector<Point3> dense_ellipse(const Ellipse& ellipse, int steps) {
+  const Point3 normal = (1 / length(ellipse.extrusion)) * ellipse.extrusion;
+  const Point3 minor = ellipse.ratio * cross(normal, ellipse.major_axis);
+  constexpr double kTurn = 2 * std::numbers::pi;
+  double sweep = std::fmod(ellipse.end_parameter - ellipse.start_parameter, kTurn);
+  if (sweep <= 1e-12) sweep += kTurn;
+  std::vector<Point3> points;
+  for (int i = 0; i <= steps; ++i) {
+    const double t = ellipse.start_parameter + sweep * i / steps;
+    points.push_back(ellipse.centre + std::cos(t) * ellipse.major_axis + std::sin(t) * minor);
+  }
+  return points;
+}
+
+// The points that the written curve of `text` runs through: the first
+// POLYLINE's vertices (its first again when closed) at its elevation, or
+// else the chain of 3DLINEs or LINEs.
+inline std::vector<Point3> written_points(const std::string& text) {
+  if (entity_names(text).front() != "POLYLINE") return read_line_chain(text);
+  const ReadPolyline polyline = read_polyline(text);
+  std::vector<Point3> points;
+  for (const BulgeVertex& v : polyline.vertices) points.push_back({v.x, v.y, polyline.elevation});
+  if (polyline.closed) points.push_back(points.front());
+  return points;
 }
 
 }  // namespace travo::test

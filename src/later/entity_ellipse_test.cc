@@ -70,16 +70,7 @@ EntityRecord ellipse_record(const EllipseCase& c) {
 }
 
 std::vector<Point3> dense_ellipse(const EllipseCase& c, int steps) {
-  const Point3 normal = (1 / length(c.extrusion)) * c.extrusion;
-  const Point3 minor = c.ratio * cross(normal, c.major);
-  double sweep = std::fmod(c.end - c.start, 2 * kPi);
-  if (sweep <= 1e-12) sweep += 2 * kPi;
-  std::vector<Point3> points;
-  for (int i = 0; i <= steps; ++i) {
-    const double t = c.start + sweep * i / steps;
-    points.push_back(c.centre + std::cos(t) * c.major + std::sin(t) * minor);
-  }
-  return points;
+  return test::dense_ellipse(Ellipse{c.centre, c.major, c.ratio, c.start, c.end, c.extrusion}, steps);
 }
 
 std::string converted(const EllipseCase& c, double tolerance = 0) {
