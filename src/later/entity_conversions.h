@@ -4,8 +4,10 @@
 #ifndef TRAVO_LATER_ENTITY_CONVERSIONS_H_
 #define TRAVO_LATER_ENTITY_CONVERSIONS_H_
 
+#include "later/conversion_settings.h"
 #include "later/entity_record.h"
 #include "later/later_output.h"
+#include "later/picture_conversions.h"
 
 namespace travo {
 
@@ -21,6 +23,10 @@ struct LaterEntityContext {
   // conversion that moves it whole to the non-compatible file
   // (out.divert_entity(*as_read)). Never nullptr when an entity is offered.
   const EntityRecord* as_read = nullptr;
+  // What the run's switches (the chord tolerance of /T) and the drawing
+  // (its encoding, the dimension variables of its header, its names) tell
+  // the conversions; the walk fills it once the header has been read.
+  LaterConversionSettings settings;
 };
 
 // What the conversions keep from one entity to the next: the points of a
@@ -29,6 +35,7 @@ struct LaterEntityContext {
 // reused from entity to entity.
 struct LaterEntityState {
   // The conversions add their members here.
+  PictureWork pictures;
 };
 
 // Offers `entity` to the conversions. An entity of a type Release 9 has

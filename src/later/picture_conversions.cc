@@ -1,0 +1,13 @@
+// The conversions of later entities into Release 9 pictures, tried in turn.
+#include "later/picture_conversions.h"
+
+namespace travo {
+
+bool convert_picture_entity(const EntityRecord& entity, const EntityRecord& as_read,
+                            const LaterConversionSettings& settings, PictureWork& work, LaterOutput& out) {
+  (void)as_read;
+  return convert_ellipse(entity, settings, work.ellipse, out) ||
+         convert_spline(entity, settings, work.spline, out);
+}
+
+}  // namespace travo
