@@ -34,9 +34,7 @@ const Group* EntityRecord::find(int code) const {
   return nullptr;
 }
 
-Group* EntityRecord::find(int code) {
-  return const_cast<Group*>(std::as_const(*this).find(code));
-}
+Group* EntityRecord::find(int code) { return const_cast<Group*>(std::as_const(*this).find(code)); }
 
 double EntityRecord::real(int code, double fallback) const {
   const Group* group = find(code);
