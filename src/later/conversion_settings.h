@@ -10,13 +10,15 @@
 namespace travo {
 
 // The dimension variables that draw leaders and tolerance frames, as the
-// header gives them ($DIMASZ, $DIMTXT, $DIMGAP, $DIMSCALE). The defaults
-// are AutoCAD's own, those of a drawing whose header does not set them.
+// header gives them ($DIMASZ, $DIMTXT, $DIMGAP, $DIMSCALE, $DIMTAD). The
+// defaults are AutoCAD's own, those of a drawing whose header does not set
+// them.
 struct DimensionVariables {
   double arrow_size = 0.18;   // $DIMASZ
   double text_height = 0.18;  // $DIMTXT
   double gap = 0.09;          // $DIMGAP
   double scale = 1.0;         // $DIMSCALE; 0 counts as 1
+  int text_above = 0;         // $DIMTAD: 0 text centred on the line, else above it
 };
 
 struct LaterConversionSettings {

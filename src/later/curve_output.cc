@@ -59,6 +59,10 @@ void write_circle_arc(const EntityStyle& style, const CircleArc& arc, LaterOutpu
   out.real(51, arc.end_angle);
 }
 
+void write_line_chain(const EntityStyle& style, std::span<const Point3> points, LaterOutput& out) {
+  for (std::size_t i = 1; i < points.size(); ++i) write_line(style, points[i - 1], points[i], out);
+}
+
 void write_line(const EntityStyle& style, const Point3& a, const Point3& b, LaterOutput& out) {
   out.group(0, "LINE");
   write_style(style, out);

@@ -35,6 +35,9 @@ void write_3dline_chain(const EntityStyle& style, std::span<const Point3> points
 // +Z), as a CIRCLE (full circle) or an ARC with `style`.
 void write_circle_arc(const EntityStyle& style, const CircleArc& arc, LaterOutput& out);
 
+// Writes one LINE from each point of `points` to the next.
+void write_line_chain(const EntityStyle& style, std::span<const Point3> points, LaterOutput& out);
+
 // Writes a LINE from `a` to `b`, world points.
 void write_line(const EntityStyle& style, const Point3& a, const Point3& b, LaterOutput& out);
 

@@ -2,35 +2,16 @@
 #include "later/entity_spline.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string_view>
 
 #include "later/curve_output.h"
+#include "later/record_points.h"
 
 namespace travo {
 namespace {
 
 // The subclass marker after which a HELIX holds its own groups.
 constexpr std::string_view kHelixMarker = "AcDbHelix";
-
-double group_number(const Group& group) {
-  char* end = nullptr;
-  const double value = std::strtod(group.value.c_str(), &end);
-  return end == group.value.c_str() ? 0 : value;
-}
-
-// Reads the point whose X is `groups[i]` from the groups that follow it
-// (Y at x code + 10, Z at + 20, each where it stands next); a missing
-// coordinate is 0.
-Point3 point_at(const EntityRecord& entity, std::size_t i) {
-  const int x_code = entity[i].code;
-  Point3 p{group_number(entity[i]), 0, 0};
-  for (std::size_t j = i + 1; j < entity.size() && j <= i + 2; ++j) {
-    if (entity[j].code == x_code + 10) p.y = group_number(entity[j]);
-    if (entity[j].code == x_code + 20) p.z = group_number(entity[j]);
-  }
-  return p;
-}
 
 bool all_ones(const std::vector<double>& weights) {
   return std::all_of(weights.begin(), weights.end(), [](double w) { return w == 1; });

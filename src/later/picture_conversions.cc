@@ -7,7 +7,8 @@ bool convert_picture_entity(const EntityRecord& entity, const EntityRecord& as_r
                             const LaterConversionSettings& settings, PictureWork& work, LaterOutput& out) {
   (void)as_read;
   return convert_ellipse(entity, settings, work.ellipse, out) ||
-         convert_spline(entity, settings, work.spline, out);
+         convert_spline(entity, settings, work.spline, out) ||
+         convert_leader(entity, settings, work.leader, out);
 }
 
 }  // namespace travo

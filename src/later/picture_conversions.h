@@ -6,6 +6,7 @@
 
 #include "later/conversion_settings.h"
 #include "later/entity_ellipse.h"
+#include "later/entity_leader.h"
 #include "later/entity_record.h"
 #include "later/entity_spline.h"
 #include "later/later_output.h"
@@ -16,6 +17,7 @@ namespace travo {
 struct PictureWork {
   EllipseWork ellipse;
   SplineWork spline;
+  LeaderWork leader;
 };
 
 // Offers `entity` (`as_read`: as the drawing holds it) to the conversions

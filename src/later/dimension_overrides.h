@@ -1,0 +1,32 @@
+// The dimension variables that an entity sets for itself in its extended
+// data, over those of the drawing.
+#ifndef TRAVO_LATER_DIMENSION_OVERRIDES_H_
+#define TRAVO_LATER_DIMENSION_OVERRIDES_H_
+
+#include "later/conversion_settings.h"
+#include "later/entity_record.h"
+
+namespace travo {
+
+// Codes of the dimension variables in a DIMSTYLE entry and in the
+// overrides: DIMSCALE 40, DIMASZ 41, DIMTAD 77, DIMTXT 140, DIMGAP 147.
+constexpr int kDimScaleCode = 40;
+constexpr int kDimArrowSizeCode = 41;
+constexpr int kDimTextAboveCode = 77;
+constexpr int kDimTextHeightCode = 140;
+constexpr int kDimGapCode = 147;
+
+// Returns `drawing` with the overrides that `entity` carries in its
+// extended data: after "1001 ACAD", the list "1000 DSTYLE", "1002 {", then
+// pairs of a 1070 group naming the variable's code and a 1040 or 1070
+// group holding its value, up to "1002 }". Variables not named there keep
+// the drawing's values.
+DimensionVariables dimension_variables(const EntityRecord& entity, const DimensionVariables& drawing);
+
+// The arrowhead size in drawing units: DIMASZ times DIMSCALE (0 counting
+// as 1).
+double scaled_arrow_size(const DimensionVariables& variables);
+
+}  // namespace travo
+
+#endif  // TRAVO_LATER_DIMENSION_OVERRIDES_H_
