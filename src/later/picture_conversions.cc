@@ -8,7 +8,7 @@ bool convert_picture_entity(const EntityRecord& entity, const EntityRecord& as_r
   (void)as_read;
   return convert_ellipse(entity, settings, work.ellipse, out) ||
          convert_spline(entity, settings, work.spline, out) ||
-         convert_leader(entity, settings, work.leader, out);
+         convert_leader(entity, settings, work.leader, out) || convert_mesh(entity, work.mesh, out);
 }
 
 }  // namespace travo

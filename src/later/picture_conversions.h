@@ -7,6 +7,7 @@
 #include "later/conversion_settings.h"
 #include "later/entity_ellipse.h"
 #include "later/entity_leader.h"
+#include "later/entity_mesh.h"
 #include "later/entity_record.h"
 #include "later/entity_spline.h"
 #include "later/later_output.h"
@@ -18,6 +19,7 @@ struct PictureWork {
   EllipseWork ellipse;
   SplineWork spline;
   LeaderWork leader;
+  MeshWork mesh;
 };
 
 // Offers `entity` (`as_read`: as the drawing holds it) to the conversions
