@@ -5,10 +5,10 @@ namespace travo {
 
 bool convert_picture_entity(const EntityRecord& entity, const EntityRecord& as_read,
                             const LaterConversionSettings& settings, PictureWork& work, LaterOutput& out) {
-  (void)as_read;
   return convert_ellipse(entity, settings, work.ellipse, out) ||
          convert_spline(entity, settings, work.spline, out) ||
-         convert_leader(entity, settings, work.leader, out) || convert_mesh(entity, work.mesh, out);
+         convert_leader(entity, settings, work.leader, out) || convert_mesh(entity, work.mesh, out) ||
+         convert_block_picture(entity, as_read, settings, work.block_picture, out);
 }
 
 }  // namespace travo

@@ -5,6 +5,7 @@
 #define TRAVO_LATER_PICTURE_CONVERSIONS_H_
 
 #include "later/conversion_settings.h"
+#include "later/entity_block_picture.h"
 #include "later/entity_ellipse.h"
 #include "later/entity_leader.h"
 #include "later/entity_mesh.h"
@@ -20,6 +21,7 @@ struct PictureWork {
   SplineWork spline;
   LeaderWork leader;
   MeshWork mesh;
+  BlockPictureWork block_picture;
 };
 
 // Offers `entity` (`as_read`: as the drawing holds it) to the conversions
