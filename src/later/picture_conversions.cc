@@ -8,6 +8,7 @@ bool convert_picture_entity(const EntityRecord& entity, const EntityRecord& as_r
   return convert_ellipse(entity, settings, work.ellipse, out) ||
          convert_spline(entity, settings, work.spline, out) ||
          convert_leader(entity, settings, work.leader, out) || convert_mesh(entity, work.mesh, out) ||
+         convert_mline(entity, work.mline, out) ||
          convert_block_picture(entity, as_read, settings, work.block_picture, out);
 }
 

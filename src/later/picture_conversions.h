@@ -9,6 +9,7 @@
 #include "later/entity_ellipse.h"
 #include "later/entity_leader.h"
 #include "later/entity_mesh.h"
+#include "later/entity_mline.h"
 #include "later/entity_record.h"
 #include "later/entity_spline.h"
 #include "later/later_output.h"
@@ -21,6 +22,7 @@ struct PictureWork {
   SplineWork spline;
   LeaderWork leader;
   MeshWork mesh;
+  MlineWork mline;
   BlockPictureWork block_picture;
 };
 
