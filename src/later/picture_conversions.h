@@ -9,6 +9,7 @@
 #include "later/entity_ellipse.h"
 #include "later/entity_leader.h"
 #include "later/entity_mesh.h"
+#include "later/entity_mleader.h"
 #include "later/entity_mline.h"
 #include "later/entity_record.h"
 #include "later/entity_spline.h"
@@ -23,6 +24,7 @@ struct PictureWork {
   LeaderWork leader;
   MeshWork mesh;
   MlineWork mline;
+  MleaderWork mleader;
   BlockPictureWork block_picture;
 };
 
