@@ -4,7 +4,8 @@
 #ifndef TRAVO_LATER_CONVERSION_SETTINGS_H_
 #define TRAVO_LATER_CONVERSION_SETTINGS_H_
 
-#include "translation/name_map.h"
+#include "later/block_names.h"
+#include "later/drawing_names.h"
 #include "translation/text_decoding.h"
 
 namespace travo {
@@ -32,7 +33,10 @@ struct LaterConversionSettings {
   // The drawing's names, for the block names (group 2) of entities that
   // arrive as read (ACAD_TABLE, ARC_DIMENSION): the name the block got in
   // the BLOCKS section. nullptr keeps such names as they are.
-  NameMap* names = nullptr;
+  DrawingNames* names = nullptr;
+  // The blocks defined so far, by their names in the CREATE file; nullptr
+  // counts every block as defined.
+  const BlockNames* blocks = nullptr;
 };
 
 }  // namespace travo

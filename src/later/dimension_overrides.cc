@@ -1,5 +1,10 @@
-// Dimension variables overridden in an entity's extended data.
+// Dimension variables of the header, and overridden in an entity's
+// extended data.
 #include "later/dimension_overrides.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include "later/record_points.h"
 
@@ -18,7 +23,31 @@ void apply_override(int code, const Group& value, DimensionVariables& variables)
   }
 }
 
+// The header variables and the override codes they stand for.
+struct HeaderVariable {
+  std::string_view name;
+  int code;
+};
+
+constexpr HeaderVariable kHeaderVariables[] = {
+    {"$DIMSCALE", kDimScaleCode},    {"$DIMASZ", kDimArrowSizeCode}, {"$DIMTAD", kDimTextAboveCode},
+    {"$DIMTXT", kDimTextHeightCode}, {"$DIMGAP", kDimGapCode},
+};
+
 }  // namespace
+
+bool read_dimension_variable(const EntityRecord& unit, DimensionVariables& variables) {
+  if (unit.size() < 2 || unit[0].code != 9) return false;
+  for (const HeaderVariable& variable : kHeaderVariables) {
+    if (unit.name() != variable.name) continue;
+    char* end = nullptr;
+    const double value = std::strtod(unit[1].value.c_str(), &end);
+    if (end == unit[1].value.c_str() || !std::isfinite(value)) return false;
+    apply_override(variable.code, unit[1], variables);
+    return true;
+  }
+  return false;
+}
 
 DimensionVariables dimension_variables(const EntityRecord& entity, const DimensionVariables& drawing) {
   DimensionVariables variables = drawing;

@@ -1,5 +1,5 @@
-// The dimension variables that an entity sets for itself in its extended
-// data, over those of the drawing.
+// The dimension variables of a drawing's header, and those that an entity
+// sets for itself in its extended data over them.
 #ifndef TRAVO_LATER_DIMENSION_OVERRIDES_H_
 #define TRAVO_LATER_DIMENSION_OVERRIDES_H_
 
@@ -22,6 +22,12 @@ constexpr int kDimGapCode = 147;
 // group holding its value, up to "1002 }". Variables not named there keep
 // the drawing's values.
 DimensionVariables dimension_variables(const EntityRecord& entity, const DimensionVariables& drawing);
+
+// When `unit` is the header variable $DIMASZ, $DIMTXT, $DIMGAP, $DIMSCALE
+// or $DIMTAD (group 9 with its name, then its value), sets that member of
+// `variables` to its value and returns true; otherwise, or for a value
+// that is not a finite number, changes nothing and returns false.
+bool read_dimension_variable(const EntityRecord& unit, DimensionVariables& variables);
 
 // The arrowhead size in drawing units: DIMASZ times DIMSCALE (0 counting
 // as 1).

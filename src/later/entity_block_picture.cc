@@ -33,7 +33,7 @@ double table_rotation(const EntityRecord& entity) {
 void write_insert(const BlockPictureWork& work, Point3 at, double rotation, int z_sign, LaterOutput& out) {
   out.group(0, "INSERT");
   write_style(work.style, out);
-  out.group(2, work.block);
+  out.group(2, work.block.value);
   if (z_sign < 0) at = {negated(at.x), at.y, negated(at.z)};
   write_point(10, at, out);
   if (z_sign < 0) {
@@ -58,9 +58,13 @@ bool convert_block_picture(const EntityRecord& entity, const EntityRecord& as_re
     out.divert_entity(as_read);
     return true;
   }
-  const bool mapped = entity.name() == "DIMENSION" || settings.names == nullptr;
-  work.block.assign(mapped ? std::string_view(block->value)
-                           : settings.names->map(NameKind::block, block->value));
+  work.block = *block;
+  if (entity.name() != "DIMENSION" && settings.names != nullptr)
+    settings.names->map_name(NameKind::block, work.block);
+  if (settings.blocks != nullptr && !settings.blocks->contains(work.block.value)) {
+    out.divert_entity(as_read);
+    return true;
+  }
   take_style(entity, work.style);
   write_insert(work, at, kind == Picture::kTable ? table_rotation(entity) : 0, z_sign, out);
   return true;

@@ -22,7 +22,7 @@ constexpr long kLastRelease9DimensionKind = 4;
 // Working storage of convert_block_picture, kept by the caller.
 struct BlockPictureWork {
   EntityStyle style;
-  std::string block;
+  Group block;
 };
 
 // Returns false, writing nothing, for an entity of another type and for a
@@ -37,9 +37,9 @@ struct BlockPictureWork {
 // Names that arrive as read (all but DIMENSION's) are looked up in
 // settings.names. Under extrusion -Z the INSERT is written mirrored in
 // world coordinates (X and Z of the point and the X and Z scales turned
-// round). One without a block name, with a point that is not finite or
-// with any other extrusion is moved whole (`as_read`) to the
-// non-compatible file.
+// round). One without a block name, or whose block the drawing has not
+// defined (settings.blocks), with a point that is not finite or with any
+// other extrusion is moved whole (`as_read`) to the non-compatible file.
 bool convert_block_picture(const EntityRecord& entity, const EntityRecord& as_read,
                            const LaterConversionSettings& settings, BlockPictureWork& work, LaterOutput& out);
 

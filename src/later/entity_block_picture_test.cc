@@ -23,9 +23,11 @@ struct Converted {
   std::string diverted;
 };
 
-Converted convert(const EntityRecord& record, NameMap* names = nullptr) {
+Converted convert(const EntityRecord& record, DrawingNames* names = nullptr,
+                  const BlockNames* blocks = nullptr) {
   LaterConversionSettings settings;
   settings.names = names;
+  settings.blocks = blocks;
   BlockPictureWork work;
   TextLaterOutput out;
   const bool taken = convert_block_picture(record, record, settings, work, out);
@@ -71,8 +73,10 @@ TEST(BlockPictureTest, InsertStandsWhereTheBlockIsDrawnFrom) {
 }
 
 TEST(BlockPictureTest, BlockNamesAsReadAreTheNamesTheBlocksGot) {
-  NameMap names;
-  const std::string table_block(names.map(NameKind::block, "*T12"));
+  DrawingNames names;
+  Group block{2, "*T12"};
+  names.map_name(NameKind::block, block);  // as the BLOCKS section maps it
+  const std::string table_block = block.value;
   EXPECT_NE(table_block, "*T12");
   RecordBuilder table("ACAD_TABLE");
   table.text(8, "DIMS").text(62, "2").text(100, "AcDbBlockReference").text(2, "*T12").point(10, {40, 30, 0});
@@ -94,6 +98,18 @@ TEST(BlockPictureTest, SeenFromBelowTheInsertIsMirrored) {
   expect_insert(c, "*D7", {-3, 0, -1});
   EXPECT_EQ(test::group_real(c.drawing[0], 41, 1), -1);
   EXPECT_EQ(test::group_real(c.drawing[0], 43, 1), -1);
+}
+
+TEST(BlockPictureTest, InsertOfABlockTheDrawingLacksIsNotWritten) {
+  BlockNames blocks;
+  blocks.add("*D7");
+  expect_insert(convert(dimension("ARC_DIMENSION", 5).record(), nullptr, &blocks), "*D7", {0, 0, 0});
+  BlockNames others;
+  others.add("*D8");
+  const Converted c = convert(dimension("ARC_DIMENSION", 5).record(), nullptr, &others);
+  EXPECT_TRUE(c.taken);
+  EXPECT_TRUE(c.drawing.empty());
+  EXPECT_NE(c.diverted.find("ARC_DIMENSION"), std::string::npos);
 }
 
 TEST(BlockPictureTest, WithoutABlockOrInATiltedPlaneMovedWhole) {

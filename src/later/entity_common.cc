@@ -1,14 +1,10 @@
-// The groups that converted entities take over, and the extrusion.
+// The groups that converted entities take over, and finite numbers read.
 #include "later/entity_common.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace travo {
-
-Point3 entity_extrusion(const EntityRecord& entity) {
-  return {entity.real(210, 0.0), entity.real(220, 0.0), entity.real(230, 1.0)};
-}
 
 void write_entity_start(const EntityRecord& entity, std::string_view name, LaterOutput& out) {
   out.group(0, name);
@@ -19,12 +15,12 @@ void write_entity_start(const EntityRecord& entity, std::string_view name, Later
   }
 }
 
-bool read_real(const EntityRecord& entity, int code, double& value) {
+bool finite_real(const EntityRecord& entity, int code, double& value) {
   const Group* group = entity.find(code);
-  return group != nullptr && group_real(*group, value);
+  return group != nullptr && finite_real(*group, value);
 }
 
-bool group_real(const Group& group, double& value) {
+bool finite_real(const Group& group, double& value) {
   const char* text = group.value.c_str();
   char* end = nullptr;
   double read = std::strtod(text, &end);

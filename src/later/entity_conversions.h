@@ -5,9 +5,18 @@
 #define TRAVO_LATER_ENTITY_CONVERSIONS_H_
 
 #include "later/conversion_settings.h"
+#include "later/drawing_names.h"
+#include "later/entity_hatch.h"
+#include "later/entity_lwpolyline.h"
+#include "later/entity_mtext.h"
+#include "later/entity_polyface.h"
+#include "later/entity_polyline2d.h"
 #include "later/entity_record.h"
+#include "later/entity_tilted.h"
 #include "later/later_output.h"
 #include "later/picture_conversions.h"
+#include "later/text_styles.h"
+#include "translation/text_decoding.h"
 
 namespace travo {
 
@@ -23,10 +32,21 @@ struct LaterEntityContext {
   // conversion that moves it whole to the non-compatible file
   // (out.divert_entity(*as_read)). Never nullptr when an entity is offered.
   const EntityRecord* as_read = nullptr;
-  // What the run's switches (the chord tolerance of /T) and the drawing
-  // (its encoding, the dimension variables of its header, its names) tell
-  // the conversions; the walk fills it once the header has been read.
-  LaterConversionSettings settings;
+  // How the drawing stores its text, for the texts that arrive as read
+  // (MTEXT contents). Never nullptr when an entity is offered.
+  const DrawingEncoding* encoding = nullptr;
+  // The width factors of the drawing's text styles (STYLE group 41) by
+  // their names in the CREATE file, as far as the STYLE table has come.
+  const TextStyleWidths* styles = nullptr;
+  // The dimension variables of the drawing's header, for leaders and
+  // tolerance frames; nullptr for AutoCAD's defaults.
+  const DimensionVariables* dimensions = nullptr;
+  // The drawing's names, for the block names of entities that arrive as
+  // read (ACAD_TABLE, ARC_DIMENSION); nullptr keeps them as they are.
+  DrawingNames* names = nullptr;
+  // The blocks the BLOCKS section has defined; nullptr counts every block
+  // as defined.
+  const BlockNames* blocks = nullptr;
 };
 
 // What the conversions keep from one entity to the next: the points of a
@@ -34,7 +54,17 @@ struct LaterEntityContext {
 // one for the whole drawing and hands it to every call; its storage is
 // reused from entity to entity.
 struct LaterEntityState {
-  // The conversions add their members here.
+  // How closely flattened curves follow the true curve (3DLINEs of a curve
+  // in a tilted plane, HATCH boundaries), in drawing units; 0 for the
+  // default for each curve's size.
+  double chord_tolerance = 0;
+
+  PolyfaceConverter polyface;
+  Polyline2dConverter polyline2d;
+  TiltedConverter tilted;
+  LwpolylineConverter lwpolyline;
+  MtextWork mtext;
+  HatchWork hatch;
   PictureWork pictures;
 };
 

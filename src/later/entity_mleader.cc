@@ -194,7 +194,7 @@ bool convert_mleader(const EntityRecord& entity, const EntityRecord& as_read,
   write_paths(leader_line_type(entity, context_end), text, settings, work, out);
   if (text.has_text) {
     build_text(entity, text, work.text);
-    convert_mtext(work.text, MtextSettings{settings.encoding, nullptr}, work.mtext, out);
+    convert_mtext(work.text, MtextSettings{settings.encoding, nullptr, &as_read}, work.mtext, out);
   }
   return true;
 }

@@ -7,6 +7,8 @@
 #include "geometry/curve_math.h"
 #include "geometry/mtext_codes.h"
 #include "later/entity_common.h"
+#include "later/entity_text.h"
+#include "later/extrusion.h"
 #include "later/mtext_text.h"
 
 namespace travo {
@@ -56,7 +58,7 @@ double mtext_rotation(const EntityRecord& entity) {
     if (group.code == 75 || group.code == 76) break;
     if (group.code == 50) {
       double degrees = 0.0;
-      group_real(group, degrees);
+      finite_real(group, degrees);
       return degrees;
     }
   }
@@ -68,7 +70,7 @@ double mtext_rotation(const EntityRecord& entity) {
 // object X axis is world -X under extrusion -Z (`z_sign` -1).
 Direction text_direction(const EntityRecord& entity, int z_sign) {
   double x = 0.0, y = 0.0;
-  if (read_real(entity, 11, x) && read_real(entity, 21, y) && std::isfinite(std::hypot(x, y)) &&
+  if (finite_real(entity, 11, x) && finite_real(entity, 21, y) && std::isfinite(std::hypot(x, y)) &&
       (x != 0.0 || y != 0.0)) {
     return direction_of(x, y);
   }
@@ -92,11 +94,11 @@ Point2 world_point(const Placement& place, double u, double v) {
 // Reads what places the MTEXT; false when it cannot be drawn.
 bool read_frame(const EntityRecord& entity, const MtextSettings& settings, MtextFrame& frame,
                 Placement& place) {
-  int z_sign = z_extrusion_sign(entity_extrusion(entity));
+  int z_sign = z_extrusion_sign(record_extrusion(entity));
   if (z_sign == 0) return false;
   place.insertion = {entity.real(10, 0.0), entity.real(20, 0.0), entity.real(30, 0.0)};
   if (!is_finite(place.insertion)) return false;
-  if (!read_real(entity, 40, frame.height) || !(frame.height > 0.0)) return false;
+  if (!finite_real(entity, 40, frame.height) || !(frame.height > 0.0)) return false;
   place.along = text_direction(entity, z_sign);
   place.mirrored = z_sign < 0;
   place.up = place.mirrored ? Point2{place.along.y, -place.along.x} : Point2{-place.along.y, place.along.x};
@@ -107,37 +109,32 @@ bool read_frame(const EntityRecord& entity, const MtextSettings& settings, Mtext
   frame.has_direction = true;
   frame.direction_x = 1.0;
   frame.direction_y = 0.0;
-  read_real(entity, 41, frame.reference_width);
+  finite_real(entity, 41, frame.reference_width);
   frame.attachment = static_cast<int>(entity.integer(71, kAttachTopLeft));
-  read_real(entity, 44, frame.line_spacing);
+  finite_real(entity, 44, frame.line_spacing);
   const Group* style = entity.find(7);
-  if (settings.styles != nullptr && style != nullptr) frame.width_factor = settings.styles->width_factor(style->value);
+  if (settings.styles != nullptr && style != nullptr)
+    frame.width_factor = settings.styles->width_factor(style->value);
   return true;
 }
 
-// Moves the lines, laid out along X from the origin, into place. A mirrored
-// line becomes the readable one over the same place: it runs the other way
-// from the far end of its baseline, left and right justification swapped.
-// Returns false when a point is not finite.
+// Moves the lines, laid out along X from the origin, into place. Returns
+// false when a point is not finite.
 bool place_lines(const Placement& place, std::vector<TextLine>& lines) {
   for (TextLine& line : lines) {
     Point2 alignment = world_point(place, line.points.alignment_x, line.points.alignment_y);
     Point2 insertion = world_point(place, line.points.insertion_x, line.points.insertion_y);
     line.rotation = place.along.degrees;
-    if (place.mirrored) {
-      line.justification = kJustifyRight - line.justification;
-      line.rotation = normalised_degrees(place.along.degrees + 180.0);
-      double back = line.width * line.justification / 2.0;
-      insertion = {alignment.x + back * place.along.x, alignment.y + back * place.along.y};
-    }
     line.points = {insertion.x, insertion.y, alignment.x, alignment.y};
     if (!is_finite(alignment) || !is_finite(insertion)) return false;
   }
   return true;
 }
 
-void write_line(const EntityRecord& entity, const TextLine& line, double elevation, MtextWork& work,
-                LaterOutput& out) {
+// Writes one line as a TEXT; a mirrored one upside down, its letters
+// mirrored about its baseline as the text seen from below shows them.
+void write_line(const EntityRecord& entity, const TextLine& line, double elevation, bool mirrored,
+                MtextWork& work, LaterOutput& out) {
   write_entity_start(entity, "TEXT", out);
   out.real(10, line.points.insertion_x);
   out.real(20, line.points.insertion_y);
@@ -148,6 +145,7 @@ void write_line(const EntityRecord& entity, const TextLine& line, double elevati
   if (line.rotation != 0.0) out.real(50, line.rotation);
   const Group* style = entity.find(7);
   if (style != nullptr && !same_name(style->value, kStandardStyle)) out.group(7, style->value);
+  if (mirrored) out.integer(71, kTextUpsideDown);
   if (line.justification != kJustifyLeft) {
     out.integer(72, line.justification);
     out.real(11, line.points.alignment_x);
@@ -156,25 +154,39 @@ void write_line(const EntityRecord& entity, const TextLine& line, double elevati
   }
 }
 
+// The groups of `entity` that describe the MTEXT itself: all of them, or
+// those before an embedded object (101), copied into `head`.
+const EntityRecord& mtext_groups(const EntityRecord& entity, EntityRecord& head) {
+  if (entity.find(101) == nullptr) return entity;
+  head.clear();
+  for (const Group& group : entity) {
+    if (group.code == 101) break;
+    head.add(group.code, group.value);
+  }
+  return head;
+}
+
 }  // namespace
 
 bool convert_mtext(const EntityRecord& entity, const MtextSettings& settings, MtextWork& work,
                    LaterOutput& out) {
   if (entity.name() != "MTEXT") return false;
+  const EntityRecord& mtext = mtext_groups(entity, work.head);
   MtextFrame frame;
   Placement place{};
-  bool drawable = read_frame(entity, settings, frame, place);
+  bool drawable = read_frame(mtext, settings, frame, place);
   if (drawable) {
-    mtext_contents(entity, settings.encoding, work.code_points, work.contents);
+    mtext_contents(mtext, settings.encoding, work.code_points, work.contents);
     strip_mtext_codes(work.contents, work.plain);
     lay_out_mtext(frame, work.plain, work.line_text, work.lines);
-    drawable = place_lines(place, work.lines);
+    drawable = !work.lines.empty() && place_lines(place, work.lines);
   }
   if (!drawable) {
-    out.divert_entity(entity);
+    out.divert_entity(settings.as_read != nullptr ? *settings.as_read : entity);
     return true;
   }
-  for (const TextLine& line : work.lines) write_line(entity, line, place.insertion.z, work, out);
+  for (const TextLine& line : work.lines)
+    write_line(mtext, line, place.insertion.z, place.mirrored, work, out);
   return true;
 }
 

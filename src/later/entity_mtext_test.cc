@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "later/corpus_records.h"
+#include "later/drawing_names.h"
 
 namespace travo {
 namespace {
@@ -72,8 +73,10 @@ TEST(ConvertMtextTest, EachLineBecomesATextWithCodesRemoved) {
                                   {1, "Line \\H2x;two\\P\\S1/2;"},
                                   {7, "ROMANS"}});
   EXPECT_EQ(
-      "  0\nTEXT\n  8\nNOTES\n  6\nDASHED\n 62\n1\n 10\n10\n 20\n17\n 30\n5\n 40\n3\n  1\nLine one\n  7\nROMANS\n"
-      "  0\nTEXT\n  8\nNOTES\n  6\nDASHED\n 62\n1\n 10\n10\n 20\n12\n 30\n5\n 40\n3\n  1\nLine two\n  7\nROMANS\n"
+      "  0\nTEXT\n  8\nNOTES\n  6\nDASHED\n 62\n1\n 10\n10\n 20\n17\n 30\n5\n 40\n3\n  1\nLine one\n  "
+      "7\nROMANS\n"
+      "  0\nTEXT\n  8\nNOTES\n  6\nDASHED\n 62\n1\n 10\n10\n 20\n12\n 30\n5\n 40\n3\n  1\nLine two\n  "
+      "7\nROMANS\n"
       "  0\nTEXT\n  8\nNOTES\n  6\nDASHED\n 62\n1\n 10\n10\n 20\n7\n 30\n5\n 40\n3\n  1\n1/2\n  7\nROMANS\n",
       converted(mtext).drawing);
 }
@@ -88,16 +91,16 @@ TEST(ConvertMtextTest, TheAttachmentPointGivesJustificationAndBaselines) {
     double line_width_share;  // of the line's width, left of the insertion point
   };
   const Case cases[] = {
-      {"1", "(none)", -3, 0},  {"2", "1", -3, 0.5}, {"3", "2", -3, 1},
-      {"4", "(none)", 1, 0},   {"5", "1", 1, 0.5},  {"6", "2", 1, 1},
-      {"7", "(none)", 5, 0},   {"8", "1", 5, 0.5},  {"9", "2", 5, 1},
-      {"0", "(none)", -3, 0},  {"12", "(none)", -3, 0},
+      {"1", "(none)", -3, 0}, {"2", "1", -3, 0.5},    {"3", "2", -3, 1},       {"4", "(none)", 1, 0},
+      {"5", "1", 1, 0.5},     {"6", "2", 1, 1},       {"7", "(none)", 5, 0},   {"8", "1", 5, 0.5},
+      {"9", "2", 5, 1},       {"0", "(none)", -3, 0}, {"12", "(none)", -3, 0},
   };
   const double width = 0.6 * 3 * 2;  // "AB": two average characters
   for (const Case& c : cases) {
-    std::string drawing = converted(record_of({{0, "MTEXT"}, {10, "0"}, {20, "0"}, {40, "3"},
-                                               {71, c.attachment}, {1, "AB\\PCD"}}))
-                              .drawing;
+    std::string drawing =
+        converted(
+            record_of({{0, "MTEXT"}, {10, "0"}, {20, "0"}, {40, "3"}, {71, c.attachment}, {1, "AB\\PCD"}}))
+            .drawing;
     for (int line = 0; line < 2; ++line) {
       double baseline = c.first_baseline - 5 * line;
       EXPECT_EQ(c.justification, text_group(drawing, line, 72)) << c.attachment;
@@ -125,7 +128,7 @@ TEST(ConvertMtextTest, DirectionFromTheVectorBeforeTheRotation) {
       {{{50, "180"}}, "180", 0, 2},
       {{{50, "-90"}}, "270", -2, 0},
       {{{50, "450"}}, "90", 2, 0},
-      {{{11, "0"}, {21, "2"}, {31, "0"}, {50, "45"}}, "90", 2, 0},  // the vector wins
+      {{{11, "0"}, {21, "2"}, {31, "0"}, {50, "45"}}, "90", 2, 0},    // the vector wins
       {{{11, "0"}, {21, "0"}, {31, "0"}, {50, "180"}}, "180", 0, 2},  // a zero vector does not
       {{{11, "-1"}, {21, "0"}, {31, "0"}}, "180", 0, 2},
       {{{75, "2"}, {50, "30"}}, "(none)", 0, -2},  // a column height, not a rotation
@@ -140,6 +143,27 @@ TEST(ConvertMtextTest, DirectionFromTheVectorBeforeTheRotation) {
   }
 }
 
+TEST(ConvertMtextTest, AnEmbeddedObjectIsNotRead) {
+  // Drawings of R2018 repeat codes after 101 with other meanings.
+  std::string drawing = converted(record_of({{0, "MTEXT"},
+                                             {10, "0"},
+                                             {20, "0"},
+                                             {40, "2"},
+                                             {50, "90"},
+                                             {1, "A"},
+                                             {101, "Embedded Object"},
+                                             {70, "1"},
+                                             {10, "1"},
+                                             {20, "0"},
+                                             {11, "5"},
+                                             {21, "5"},
+                                             {40, "9"}}))
+                            .drawing;
+  EXPECT_EQ("90", text_group(drawing, 0, 50));
+  EXPECT_EQ("2", text_group(drawing, 0, 40));
+  EXPECT_EQ(2, text_real(drawing, 0, 10));
+}
+
 TEST(ConvertMtextTest, AnAngleOffTheAxesPlacesLinesAcrossIt) {
   std::string drawing =
       converted(record_of({{0, "MTEXT"}, {10, "1"}, {20, "1"}, {40, "2"}, {50, "30"}, {1, "A\\PB"}})).drawing;
@@ -152,34 +176,42 @@ TEST(ConvertMtextTest, AnAngleOffTheAxesPlacesLinesAcrossIt) {
   }
 }
 
-TEST(ConvertMtextTest, SeenFromBelowEachLineIsTheReadableTextOverTheSamePlace) {
+TEST(ConvertMtextTest, SeenFromBelowTheLinesAreMirroredAboutTheirBaselines) {
   // Extrusion -Z with rotation 0: the object X axis is world -X, so the
-  // mirrored text runs from x = 10 to the left, above its baseline y = -3.
-  // The readable text ends at x = 10: right-justified there.
+  // text runs from x = 10 to the left, its letters above its baseline
+  // y = -3: at rotation 180, upside down.
   const double width = 0.6 * 3 * 2;
   struct Case {
     const char* attachment;
     const char* justification;
-    double alignment_x;
     double insertion_x;
   };
   const Case cases[] = {
-      {"1", "2", 10, 10 - width},
-      {"2", "1", 10, 10 - width / 2},
-      {"3", "(none)", 10, 10},
+      {"1", "(none)", 10},
+      {"2", "1", 10 + width / 2},
+      {"3", "2", 10 + width},
   };
   for (const Case& c : cases) {
-    std::string drawing = converted(record_of({{0, "MTEXT"}, {10, "10"}, {20, "0"}, {30, "4"}, {40, "3"},
-                                               {71, c.attachment}, {1, "AB"}, {210, "0"}, {220, "0"},
+    std::string drawing = converted(record_of({{0, "MTEXT"},
+                                               {10, "10"},
+                                               {20, "0"},
+                                               {30, "4"},
+                                               {40, "3"},
+                                               {71, c.attachment},
+                                               {1, "AB"},
+                                               {210, "0"},
+                                               {220, "0"},
                                                {230, "-1"}}))
                               .drawing;
     EXPECT_EQ(c.justification, text_group(drawing, 0, 72)) << c.attachment;
-    EXPECT_EQ("(none)", text_group(drawing, 0, 50)) << c.attachment;
+    EXPECT_EQ("180", text_group(drawing, 0, 50)) << c.attachment;
+    EXPECT_EQ("4", text_group(drawing, 0, 71)) << c.attachment;
     EXPECT_NEAR(c.insertion_x, text_real(drawing, 0, 10), 1e-12) << c.attachment;
     EXPECT_EQ(-3, text_real(drawing, 0, 20)) << c.attachment;
     EXPECT_EQ("4", text_group(drawing, 0, 30)) << c.attachment;
     if (std::string(c.justification) != "(none)") {
-      EXPECT_EQ(c.alignment_x, text_real(drawing, 0, 11)) << c.attachment;
+      EXPECT_EQ(10, text_real(drawing, 0, 11)) << c.attachment;
+      EXPECT_EQ(-3, text_real(drawing, 0, 21)) << c.attachment;
     }
   }
 }
@@ -187,15 +219,27 @@ TEST(ConvertMtextTest, SeenFromBelowEachLineIsTheReadableTextOverTheSamePlace) {
 TEST(ConvertMtextTest, SeenFromBelowWithAWorldDirectionTheLinesStackTheOtherWay) {
   // The direction vector is a world vector; seen from below the text's up
   // lies to the right of it, so the first baseline lies above the
-  // insertion point and the text is drawn upside down.
-  std::string drawing = converted(record_of({{0, "MTEXT"}, {10, "0"}, {20, "0"}, {40, "3"}, {11, "1"}, {21, "0"},
-                                             {31, "0"}, {1, "AB\\PCD"}, {230, "-1"}}))
+  // insertion point and the letters below their baselines.
+  std::string drawing = converted(record_of({{0, "MTEXT"},
+                                             {10, "0"},
+                                             {20, "0"},
+                                             {40, "3"},
+                                             {11, "1"},
+                                             {21, "0"},
+                                             {31, "0"},
+                                             {1, "AB\\PCD"},
+                                             {230, "-1"}}))
                             .drawing;
-  EXPECT_EQ("180", text_group(drawing, 0, 50));
-  EXPECT_EQ(3, text_real(drawing, 0, 21));
-  EXPECT_EQ(8, text_real(drawing, 1, 21));
-  EXPECT_EQ("2", text_group(drawing, 0, 72));
-  EXPECT_EQ(0, text_real(drawing, 0, 11));
+  for (int line = 0; line < 2; ++line) {
+    EXPECT_EQ("(none)", text_group(drawing, line, 50));
+    EXPECT_EQ("4", text_group(drawing, line, 71));
+    EXPECT_EQ("(none)", text_group(drawing, line, 72));
+    EXPECT_EQ(0, text_real(drawing, line, 10));
+    EXPECT_EQ(3 + 5 * line, text_real(drawing, line, 20));
+  }
+  // From above the same MTEXT writes no 71.
+  drawing = converted(record_of({{0, "MTEXT"}, {40, "3"}, {1, "AB"}, {230, "1"}})).drawing;
+  EXPECT_EQ("(none)", text_group(drawing, 0, 71));
 }
 
 TEST(ConvertMtextTest, WhatCannotBeDrawnGoesWholeToTheNonCompatibleFile) {
@@ -228,10 +272,13 @@ TEST(ConvertMtextTest, OtherEntitiesAreNotItsCase) {
   EXPECT_EQ("", out.diverted);
 }
 
-TEST(ConvertMtextTest, MtextWithoutTextWritesNothing) {
-  TextLaterOutput out = converted(record_of({{0, "MTEXT"}, {40, "2"}, {1, "{\\H2;}\\P \\P"}}));
+TEST(ConvertMtextTest, MtextWithoutTextGoesWholeToTheNonCompatibleFile) {
+  EntityRecord mtext = record_of({{0, "MTEXT"}, {40, "2"}, {1, "{\\H2;}\\P \\P"}});
+  TextLaterOutput out = converted(mtext);
   EXPECT_EQ("", out.drawing);
-  EXPECT_EQ("", out.diverted);
+  TextLaterOutput whole;
+  whole.entity(mtext);
+  EXPECT_EQ(whole.drawing, out.diverted);
 }
 
 TEST(ConvertMtextTest, TheStyleWidthFactorDecidesWhereLinesBreak) {
@@ -263,7 +310,7 @@ TEST(ConvertMtextTest, StandardStyleIsLeftOut) {
   }
 }
 
-TEST(ConvertMtextTest, TextIsWrittenInWindows1252AndCutAt255Bytes) {
+TEST(ConvertMtextTest, TextIsWrittenInWindows1252AndCutToALineOfTheReader) {
   struct Case {
     DrawingEncoding encoding;
     std::string contents;
@@ -272,9 +319,10 @@ TEST(ConvertMtextTest, TextIsWrittenInWindows1252AndCutAt255Bytes) {
   const Case cases[] = {
       {kUtf8, "45\\U+00B0 caf\xC3\xA9", "45%%d caf\xE9"},
       {{false, &ansi_1252()}, "45\\U+00B0 caf\xE9", "45%%d caf\xE9"},
-      {kUtf8, std::string(300, 'W'), std::string(255, 'W')},
-      {kUtf8, std::string(254, 'a') + "\xC3\xA9\xC3\xA9", std::string(254, 'a') + "\xE9"},
-      {kUtf8, std::string(253, 'a') + "\\U+00B0", std::string(253, 'a')},
+      {kUtf8, std::string(300, 'W'), std::string(kMaxTextValue, 'W')},
+      {kUtf8, std::string(kMaxTextValue - 1, 'a') + "\xC3\xA9\xC3\xA9",
+       std::string(kMaxTextValue - 1, 'a') + "\xE9"},
+      {kUtf8, std::string(kMaxTextValue - 2, 'a') + "\\U+00B0", std::string(kMaxTextValue - 2, 'a')},
   };
   for (const Case& c : cases) {
     EntityRecord mtext = record_of({{0, "MTEXT"}, {40, "1"}});

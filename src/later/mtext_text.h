@@ -8,13 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "later/drawing_names.h"
 #include "later/entity_record.h"
 #include "translation/text_decoding.h"
 
 namespace travo {
-
-// The longest value line of a TEXT, in bytes of the CREATE file.
-constexpr std::size_t kMaxTextValue = 255;
 
 // Clears `contents` and fills it with the contents of the MTEXT `entity`,
 // its groups 3 in order and then its group 1, as UTF-8: text stored in

@@ -54,10 +54,11 @@ TEST(TextValueTest, WritesWindows1252AndCutsAtACharacter) {
       {"45\xC2\xB0", "45%%d", true},
       {"\xE4\xB8\xAD", "?", true},
       {"\xFF", "?", true},
-      {std::string(255, 'a'), std::string(255, 'a'), true},
-      {std::string(256, 'a'), std::string(255, 'a'), false},
-      {std::string(253, 'a') + "\xC2\xB0", std::string(253, 'a'), false},  // %%d does not fit
-      {std::string(252, 'a') + "\xC2\xB0", std::string(252, 'a') + "%%d", true},
+      {std::string(kMaxTextValue, 'a'), std::string(kMaxTextValue, 'a'), true},
+      {std::string(kMaxTextValue + 1, 'a'), std::string(kMaxTextValue, 'a'), false},
+      {std::string(kMaxTextValue - 2, 'a') + "\xC2\xB0", std::string(kMaxTextValue - 2, 'a'),
+       false},  // %%d does not fit
+      {std::string(kMaxTextValue - 3, 'a') + "\xC2\xB0", std::string(kMaxTextValue - 3, 'a') + "%%d", true},
   };
   for (const Case& c : cases) {
     std::vector<char32_t> code_points;

@@ -21,8 +21,8 @@ bool offer(const EntityRecord& entity, TextLaterOutput& out, double tolerance = 
   LaterEntityContext context;
   context.release = 1027;
   context.as_read = &entity;
-  context.settings.chord_tolerance = tolerance;
   LaterEntityState state;
+  state.chord_tolerance = tolerance;
   return convert_later_entity(entity, context, state, out);
 }
 

@@ -32,7 +32,8 @@ TEST(TextStyleWidthsTest, FactorsThatDrawNoWidthCountAsOne) {
   styles.add("NEGATIVE", -2.0);
   styles.add("NAN", NAN);
   styles.add("HUGE", INFINITY);
-  for (const char* name : {"ZERO", "NEGATIVE", "NAN", "HUGE"}) EXPECT_EQ(1.0, styles.width_factor(name)) << name;
+  for (const char* name : {"ZERO", "NEGATIVE", "NAN", "HUGE"})
+    EXPECT_EQ(1.0, styles.width_factor(name)) << name;
 }
 
 }  // namespace

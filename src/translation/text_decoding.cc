@@ -135,8 +135,7 @@ bool read_multibyte_escape(std::string_view text, std::size_t& pos, char32_t& c)
 // Reads the character of `encoding` that begins at text[pos] and leaves
 // `pos` past it.
 char32_t next_character(std::string_view text, std::size_t& pos, const DrawingEncoding& encoding) {
-  return encoding.utf8 ? next_utf8(text, pos)
-                       : next_code_page_character(text, pos, *encoding.code_page);
+  return encoding.utf8 ? next_utf8(text, pos) : next_code_page_character(text, pos, *encoding.code_page);
 }
 
 }  // namespace
@@ -169,8 +168,7 @@ void decode_text(std::string_view text, const DrawingEncoding& encoding, std::ve
   }
 }
 
-void decode_characters(std::string_view text, const DrawingEncoding& encoding,
-                       std::vector<char32_t>& out) {
+void decode_characters(std::string_view text, const DrawingEncoding& encoding, std::vector<char32_t>& out) {
   out.clear();
   std::size_t pos = 0;
   while (pos < text.size()) out.push_back(next_character(text, pos, encoding));

@@ -48,8 +48,7 @@ void decode_text(std::string_view text, const DrawingEncoding& encoding, std::ve
 // every backslash standing for itself: for text whose escapes are another
 // reader's to resolve, such as the contents of an MTEXT, whose codes also
 // begin with a backslash.
-void decode_characters(std::string_view text, const DrawingEncoding& encoding,
-                       std::vector<char32_t>& out);
+void decode_characters(std::string_view text, const DrawingEncoding& encoding, std::vector<char32_t>& out);
 
 }  // namespace travo
 
