@@ -10,6 +10,7 @@ bool convert_picture_entity(const EntityRecord& entity, const EntityRecord& as_r
          convert_leader(entity, settings, work.leader, out) || convert_mesh(entity, work.mesh, out) ||
          convert_mline(entity, work.mline, out) ||
          convert_mleader(entity, as_read, settings, work.mleader, out) ||
+         convert_tolerance(entity, as_read, settings, work.tolerance, out) ||
          convert_block_picture(entity, as_read, settings, work.block_picture, out);
 }
 

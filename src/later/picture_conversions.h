@@ -13,6 +13,7 @@
 #include "later/entity_mline.h"
 #include "later/entity_record.h"
 #include "later/entity_spline.h"
+#include "later/entity_tolerance.h"
 #include "later/later_output.h"
 
 namespace travo {
@@ -25,6 +26,7 @@ struct PictureWork {
   MeshWork mesh;
   MlineWork mline;
   MleaderWork mleader;
+  ToleranceWork tolerance;
   BlockPictureWork block_picture;
 };
 
