@@ -405,7 +405,9 @@ TEST(ConvertHatchTest, AHatchCutShortAnywhereIsWrittenWholeOrNotAtAll) {
     EXPECT_TRUE(convert_hatch(cut, {}, work, out)) << size;
     TextLaterOutput as_read;
     as_read.entity(cut);
-    if (size == whole.size()) EXPECT_NE("", out.drawing);
+    if (size == whole.size()) {
+      EXPECT_NE("", out.drawing);
+    }
     if (out.drawing.empty()) {
       EXPECT_EQ(as_read.drawing, out.diverted) << size;
     } else {
