@@ -37,14 +37,12 @@ POLYLINES = 0.99
 CURVES = 0.97
 # Filled and patterned areas redrawn as SOLIDs and LINEs: the same fill,
 # edges a pixel off.
-HATCHES = 0.90
+HATCHES = 0.97
 # MTEXT redrawn as TEXT lines: formatting codes gone, lines broken at an
 # estimated width, each line in the font of its style.
 MTEXT = 0.75
 
 # What has to land, or be settled, before a check can pass.
-ELLIPSE = "ELLIPSE as a polyline of bulged vertices (branch latercurves)"
-SPLINE = "SPLINE as a polyline through points of the curve (branch latercurves)"
 RELEASE10_AS_TODAY = ("a Release 10 drawing goes as today: its entities of later releases"
                       " move to the .del file, and their picture with them")
 TILTED_WIDE_POLYLINES = ("its wide polylines lie in tilted planes: they come out as 3DLINEs"
@@ -100,12 +98,12 @@ TABLE = {
     # One MTEXT among lines and arcs, its "\\~" drawn by ezdxf as it stands
     # (0.9691, 0.9991).
     "r2000_qcad_dxflib2048_example.dxf": Expect(0.95, 0.95),
-    "r2007_librecad_ellipses_arcs.dxf": Expect(CURVES, CURVES, fails("picture", ELLIPSE)),
+    "r2007_librecad_ellipses_arcs.dxf": Expect(CURVES, CURVES),
     "r2007_librecad_mtext.dxf": Expect(MTEXT, MTEXT, fails("picture", MTEXT_FONT_WIDTHS)),
     # Hatches of every pattern and six splines (0.9293 without the splines).
-    "r2010_qcad_example00.dxf": Expect(0.95, HATCHES, fails("picture", SPLINE)),
-    "r2013_acad2017_2Dellipses.dxf": Expect(CURVES, CURVES, fails("picture", ELLIPSE)),
-    "r2013_acad2017_2Dhatch.dxf": Expect(0.97, 0.97),
+    "r2010_qcad_example00.dxf": Expect(HATCHES, HATCHES),
+    "r2013_acad2017_2Dellipses.dxf": Expect(CURVES, CURVES),
+    "r2013_acad2017_2Dhatch.dxf": Expect(HATCHES, HATCHES),
 }
 
 
