@@ -24,6 +24,7 @@ struct PendingFrame {
 // A section of another name is moved whole to the non-compatible file in a
 // frame of its own; the CREATE file receives nothing of it.
 void move_unknown_section(Translation& t) {
+  t.counts->note_removed_section(value_text(t.code_line));
   write_noncompatible(t, "  0\nSECTION\n  2\n");
   write_noncompatible(t, t.code_line);
   for (;;) {
