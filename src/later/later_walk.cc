@@ -15,7 +15,9 @@ bool is_group(const Group& group, int code, std::string_view prefix) {
 
 }  // namespace
 
-LaterWalk::LaterWalk(InputSource& file, BinaryLayout binary_layout) : groups_(file_) {
+LaterWalk::LaterWalk(InputSource& file, BinaryLayout binary_layout, TranslationCounts& counts)
+    : groups_(file_) {
+  names_.note_to(counts);
   file_.take_over(file);
   if (binary_layout != BinaryLayout::kUnknown) groups_.read_binary(binary_layout);
 }

@@ -21,8 +21,9 @@ class LaterWalk : public ByteProducer {
  public:
   // Takes over `file`, positioned at the drawing's first group, and reads
   // it from there: as ASCII, or, when `binary_layout` is not kUnknown, as
-  // binary groups of that layout.
-  LaterWalk(InputSource& file, BinaryLayout binary_layout);
+  // binary groups of that layout. The drawing's release and renamings are
+  // noted to `counts`, which must outlive the walk.
+  LaterWalk(InputSource& file, BinaryLayout binary_layout, TranslationCounts& counts);
   LaterWalk(const LaterWalk&) = delete;
   LaterWalk& operator=(const LaterWalk&) = delete;
 
