@@ -32,7 +32,11 @@ struct RenamedName {
 class DrawingReport final : public TranslationCounts {
  public:
   bool records() const override { return true; }
-  void note_input(std::string_view acadver) override { release = acadver; }
+  // The first release noted counts: a later drawing's own, not the
+  // Release 10 form it is read in.
+  void note_input(std::string_view acadver) override {
+    if (release.empty()) release = acadver;
+  }
   void note_entity(std::string_view type, EntityDestination destination) override;
   void note_converted(std::string_view from_type, std::string_view to_type, long count) override;
   void note_removed_section(std::string_view name) override { removed_sections.emplace_back(name); }

@@ -37,6 +37,8 @@ struct Run {
   FileNames names;
   const RunEnvironment& environment;
   Console& console;
+  // The TRANSLATE file is binary DXF, as its first bytes showed.
+  bool binary_input = false;
 };
 
 // Opens the TRANSLATE file as `name` ("-": standard input); false when
@@ -134,6 +136,7 @@ int translate(Run& run, Translation& t, bool from_command_line) {
   bool extension_added = from_command_line ? take_command_line_names(run) : false;
   obtain_translate_file(run, t, from_command_line, extension_added || !from_command_line);
   t.reader.detect_binary_input(t.code_line);
+  run.binary_input = t.reader.binary_input;
   if (!from_command_line) {
     run.console.write("\n");
     run.console.prompt_file_name("\r                        DXF file to create: ", names.create_name, kDxf);
@@ -199,37 +202,34 @@ const char* outcome_of(const FatalStop& stop) {
 }
 
 // Fills the report's names, input and time after the run.
-void finish_report(DrawingReport& report, const Run& run, const Translation& t, double seconds) {
+void finish_report(DrawingReport& report, const Run& run, double seconds) {
   report.translate_name = run.names.translate_name;
   report.create_name = run.names.create_name;
   report.noncompatible_name = run.options.noncompatible_enabled ? run.names.noncompatible_name : "";
-  report.binary_input = t.reader.binary_input;
+  report.binary_input = run.binary_input;
   report.seconds = seconds;
 }
 
-// Translates with the names in run.names, or with names asked for when
-// none were given, and returns the exit status.
-int translate_run(Run& run, bool from_command_line, DrawingReport* report) {
+// Translates with `names`, or with names asked for when none were given,
+// and returns the exit status; `names` is left with the names used.
+int translate_run(const RunEnvironment& base, Console& console, const Options& options, FileNames& names,
+                  bool from_command_line, DrawingReport* report) {
   auto start = std::chrono::steady_clock::now();
-  InterruptibleStatus status(run.console);
+  RunEnvironment environment = base;
+  // The notes come from the run's own translation: the section is not
+  // shared out among threads, whose translations would keep their own.
+  if (report != nullptr) environment.parallel.least_bytes = UINT64_MAX;
+  Run run(environment, console);
+  run.options = options;
+  run.names = names;
+  InterruptibleStatus status(console);
   Translation t(run.options, status);
-  ParallelSettings parallel = run.environment.parallel;
-  if (report != nullptr) {
-    // The notes come from the run's own translation: the section is not
-    // shared out among threads, whose translations would keep their own.
-    t.counts = report;
-    parallel.least_bytes = UINT64_MAX;
-  }
-  RunEnvironment environment = run.environment;
-  environment.parallel = parallel;
-  Run drawing_run(environment, run.console);
-  drawing_run.options = run.options;
-  drawing_run.names = run.names;
+  if (report != nullptr) t.counts = report;
   int exit_status;
   try {
-    exit_status = translate(drawing_run, t, from_command_line);
+    exit_status = translate(run, t, from_command_line);
   } catch (const FatalStop& stop) {
-    exit_status = report_stop(drawing_run, t, stop);
+    exit_status = report_stop(run, t, stop);
     t.create_file.close_quietly();
     t.noncompatible_file.close_quietly();
     if (report != nullptr) {
@@ -238,9 +238,9 @@ int translate_run(Run& run, bool from_command_line, DrawingReport* report) {
     }
   }
   t.reader.translate_file.close();
-  run.names = drawing_run.names;
+  names = run.names;
   std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  if (report != nullptr) finish_report(*report, run, t, elapsed.count());
+  if (report != nullptr) finish_report(*report, run, elapsed.count());
   return exit_status;
 }
 
@@ -266,9 +266,6 @@ int run_single(const LongOptions& long_options, const RunEnvironment& environmen
   if (names.create_name == kStandardStreamName) console_environment.to_standard_error = true;
   Console console(console_environment);
   console.show_banner();
-  Run run(environment, console);
-  run.options = options;
-  run.names = names;
   // Interactive runs end at a signal as the keyboard's handlers decide.
   std::optional<CaughtEndingSignals> caught_signals;
   if (from_command_line) caught_signals.emplace();
@@ -277,7 +274,8 @@ int run_single(const LongOptions& long_options, const RunEnvironment& environmen
     report.emplace();
     report->switches = switch_words(words);
   }
-  int exit_status = translate_run(run, from_command_line, report ? &*report : nullptr);
+  int exit_status =
+      translate_run(environment, console, options, names, from_command_line, report ? &*report : nullptr);
   if (report && !write_report(long_options.report, {&*report})) {
     console.warn("WARNING - report could not be written to " + long_options.report + "\n");
   }
@@ -289,12 +287,7 @@ int run_single(const LongOptions& long_options, const RunEnvironment& environmen
 
 int translate_drawing(const Options& options, FileNames& names, const RunEnvironment& environment,
                       Console& console, DrawingReport* report) {
-  Run run(environment, console);
-  run.options = options;
-  run.names = names;
-  int exit_status = translate_run(run, true, report);
-  names = run.names;
-  return exit_status;
+  return translate_run(environment, console, options, names, true, report);
 }
 
 int run_travo(int argc, const char* const* argv, const RunEnvironment& environment) {
