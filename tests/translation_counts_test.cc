@@ -1,6 +1,7 @@
 // What a translation notes for the report: each entity's destination, the
 // entities its conversions write, the tables, sections and header
 // variables it takes out; and that noting changes no output byte.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,18 @@ TEST(TranslationNotes, RemovedTablesSectionsAndHeaderVariables) {
   EXPECT_EQ(std::vector<std::string>{"$HANDLING"}, report.removed_header_variables);
   EXPECT_EQ(std::vector<std::string>{"VPORT"}, report.removed_tables);
   EXPECT_EQ(std::vector<std::string>{"OBJECTS"}, report.removed_sections);
+}
+
+TEST(TranslationNotes, LaterDrawingGivesItsReleaseAndRenamings) {
+  DrawingReport report = report_of(read_file(std::string(TRAVO_FIXTURE_DIR) + "/later/r2000_drawing.dxf"));
+  ASSERT_EQ("completed", report.outcome) << report.message;
+  EXPECT_EQ("AC1015", report.release);
+  ASSERT_FALSE(report.renamed.empty());
+  EXPECT_EQ("linetype", report.renamed[0].kind);
+  EXPECT_EQ("ByLayer", report.renamed[0].from);
+  EXPECT_EQ("BYLAYER", report.renamed[0].to);
+  EXPECT_NE(report.removed_sections.end(),
+            std::find(report.removed_sections.begin(), report.removed_sections.end(), "OBJECTS"));
 }
 
 TEST(TranslationNotes, StopIsTheOutcome) {
