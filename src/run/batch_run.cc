@@ -18,6 +18,7 @@
 #include "run/command_line.h"
 #include "run/drawing_report.h"
 #include "run/file_identity.h"
+#include "run/file_names.h"
 #include "run/interruption.h"
 #include "run/run_driver.h"
 #include "sections/mutex.h"
@@ -193,6 +194,16 @@ void split_words(const std::vector<const char*>& words, BatchSettings& settings,
   parse_arguments(static_cast<int>(words.size()), words.data(), settings.options, ignored);
 }
 
+// Why the words cannot make a batch, or an empty text: one non-compatible
+// name cannot serve many drawings, nor standard input be one of them.
+std::string misuse_of(const LongOptions& options, const std::vector<std::string>& names) {
+  if (!options.del.empty()) return "--del cannot be used with --out-dir.";
+  for (const std::string& name : names) {
+    if (name == kStandardStreamName) return "Standard input cannot be a drawing of a batch.";
+  }
+  return {};
+}
+
 int refuse_batch(const RunEnvironment& environment, const std::string& error) {
   std::string text = "ERROR - " + error + "\n";
   if (environment.console.capture != nullptr) {
@@ -223,6 +234,8 @@ int run_batch(const LongOptions& options, const RunEnvironment& environment) {
   BatchSettings settings;
   std::vector<std::string> names;
   split_words(options.words, settings, names);
+  std::string misuse = misuse_of(options, names);
+  if (!misuse.empty()) return refuse_batch(environment, misuse);
   BatchPlan plan =
       plan_batch(names, options.out_dir, options.recursive, settings.options.noncompatible_enabled);
   if (!plan.error.empty()) return refuse_batch(environment, plan.error);

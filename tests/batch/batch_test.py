@@ -192,7 +192,10 @@ class BatchRefusals(unittest.TestCase):
     def test_usage_errors(self):
         for args, error in [(["--out-dir", "out"], "No drawings to translate."),
                             (["--out-dir", "out", "--jobs", "0", "x.dxf"], "--jobs needs a number from 1 to 256."),
-                            (["--out-dir"], "--out-dir needs a name.")]:
+                            (["--out-dir"], "--out-dir needs a name."),
+                            (["--out-dir", "out", "--del", "x.del", "x.dxf"], "--del cannot be used with --out-dir."),
+                            (["--out-dir", "out", "-"], "Standard input cannot be a drawing of a batch."),
+                            (["--bogus", "x.dxf", "y.dxf"], "Unknown option --bogus.")]:
             result = run(args, self.scratch)
             self.assertEqual(1, result.returncode, args)
             self.assertIn("ERROR - " + error, result.stdout.decode(), args)
