@@ -4,7 +4,8 @@
 #
 # usage: bench/batch_bench.sh [--travo PATH] [--generator PATH] [--count N] [--jobs N] [--data DIR]
 #
-# Makes N drawings (default 200) of mixed sizes (4K to 256K) and forms
+# Makes N drawings (default 200) of mixed sizes (asked for as 4K to 256K;
+# the generator's least drawing is about 96 KB) and forms
 # (ASCII with LF, ASCII with CR LF, binary) with travo_generate into DIR
 # (default ${TMPDIR:-/tmp}/travo-batch-bench), then times, best of three:
 # one `travo IN OUT` per drawing, one after the other, and
