@@ -23,7 +23,9 @@ constexpr std::size_t kReleasePeekBytes = 256 * 1024;
 // the release needs (later/release_detection.h), so that a drawing that
 // arrives slowly is not waited for. The walk notes the drawing's release
 // and its renamings to `counts`, which must outlive the reading.
-bool read_later_drawing(GroupReader& reader, TranslationCounts& counts);
+// `chord_tolerance` is the run's chord tolerance (/T) for the curves the
+// walk redraws, 0 for the default.
+bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double chord_tolerance = 0);
 
 }  // namespace travo
 

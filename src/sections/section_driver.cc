@@ -61,7 +61,7 @@ void translate_body(Translation& t, const ParallelSettings& parallel, int index)
 }  // namespace
 
 void translate_sections(Translation& t, const ParallelSettings& parallel) {
-  read_later_drawing(t.reader, *t.counts);
+  read_later_drawing(t.reader, *t.counts, t.options.chord_tolerance);
   PendingFrame frame;
   for (;;) {
     scan_to_marker(t, "  0", true, false, -1);
