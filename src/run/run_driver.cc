@@ -3,16 +3,21 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
 
+#include "run/batch_run.h"
 #include "run/command_line.h"
 #include "run/console.h"
+#include "run/drawing_report.h"
 #include "run/file_identity.h"
 #include "run/file_names.h"
 #include "run/interruption.h"
+#include "run/long_options.h"
 #include "run/output_files.h"
 #include "run/translation_log.h"
 #include "run/usage.h"
@@ -26,6 +31,7 @@ namespace travo {
 namespace {
 
 constexpr char kDxf[] = ".DXF";
+constexpr char kStandardInputPath[] = "/dev/stdin";
 constexpr char kOutOfMemory[] = "Out of memory";
 
 // What a run holds besides the translation: its settings, file names,
@@ -36,14 +42,17 @@ struct Run {
   FileNames names;
   const RunEnvironment& environment;
   Console& console;
+  // The TRANSLATE file is binary DXF, as its first bytes showed.
+  bool binary_input = false;
   // Set once the CREATE file has been created (and emptied).
   bool create_file_made = false;
 };
 
-// Opens the TRANSLATE file as `name`; false when there is no such file. A
-// folder or a device is refused: its bytes are no drawing, and some never
-// end.
-bool open_translate_named(Translation& t, const std::string& name) {
+// Opens the TRANSLATE file as `name` ("-": standard input); false when
+// there is no such file. A folder or a device is refused: its bytes are no
+// drawing, and some never end.
+bool open_translate_named(Translation& t, const std::string& given_name) {
+  const std::string& name = given_name == kStandardStreamName ? std::string(kStandardInputPath) : given_name;
   if (translate_kind(name) == TranslateKind::kOther) {
     fatal_error(false, "TRANSLATE file is a folder or a device.");
   }
@@ -108,10 +117,18 @@ void warn_unless_logged(const Run& run, bool logged) {
 // Checks the names given on the command line and shows them.
 bool take_command_line_names(Run& run) {
   FileNames& names = run.names;
-  int length = ensure_extension(names.translate_name, kDxf);
-  if (length == 0) fatal_error(false, "No TRANSLATE file specified.");
-  bool extension_added = static_cast<std::size_t>(length) != names.translate_name.size();
-  if (ensure_extension(names.create_name, kDxf) == 0) fatal_error(false, "No CREATE file specified.");
+  if (names.translate_name.empty()) fatal_error(false, "No TRANSLATE file specified.");
+  bool extension_added = false;
+  if (names.translate_name != kStandardStreamName) {
+    std::size_t length = static_cast<std::size_t>(ensure_extension(names.translate_name, kDxf));
+    extension_added = length != names.translate_name.size();
+  }
+  if (names.create_name.empty()) fatal_error(false, "No CREATE file specified.");
+  if (names.create_name != kStandardStreamName) ensure_extension(names.create_name, kDxf);
+  if (names.create_name == kStandardStreamName && run.options.noncompatible_enabled &&
+      names.given_noncompatible_name.empty()) {
+    fatal_error(false, "A CREATE file on standard output needs --del FILE or /D.");
+  }
   names.translate_shown_upper = names.create_shown_upper = true;
   run.console.write_formatted("\r                      translating DXF file: %s\n",
                               logged_translate_name(names).c_str());
@@ -126,6 +143,7 @@ int translate(Run& run, Translation& t, bool from_command_line) {
   bool extension_added = from_command_line ? take_command_line_names(run) : false;
   obtain_translate_file(run, t, from_command_line, extension_added || !from_command_line);
   t.reader.detect_binary_input(t.code_line);
+  run.binary_input = t.reader.binary_input;
   if (!from_command_line) {
     run.console.write("\n");
     run.console.prompt_file_name("\r                        DXF file to create: ", names.create_name, kDxf);
@@ -134,7 +152,7 @@ int translate(Run& run, Translation& t, bool from_command_line) {
   PendingNoncompatible noncompatible;
   open_output_files(t, run.console, run.environment.log.path, names, noncompatible);
   run.create_file_made = true;
-  t.create_file.preallocate(expected_create_size(t));
+  if (names.create_name != kStandardStreamName) t.create_file.preallocate(expected_create_size(t));
   if (options.write_remarks) write_remark(options, t.create_file, "compatible");
   run.console.write("\n");
   if (options.noncompatible_enabled) take_noncompatible_file(t, noncompatible);
@@ -162,7 +180,7 @@ bool log_is_another_file(const Run& run, const Translation& t) {
   return same_file(log, identity_of_descriptor(t.reader.translate_file.fd())) ||
          (!create_name.empty() && same_file(log, identity_of_path(create_name))) ||
          (run.options.noncompatible_enabled && !create_name.empty() &&
-          same_file(log, identity_of_path(noncompatible_name_for(create_name))));
+          same_file(log, identity_of_path(noncompatible_name_of(run.names, create_name))));
 }
 
 // The exit status of a stop of this kind.
@@ -191,86 +209,174 @@ int report_stop(const Run& run, const Translation& t, const FatalStop& stop) {
   return stop_status(stop.kind);
 }
 
-// Writes the error of a run short of memory to standard error as it is, for
-// when not even its report finds memory; returns the exit status.
-int report_out_of_memory_barely(StopKind kind) {
-  static constexpr char kBare[] = "\nERROR - Out of memory\n";
+// Writes the error to standard error as it is, for when not even the
+// report of a stop finds memory; returns the exit status.
+int report_barely(const FatalStop& stop) {
+  static constexpr char kError[] = "\nERROR - ";
   static constexpr char kWarning[] = "WARNING: NEW DXF FILE INCOMPLETE!\n";
-  ssize_t ignored = write(STDERR_FILENO, kBare, sizeof kBare - 1);
-  if (kind == StopKind::kOutputIncomplete) ignored = write(STDERR_FILENO, kWarning, sizeof kWarning - 1);
+  ssize_t ignored = write(STDERR_FILENO, kError, sizeof kError - 1);
+  ignored = write(STDERR_FILENO, stop.message, std::strlen(stop.message));
+  ignored = write(STDERR_FILENO, "\n", 1);
+  if (stop.kind == StopKind::kOutputIncomplete) ignored = write(STDERR_FILENO, kWarning, sizeof kWarning - 1);
   (void)ignored;
-  return stop_status(kind);
+  return stop_status(stop.kind);
 }
 
-// The stop of a run that found no memory for what it had to hold. The
-// memory the translation holds is freed first, so that the report and the
-// log entry find room.
-int report_out_of_memory(const Run& run, Translation& t) {
-  t.compatible_buffer.release_memory();
-  t.noncompatible_buffer.release_memory();
-  const FatalStop stop{
-      run.create_file_made ? StopKind::kOutputIncomplete : StopKind::kBeforeOutput, kOutOfMemory, {}};
+// Reports the stop as report_stop does. Should that find no memory, the
+// translation's entity buffers are freed and the error is written barely.
+int report_stop_safely(const Run& run, Translation& t, const FatalStop& stop) {
   try {
     return report_stop(run, t, stop);
   } catch (const std::bad_alloc&) {
-    return report_out_of_memory_barely(stop.kind);
+    t.compatible_buffer.release_memory();
+    t.noncompatible_buffer.release_memory();
+    return report_barely(stop);
   }
 }
 
-// The run after the title screen: the translation and its stops. The
-// ending signals of a command-line run are caught in `caught_signals`, to
-// the run's very end.
-int translate_and_report(Run& run, int argc, const char* const* argv,
-                         std::optional<CaughtEndingSignals>& caught_signals) {
-  bool from_command_line = parse_arguments(argc, argv, run.options, run.names) != 0;
-  // Interactive runs end at a signal as the keyboard's handlers decide.
-  if (from_command_line) caught_signals.emplace();
-  InterruptibleStatus status(run.console);
+// The stop of a run that found no memory for what it had to hold. The
+// memory its translation holds is freed first, so that the report and the
+// log entry find room.
+FatalStop out_of_memory_stop(const Run& run, Translation& t) {
+  t.compatible_buffer.release_memory();
+  t.noncompatible_buffer.release_memory();
+  return {run.create_file_made ? StopKind::kOutputIncomplete : StopKind::kBeforeOutput, kOutOfMemory, {}};
+}
+
+// The stop's outcome as the report names it.
+const char* outcome_of(const FatalStop& stop) {
+  if (is_interruption(stop)) return "interrupted";
+  return stop.kind == StopKind::kOutputIncomplete ? "incomplete" : "stopped";
+}
+
+// Fills the report's names, input and time after the run.
+void finish_report(DrawingReport& report, const Run& run, double seconds) {
+  report.translate_name = run.names.translate_name;
+  report.create_name = run.names.create_name;
+  report.noncompatible_name = run.options.noncompatible_enabled ? run.names.noncompatible_name : "";
+  report.binary_input = run.binary_input;
+  report.seconds = seconds;
+}
+
+// Translates with `names`, or with names asked for when none were given,
+// and returns the exit status; `names` is left with the names used.
+int translate_run(const RunEnvironment& base, Console& console, const Options& options, FileNames& names,
+                  bool from_command_line, DrawingReport* report) {
+  auto start = std::chrono::steady_clock::now();
+  RunEnvironment environment = base;
+  // The notes come from the run's own translation: the section is not
+  // shared out among threads, whose translations would keep their own.
+  if (report != nullptr) environment.parallel.least_bytes = UINT64_MAX;
+  Run run(environment, console);
+  run.options = options;
+  run.names = names;
+  InterruptibleStatus status(console);
   Translation t(run.options, status);
+  if (report != nullptr) t.counts = report;
   int exit_status;
+  std::optional<FatalStop> stopped;
   try {
     exit_status = translate(run, t, from_command_line);
   } catch (const FatalStop& stop) {
-    exit_status = report_stop(run, t, stop);
-    t.create_file.close_quietly();
-    t.noncompatible_file.close_quietly();
+    stopped = stop;
   } catch (const std::bad_alloc&) {
-    exit_status = report_out_of_memory(run, t);
+    stopped = out_of_memory_stop(run, t);
+  }
+  if (stopped) {
+    exit_status = report_stop_safely(run, t, *stopped);
     t.create_file.close_quietly();
     t.noncompatible_file.close_quietly();
+    if (report != nullptr) {
+      report->outcome = outcome_of(*stopped);
+      report->message = stopped->message;
+    }
   }
   t.reader.translate_file.close();
+  names = run.names;
+  std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  if (report != nullptr) finish_report(*report, run, elapsed.count());
   return exit_status;
+}
+
+// The switches of the command line, as the report lists them.
+std::vector<std::string> switch_words(const std::vector<const char*>& words) {
+  std::vector<std::string> switches;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    std::string_view word = words[i];
+    if (word == "--") break;
+    if (is_switch_word(words[i])) switches.emplace_back(word);
+  }
+  return switches;
+}
+
+// A run with its names on the command line or asked for: one drawing.
+int run_single(const LongOptions& long_options, const RunEnvironment& environment) {
+  const std::vector<const char*>& words = long_options.words;
+  Options options;
+  FileNames names;
+  bool from_command_line = parse_arguments(static_cast<int>(words.size()), words.data(), options, names) != 0;
+  names.given_noncompatible_name = long_options.del;
+  ConsoleEnvironment console_environment = environment.console;
+  if (names.create_name == kStandardStreamName) console_environment.to_standard_error = true;
+  Console console(console_environment);
+  console.show_banner();
+  // Interactive runs end at a signal as the keyboard's handlers decide.
+  std::optional<CaughtEndingSignals> caught_signals;
+  if (from_command_line) caught_signals.emplace();
+  std::optional<DrawingReport> report;
+  if (!long_options.report.empty()) {
+    report.emplace();
+    report->switches = switch_words(words);
+  }
+  int exit_status =
+      translate_run(environment, console, options, names, from_command_line, report ? &*report : nullptr);
+  if (report && !write_report(long_options.report, {&*report})) {
+    console.warn("WARNING - report could not be written to " + long_options.report + "\n");
+  }
+  console.finish();
+  return exit_status;
+}
+
+// The run as run_travo makes it, short of memory or not.
+int run_travo_or_throw(int argc, const char* const* argv, const RunEnvironment& environment) {
+  switch (requested_action(argc, argv)) {
+    case CommandAction::kHelp:
+    case CommandAction::kVersion: {
+      Console console(environment.console);
+      bool help = requested_action(argc, argv) == CommandAction::kHelp;
+      console.write(help ? usage_text() : version_text());
+      console.flush();
+      return kExitCompleted;
+    }
+    case CommandAction::kTranslate: break;
+  }
+  LongOptions long_options;
+  std::string error = take_long_options(argc, argv, long_options);
+  if (!error.empty()) {
+    Console console(environment.console);
+    console.write("ERROR - " + error + "\n");
+    console.finish();
+    return kExitStopped;
+  }
+  if (!long_options.out_dir.empty()) return run_batch(long_options, environment);
+  return run_single(long_options, environment);
 }
 
 }  // namespace
 
+int translate_drawing(const Options& options, FileNames& names, const RunEnvironment& environment,
+                      Console& console, DrawingReport* report) {
+  return translate_run(environment, console, options, names, true, report);
+}
+
 int run_travo(int argc, const char* const* argv, const RunEnvironment& environment) {
-  Console console(environment.console);
-  Run run(environment, console);
-  switch (requested_action(argc, argv)) {
-    case CommandAction::kHelp:
-      run.console.write(usage_text());
-      run.console.flush();
-      return kExitCompleted;
-    case CommandAction::kVersion:
-      run.console.write(version_text());
-      run.console.flush();
-      return kExitCompleted;
-    case CommandAction::kTranslate: break;
-  }
-  std::optional<CaughtEndingSignals> caught_signals;
-  int exit_status;
   try {
-    console.show_banner();
-    exit_status = translate_and_report(run, argc, argv, caught_signals);
+    return run_travo_or_throw(argc, argv, environment);
   } catch (const std::bad_alloc&) {
-    // Short of memory before the translation began, or in its report.
-    exit_status = report_out_of_memory_barely(run.create_file_made ? StopKind::kOutputIncomplete
-                                                                   : StopKind::kBeforeOutput);
+    // Short of memory outside any translation: before one began, or in a
+    // report.
+    return report_barely({StopKind::kBeforeOutput, kOutOfMemory, {}});
   }
-  run.console.finish();
-  return exit_status;
 }
 
 }  // namespace travo

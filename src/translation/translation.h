@@ -12,6 +12,7 @@
 #include "translation/mesh_store.h"
 #include "translation/options.h"
 #include "translation/status_sink.h"
+#include "translation/translation_counts.h"
 
 namespace travo {
 
@@ -49,6 +50,12 @@ struct Translation {
   // start in a thread that translates ahead): until then, stray data means
   // that the file holds no drawing at all.
   bool section_found = false;
+
+  // Where the translation's notes of what went where go: ignored unless
+  // the run asks for a report and points this at its own keeper, which
+  // must outlive the translation.
+  IgnoredCounts ignored_counts;
+  TranslationCounts* counts = &ignored_counts;
 };
 
 }  // namespace travo
