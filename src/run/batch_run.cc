@@ -2,7 +2,6 @@
 // progress bar and the summary.
 #include "run/batch_run.h"
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "run/interruption.h"
 #include "run/run_driver.h"
 #include "sections/mutex.h"
+#include "sections/usable_processors.h"
 
 namespace travo {
 namespace {
@@ -29,14 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kProgressColumns = 30;
-
-// The processors of the run's affinity mask; at least 1.
-int processors_the_run_may_use() {
-  cpu_set_t mask;
-  if (sched_getaffinity(0, sizeof mask, &mask) != 0) return 1;
-  int count = CPU_COUNT(&mask);
-  return count > 0 ? count : 1;
-}
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -254,7 +246,7 @@ int run_batch(const LongOptions& options, const RunEnvironment& environment) {
                        environment.console.capture);
   std::vector<DrawingReport> reports(plan.drawings.size());
   CaughtEndingSignals caught_signals;
-  int jobs = options.jobs > 0 ? options.jobs : processors_the_run_may_use();
+  int jobs = options.jobs > 0 ? options.jobs : usable_processors();
   run_drawings(settings, plan, jobs, console, reports);
   std::size_t started = 0, completed = 0;
   for (const DrawingReport& report : reports) {
