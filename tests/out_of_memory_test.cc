@@ -3,6 +3,7 @@
 // stops with "Out of memory", the incomplete warning and its log entry;
 // none aborts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -130,6 +131,46 @@ TEST(OutOfMemory, ARunSharedOutAmongThreadsNeverAborts) {
     EXPECT_GT(completed, 1);
     std::printf("[ limits   ] %s: %d completed, %d out of memory\n", format, completed, out_of_memory);
   }
+#endif
+}
+
+TEST(OutOfMemory, ABatchShortOfMemoryNeverAborts) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's shadow memory needs an unlimited address space";
+#ifndef TRAVO_GENERATOR
+  GTEST_SKIP() << "no drawing generator in this build";
+#else
+  TempDir dir;
+  ASSERT_EQ(0, mkdir(dir.file("in").c_str(), 0755));
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+    std::string command =
+        std::string(TRAVO_GENERATOR) + " --size 3M " + dir.file("in/") + name + ".dxf 2> /dev/null";
+    ASSERT_EQ(0, std::system(command.c_str()));
+  }
+  int out_of_memory = 0;
+  for (std::uint64_t limit : kLimits) {
+    SCOPED_TRACE(std::to_string(limit / kMiB) + " MiB");
+    TempDir out;
+    ChildSetup setup;
+    setup.folder = out.path();
+    setup.args = {"--out-dir", "r9", "--jobs", "8", dir.file("in")};
+    setup.output = setup.errors = out.file("console.txt");
+    setup.address_space = limit;
+    int status = ChildRun(setup).wait(120'000);
+    const std::string console = read_file(out.file("console.txt"));
+    EXPECT_FALSE(contains(console, "terminate called")) << console;
+    if (status == kNotStarted) continue;
+    EXPECT_TRUE(status == 0 || status == 2) << status << console;
+    out_of_memory += contains(console, "(Out of memory)");
+    // Each drawing has its line: completed, or stopped for want of memory.
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+      std::string line = dir.file("in/") + name + ".dxf: ";
+      std::size_t at = console.find(line);
+      ASSERT_NE(std::string::npos, at) << console;
+      std::string outcome = console.substr(at + line.size(), console.find('\n', at) - at - line.size());
+      EXPECT_TRUE(outcome.rfind("completed", 0) == 0 || contains(outcome, "(Out of memory)")) << outcome;
+    }
+  }
+  EXPECT_GT(out_of_memory, 0);
 #endif
 }
 

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -157,13 +159,30 @@ void run_drawings(const BatchSettings& settings, const BatchPlan& plan, int jobs
     for (;;) {
       std::size_t i = next.fetch_add(1);
       if (i >= plan.drawings.size() || interruption_noted()) return;
-      translate_one(settings, plan.drawings[i], reports[i]);
-      console.drawing_done(plan.drawings[i], reports[i]);
+      // A drawing's translation reports memory that runs out as its own
+      // stop; memory that runs out around it stops that drawing alike.
+      try {
+        translate_one(settings, plan.drawings[i], reports[i]);
+      } catch (const std::bad_alloc&) {
+        reports[i].outcome = "stopped";
+        reports[i].message = "Out of memory";
+      }
+      try {
+        console.drawing_done(plan.drawings[i], reports[i]);
+      } catch (const std::bad_alloc&) {
+      }
     }
   };
   std::vector<std::thread> threads;
   int count = std::min<int>(jobs, static_cast<int>(plan.drawings.size()));
-  for (int i = 1; i < count; ++i) threads.emplace_back(work);
+  // A system that refuses more threads, or the memory for them, leaves the
+  // batch with fewer.
+  threads.reserve(static_cast<std::size_t>(std::max(count - 1, 0)));
+  try {
+    for (int i = 1; i < count; ++i) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
   work();
   for (std::thread& thread : threads) thread.join();
 }
