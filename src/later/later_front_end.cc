@@ -3,9 +3,11 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "later/later_walk.h"
 #include "later/release_detection.h"
+#include "stream/producer_thread.h"
 
 namespace travo {
 
@@ -25,7 +27,7 @@ ReleaseMarks scan_start(const GroupReader& reader, std::size_t held, BinaryLayou
 // More bytes are brought in only while those held leave the release open,
 // so that a drawing that arrives slowly through a pipe is translated as it
 // arrives.
-bool read_later_drawing(GroupReader& reader) {
+bool read_later_drawing(GroupReader& reader, bool walk_ahead) {
   InputSource& file = reader.translate_file;
   std::size_t held = file.held();
   BinaryLayout layout;
@@ -37,7 +39,13 @@ bool read_later_drawing(GroupReader& reader) {
     marks = scan_start(reader, held, layout);
   }
   if (!marks.is_later()) return false;
-  reader.read_produced(std::make_unique<LaterWalk>(file, layout));
+  bool positional = file.is_positional();
+  auto walk = std::make_unique<LaterWalk>(file, layout);
+  if (walk_ahead && positional) {
+    reader.read_produced(std::make_unique<ProducerThread>(std::move(walk)));
+  } else {
+    reader.read_produced(std::move(walk));
+  }
   return true;
 }
 

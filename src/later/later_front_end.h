@@ -20,8 +20,10 @@ constexpr std::size_t kReleasePeekBytes = 256 * 1024;
 // returns false. Works on files that cannot be positioned (pipes): only
 // bytes the reader's buffer holds are looked at, and no more of them than
 // the release needs (later/release_detection.h), so that a drawing that
-// arrives slowly is not waited for.
-bool read_later_drawing(GroupReader& reader);
+// arrives slowly is not waited for. With `walk_ahead`, and a TRANSLATE file
+// that can be positioned (so that the walk never waits on a pipe), the
+// walk runs on a thread of its own, ahead of the translation.
+bool read_later_drawing(GroupReader& reader, bool walk_ahead);
 
 }  // namespace travo
 
