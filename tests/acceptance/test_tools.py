@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""Tests of the acceptance tools: the expected translation, the comparison
-and the binary converter, on small drawings built here."""
+"""Tests of the acceptance tools: the expected translation, the comparison,
+the table of known failures and the binary converter, on small drawings
+built here."""
 
+import contextlib
+import io
 import os
 import sys
 import tempfile
@@ -11,7 +14,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import check_translation as ct  # noqa: E402
+import later_expectations  # noqa: E402
 import later_model  # noqa: E402
+import run_acceptance  # noqa: E402
 import to_binary  # noqa: E402
 
 SAMPLE = os.path.join(HERE, "..", "..", "samples", "house.dxf")
@@ -269,6 +274,46 @@ class BinaryConverter(unittest.TestCase):
             with self.subTest(reason):
                 with self.assertRaisesRegex(to_binary.CannotConvert, reason):
                     to_binary.convert(entities((0, "POINT"), *groups))
+
+
+class KnownFailures(unittest.TestCase):
+    """The table excuses the failures it lists and tells when one passes."""
+
+    def setUp(self):
+        # What the checks print goes to the test's own buffer.
+        self.printed = io.StringIO()
+        redirect = contextlib.redirect_stdout(self.printed)
+        redirect.__enter__()
+        self.addCleanup(redirect.__exit__, None, None, None)
+
+    def failures(self):
+        expect = later_expectations.Expect(fails={"picture": "waits", "binary": "waits too"})
+        failures = run_acceptance.Failures(expect)
+        failures.check = "picture"
+        return failures
+
+    def test_listed_failures_are_excused_and_others_count(self):
+        failures = self.failures()
+        failures.examine("picture", "ezdxf")
+        failures.add("plan: keeps 0.5")
+        failures.add("plan: CREATE: table APPID", kind="ezdxf")
+        self.assertEqual(["plan: CREATE: table APPID"], failures.messages)
+        self.assertEqual(["plan: keeps 0.5"], failures.excused["picture"])
+        self.assertEqual([], failures.unexpected_passes())
+
+    def test_a_listed_check_that_passes_is_told(self):
+        failures = self.failures()
+        failures.examine("picture", "completes")
+        self.assertEqual(["picture"], failures.unexpected_passes())
+        self.assertIn("XPASS picture", run_acceptance.outcome_of("plan", "picture", failures))
+        self.assertIn("XPASS: plan: picture check: picture passes", self.printed.getvalue())
+
+    def test_a_binary_twin_files_its_failures_under_binary(self):
+        failures = self.failures()
+        failures.check = "ezdxf"
+        failures.as_check("binary").add("twin: CREATE: table APPID", kind="ezdxf")
+        self.assertEqual(["twin: CREATE: table APPID"], failures.excused["binary"])
+        self.assertEqual([], failures.messages)
 
 
 def later_drawing(version, *sections):
