@@ -39,9 +39,13 @@ bool read_later_drawing(GroupReader& reader, bool walk_ahead) {
     marks = scan_start(reader, held, layout);
   }
   if (!marks.is_later()) return false;
-  bool positional = file.is_positional();
-  auto walk = std::make_unique<LaterWalk>(file, layout);
-  if (walk_ahead && positional) {
+  bool ahead = walk_ahead && file.is_positional();
+  // Decoding binary groups, their reals written as text, costs the walk
+  // as much as all else it does; ASCII lines are read faster in place than
+  // handed over from another thread.
+  bool read_ahead = ahead && layout != BinaryLayout::kUnknown;
+  auto walk = std::make_unique<LaterWalk>(file, layout, read_ahead);
+  if (ahead) {
     reader.read_produced(std::make_unique<ProducerThread>(std::move(walk)));
   } else {
     reader.read_produced(std::move(walk));

@@ -22,7 +22,8 @@ constexpr std::size_t kReleasePeekBytes = 256 * 1024;
 // the release needs (later/release_detection.h), so that a drawing that
 // arrives slowly is not waited for. With `walk_ahead`, and a TRANSLATE file
 // that can be positioned (so that the walk never waits on a pipe), the
-// walk runs on a thread of its own, ahead of the translation.
+// walk runs on a thread of its own, ahead of the translation, and the
+// groups of a binary drawing are decoded on another, ahead of the walk.
 bool read_later_drawing(GroupReader& reader, bool walk_ahead);
 
 }  // namespace travo

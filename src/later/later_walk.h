@@ -4,11 +4,13 @@
 #define TRAVO_LATER_LATER_WALK_H_
 
 #include <cstddef>
+#include <memory>
 
 #include "later/drawing_groups.h"
 #include "later/drawing_names.h"
 #include "later/entity_conversions.h"
 #include "later/entity_record.h"
+#include "later/groups_ahead.h"
 #include "later/produced_text.h"
 #include "later/text_styles.h"
 #include "later/unit_rules.h"
@@ -21,8 +23,10 @@ class LaterWalk : public ByteProducer {
  public:
   // Takes over `file`, positioned at the drawing's first group, and reads
   // it from there: as ASCII, or, when `binary_layout` is not kUnknown, as
-  // binary groups of that layout.
-  LaterWalk(InputSource& file, BinaryLayout binary_layout);
+  // binary groups of that layout. With `read_ahead` the groups are read
+  // on a thread of their own, ahead of the walk; only for a file that
+  // never keeps a reader waiting (not a pipe).
+  LaterWalk(InputSource& file, BinaryLayout binary_layout, bool read_ahead = false);
   LaterWalk(const LaterWalk&) = delete;
   LaterWalk& operator=(const LaterWalk&) = delete;
 
@@ -64,6 +68,7 @@ class LaterWalk : public ByteProducer {
 
   InputSource file_;
   DrawingGroups groups_;
+  std::unique_ptr<GroupsAhead> ahead_;  // reads groups_ when set
   Group next_;
   bool next_read_ = false;
   bool section_name_due_ = false;
