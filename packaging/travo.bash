@@ -2,7 +2,7 @@
 
 # Switches that travo reads, in the letter case the help shows; those ending
 # in ":" take a value written right after them (/F:2).
-_travo_switch_words=(/C /D /E: /F: /G: /L /UCS /V26)
+_travo_switch_words=(/C /D /E: /F: /G: /L /T: /UCS /V26)
 _travo_option_words=(--help -h --version --)
 
 # Sets REPLY to `$1` with the backslash escapes the shell removes taken out
@@ -80,8 +80,8 @@ _travo() {
     case $word in
       # A word that begins with "/" and holds a further "/" is a path.
       /*/*) ;;
-      # /E:, /F: and /G: are followed by a value that is not completed.
-      /[eEfFgG]:*) return 0 ;;
+      # /E:, /F:, /G: and /T: are followed by a value that is not completed.
+      /[eEfFgGtT]:*) return 0 ;;
       /*) _travo_add_switches "$word" ;;
       -*) mapfile -t COMPREPLY < <(compgen -W "${_travo_option_words[*]}" -- "$word") ;;
     esac

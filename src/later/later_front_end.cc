@@ -27,7 +27,7 @@ ReleaseMarks scan_start(const GroupReader& reader, std::size_t held, BinaryLayou
 // More bytes are brought in only while those held leave the release open,
 // so that a drawing that arrives slowly through a pipe is translated as it
 // arrives.
-bool read_later_drawing(GroupReader& reader, bool walk_ahead) {
+bool read_later_drawing(GroupReader& reader, double chord_tolerance, bool walk_ahead) {
   InputSource& file = reader.translate_file;
   std::size_t held = file.held();
   BinaryLayout layout;
@@ -44,7 +44,7 @@ bool read_later_drawing(GroupReader& reader, bool walk_ahead) {
   // as much as all else it does; ASCII lines are read faster in place than
   // handed over from another thread.
   bool read_ahead = ahead && layout != BinaryLayout::kUnknown;
-  auto walk = std::make_unique<LaterWalk>(file, layout, read_ahead);
+  auto walk = std::make_unique<LaterWalk>(file, layout, chord_tolerance, read_ahead);
   if (ahead) {
     reader.read_produced(std::make_unique<ProducerThread>(std::move(walk)));
   } else {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "later/block_names.h"
+#include "later/conversion_settings.h"
 #include "later/drawing_groups.h"
 #include "later/drawing_names.h"
 #include "later/entity_conversions.h"
@@ -23,10 +25,13 @@ class LaterWalk : public ByteProducer {
  public:
   // Takes over `file`, positioned at the drawing's first group, and reads
   // it from there: as ASCII, or, when `binary_layout` is not kUnknown, as
-  // binary groups of that layout. With `read_ahead` the groups are read
-  // on a thread of their own, ahead of the walk; only for a file that
-  // never keeps a reader waiting (not a pipe).
-  LaterWalk(InputSource& file, BinaryLayout binary_layout, bool read_ahead = false);
+  // binary groups of that layout. `chord_tolerance` is the run's chord
+  // tolerance for the curves that the conversions redraw (0: the default).
+  // With `read_ahead` the groups are read on a thread of their own, ahead
+  // of the walk; only for a file that never keeps a reader waiting (not a
+  // pipe).
+  LaterWalk(InputSource& file, BinaryLayout binary_layout, double chord_tolerance = 0,
+            bool read_ahead = false);
   LaterWalk(const LaterWalk&) = delete;
   LaterWalk& operator=(const LaterWalk&) = delete;
 
@@ -79,6 +84,8 @@ class LaterWalk : public ByteProducer {
   ProducedText out_;
   DrawingNames names_;
   TextStyleWidths styles_;
+  DimensionVariables dimensions_;
+  BlockNames blocks_;
 
   TableKind table_ = TableKind::kOther;
   bool in_table_ = false;

@@ -23,6 +23,8 @@ std::string usage_text() {
          "  /F:n      n decimals (0 to 16, default 4) for the reals travo writes\n"
          "  /G:n      every group with code n goes to the non-compatible file\n"
          "  /L        no entry in travo.log\n"
+         "  /T:d      ellipses and splines of later releases drawn within d drawing\n"
+         "            units of the true curve (default: 1/10000 of each curve's size)\n"
          "  /UCS      entities with a group 210 to 239 go to the non-compatible file\n"
          "  /V26      translate for Release 2.6 instead of Release 9\n"
          "  --        every later word is a file name\n"

@@ -68,7 +68,7 @@ bool walk_ahead(const ParallelSettings& parallel) {
 }  // namespace
 
 void translate_sections(Translation& t, const ParallelSettings& parallel) {
-  read_later_drawing(t.reader, walk_ahead(parallel));
+  read_later_drawing(t.reader, t.options.chord_tolerance, walk_ahead(parallel));
   PendingFrame frame;
   for (;;) {
     scan_to_marker(t, "  0", true, false, -1);

@@ -368,7 +368,7 @@ class LaterRelease(unittest.TestCase):
             ("TABLES", [(0, "TABLE"), (2, "APPID"), (0, "APPID"), (2, "ACAD"), (0, "ENDTAB"),
                         (0, "TABLE"), (2, "LAYER"), (5, "2"), (100, "AcDbSymbolTable"), (70, "1"),
                         (0, "LAYER"), (2, "Walls"), (370, "-3"), (0, "ENDTAB")]),
-            ("ENTITIES", [(0, "ARC_DIMENSION"), (8, "0"), (0, "LINE"), (67, "1"), (8, "0"),
+            ("ENTITIES", [(0, "XLINE"), (8, "0"), (0, "LINE"), (67, "1"), (8, "0"),
                           (0, "POINT"), (8, "Walls"), (102, "{ACAD_REACTORS"), (330, "1F"),
                           (102, "}"), (10, "1.0")])))
         kept, taken_out = kept_and_taken_out(produced)
@@ -379,7 +379,7 @@ class LaterRelease(unittest.TestCase):
                         (0, "ENDTAB")]),
             ("ENTITIES", [(0, "POINT"), (8, "WALLS"), (10, "1.0")])), kept)
         self.assertEqual([(0, "TABLE"), (2, "APPID"), (0, "APPID"), (2, "ACAD"), (0, "ENDTAB"),
-                          (999, "renamed layer 'Walls' to 'WALLS'"), (0, "ARC_DIMENSION"),
+                          (999, "renamed layer 'Walls' to 'WALLS'"), (0, "XLINE"),
                           (8, "0"), (0, "LINE"), (67, "1"), (8, "0")], taken_out)
 
     def test_units_the_conversions_rebuild_are_left_open(self):
@@ -387,12 +387,14 @@ class LaterRelease(unittest.TestCase):
             (0, "CIRCLE"), (8, "0"), (210, "0.0"), (220, "0.0"), (230, "-1.0"),
             (0, "LINE"), (8, "0"), (210, "0.0"), (220, "1.0"), (230, "0.0"),
             (0, "POLYLINE"), (8, "0"), (70, "64"), (0, "VERTEX"), (8, "0"), (0, "SEQEND"),
-            (0, "LWPOLYLINE"), (8, "0")])))
+            (0, "LWPOLYLINE"), (8, "0"), (0, "ARC_DIMENSION"), (8, "0"), (0, "DIMENSION"), (8, "0"),
+            (70, "38"), (0, "ELLIPSE"), (8, "0")])))
         shapes = ["converted" if isinstance(t, later_model.Converted) else t[1]
                   for t in produced if isinstance(t, later_model.Converted) or
                   isinstance(t, tuple) and t[0] == 0]
         self.assertEqual(["SECTION", "ENDSEC", "SECTION", "converted", "LINE", "converted",
-                          "converted", "converted", "converted", "ENDSEC", "EOF"], shapes)
+                          "converted", "converted", "converted", "converted", "converted",
+                          "converted", "ENDSEC", "EOF"], shapes)
 
 
 class LaterBinaryLayouts(unittest.TestCase):
