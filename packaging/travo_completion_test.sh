@@ -97,8 +97,17 @@ check 'travo /E:x p' = 'plan.dxf'
 # A word that begins with "/" and matches no switch is a path.
 check 'travo /tm' has '/tmp'
 # Options; a word that begins with "-" and matches none is a name.
-check 'travo -' = '--,--help,--version,-h'
+check 'travo -' = '--,--del,--help,--jobs,--out-dir,--recursive,--report,--version,-h'
 check 'travo --v' = '--version'
+check 'travo --r' = '--recursive,--report'
+# The value of an option: a folder for --out-dir, any file for --report
+# and --del, nothing for --jobs.
+check 'travo --out-dir ' = 'sub'
+check 'travo --out-dir s' = 'sub'
+check 'travo --report n' = 'notes.txt'
+check 'travo --del sub/inner.t' = 'sub/inner.txt'
+check 'travo --jobs ' = ''
+check 'travo --out-dir sub --jobs 4 p' = 'plan.dxf'
 check 'travo -d' = '-dash.dxf'
 # After "--" every word is a file name.
 check 'travo -- -' = '-dash.dxf'

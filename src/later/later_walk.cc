@@ -16,8 +16,10 @@ bool is_group(const Group& group, int code, std::string_view prefix) {
 
 }  // namespace
 
-LaterWalk::LaterWalk(InputSource& file, BinaryLayout binary_layout, double chord_tolerance, bool read_ahead)
+LaterWalk::LaterWalk(InputSource& file, BinaryLayout binary_layout, TranslationCounts& counts,
+                     double chord_tolerance, bool read_ahead)
     : groups_(file_) {
+  names_.note_to(counts);
   file_.take_over(file);
   conversions_.chord_tolerance = chord_tolerance;
   if (binary_layout != BinaryLayout::kUnknown) groups_.read_binary(binary_layout);

@@ -25,13 +25,14 @@ class LaterWalk : public ByteProducer {
  public:
   // Takes over `file`, positioned at the drawing's first group, and reads
   // it from there: as ASCII, or, when `binary_layout` is not kUnknown, as
-  // binary groups of that layout. `chord_tolerance` is the run's chord
-  // tolerance for the curves that the conversions redraw (0: the default).
-  // With `read_ahead` the groups are read on a thread of their own, ahead
-  // of the walk; only for a file that never keeps a reader waiting (not a
-  // pipe).
-  LaterWalk(InputSource& file, BinaryLayout binary_layout, double chord_tolerance = 0,
-            bool read_ahead = false);
+  // binary groups of that layout. The drawing's release and renamings are
+  // noted to `counts`, which must outlive the walk. `chord_tolerance` is
+  // the run's chord tolerance for the curves that the conversions redraw
+  // (0: the default). With `read_ahead` the groups are read on a thread of
+  // their own, ahead of the walk; only for a file that never keeps a reader
+  // waiting (not a pipe).
+  LaterWalk(InputSource& file, BinaryLayout binary_layout, TranslationCounts& counts,
+            double chord_tolerance = 0, bool read_ahead = false);
   LaterWalk(const LaterWalk&) = delete;
   LaterWalk& operator=(const LaterWalk&) = delete;
 

@@ -96,11 +96,9 @@ void apply_switch(Options& options, std::string word) {
   }
 }
 
-// A word that begins with "/" is a switch, unless it holds a further "/":
-// then it is a path such as /home/user/plan.dxf.
-bool is_switch_word(const char* word) { return word[0] == '/' && std::strchr(word + 1, '/') == nullptr; }
-
 }  // namespace
+
+bool is_switch_word(const char* word) { return word[0] == '/' && std::strchr(word + 1, '/') == nullptr; }
 
 CommandAction requested_action(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {

@@ -8,6 +8,8 @@ namespace travo {
 std::string usage_text() {
   return "Usage: travo [switches] TRANSLATE CREATE [switches]\n"
          "       travo [switches]         asks for both names\n"
+         "       travo --out-dir DIR [--jobs N] [--recursive] [switches] NAME...\n"
+         "                                drawings and folders of them into DIR\n"
          "       travo --help | -h | /?   shows this text\n"
          "       travo --version          shows the version\n"
          "\n"
@@ -30,6 +32,18 @@ std::string usage_text() {
          "  --        every later word is a file name\n"
          "A word that begins with \"/\" and holds another \"/\" is a file name.\n"
          "\n"
+         "Options:\n"
+         "  --out-dir DIR   batch mode: every drawing named, and every *.dxf (any\n"
+         "                  case) in the folders named, into DIR under its own name,\n"
+         "                  with its .del file; one travo.log in DIR; no prompts\n"
+         "  --jobs N        drawings translated at once (default: the processors)\n"
+         "  --recursive     the folders' subfolders too, mirrored under DIR\n"
+         "  --report FILE   a JSON report of what went where (fields: README)\n"
+         "  --del FILE      the non-compatible file's name\n"
+         "A TRANSLATE name \"-\" reads standard input; a CREATE name \"-\" writes\n"
+         "standard output, the console going to standard error, and needs --del\n"
+         "FILE or /D: zcat plan.dxf.gz | travo - - /D > plan9.dxf\n"
+         "\n"
          "Without names travo asks for them in 8-character fields; Enter ends a\n"
          "field, Backspace or the erase key takes a character back, a name that\n"
          "is not found is asked for again. From a pipe the answers are read as\n"
@@ -46,11 +60,18 @@ std::string usage_text() {
          "     another run, CREATE file not writable, end of input at a prompt)\n"
          "  2  stopped during the translation; the CREATE file is incomplete\n"
          "  130  a run with its names given, ended by Ctrl-C, SIGTERM or SIGHUP\n"
+         "Batch mode:\n"
+         "  0  every drawing completed\n"
+         "  1  nothing started: usage, no drawings, two drawings with one output\n"
+         "     name, an output folder that cannot be made\n"
+         "  2  one or more drawings not completed (each has its line)\n"
+         "  130  ended by Ctrl-C, SIGTERM or SIGHUP\n"
          "\n"
          "Examples:\n"
          "  travo plan.dxf plan9.dxf          makes plan9.dxf and plan9.del\n"
          "  travo /V26 /D plan old            makes old.DXF for Release 2.6 only\n"
-         "  printf 'plan\\nplan9\\n' | travo    takes the names from a script\n";
+         "  printf 'plan\\nplan9\\n' | travo    takes the names from a script\n"
+         "  travo --out-dir r9 --recursive /V26 archive   a whole folder tree\n";
 }
 
 std::string version_text() { return std::string("travo ") + kTravoVersion + "\n"; }
