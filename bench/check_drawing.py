@@ -93,8 +93,9 @@ def later_kind(doc, expected, flags):
         return failures + missing_polylines(flags, LATER_POLYLINE_KINDS)
     entities = collections.Counter(e.dxftype() for e in doc.modelspace())
     curves = sum(entities[kind] for kind in CURVES)
-    if curves < CURVES_SHARE * sum(entities.values()):
-        failures.append(f"only {curves} of {sum(entities.values())} entities are {', '.join(CURVES)}")
+    total = sum(entities.values())
+    if curves < CURVES_SHARE * total:
+        failures.append(f"only {curves} of {total} entities are {', '.join(CURVES)}")
     failures += [f"no {kind} in the drawing" for kind in CURVES if not entities[kind]]
     return failures
 

@@ -15,6 +15,7 @@ Options:
                     draws within N pixels of it (default 2)
   --at-least SHARE  exit with status 1 when less than SHARE of the TRANSLATE
                     file's drawn pixels is found again in the CREATE file
+  --json            print the measure as one JSON object
 
 Both drawings are drawn in plan view with ezdxf's drawing add-on and
 matplotlib (Debian packages python3-ezdxf and python3-matplotlib), in the
@@ -92,7 +93,7 @@ COMMON_CODES = {5, 6, 8, 48, 60, 62, 67, 102, 284, 330, 347, 348, 360, 370, 390,
                 430, 440}
 # Handles, owners and subclass markers of entities and table entries.
 BOOKKEEPING_CODES = {5, 100, 102, 105, 330, 360}
-# Drawn means darker than this in every colour channel's minimum (0-255).
+# A pixel is drawn when its darkest colour channel is below this (0-255).
 DRAWN_BELOW = 250
 
 

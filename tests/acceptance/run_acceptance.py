@@ -83,8 +83,11 @@ class Failures:
     excused: reported as XFAIL with the reason.
     """
 
-    def __init__(self, expect=None):
+    def __init__(self, expect=None, quiet=False):
         self.expect = expect or later_expectations.Expect()
+        # Quiet failures are those of a translation that another check
+        # reports: kept, not printed.
+        self.quiet = quiet
         self.messages = []
         self.excused = {}
         self.examined = set()
@@ -92,6 +95,9 @@ class Failures:
 
     def add(self, message, kind=None):
         kind = kind or self.check
+        if self.quiet:
+            self.messages.append(message)
+            return
         if kind in self.expect.fails:
             self.excused.setdefault(kind, []).append(message)
             print("XFAIL (%s: %s): %s" % (kind, self.expect.fails[kind], message), flush=True)
@@ -318,8 +324,8 @@ def check_dxflib(args, drawing, label, failures):
             if key[1] in DXFLIB_DECODES and source["parsed"].get(key, 0) != number:
                 undecoded.add(key)
     for mode, switches in MODES[:2]:
-        run, model = translate_checked(args.travo, drawing, label, mode, switches, Failures(),
-                                       args.keep)
+        run, model = translate_checked(args.travo, drawing, label, mode, switches,
+                                       Failures(quiet=True), args.keep)
         if model is not None:
             failures.examine("dxflib")
             compare_counts(args, run, model, undecoded, "%s under %s" % (label, mode), failures)
@@ -385,8 +391,8 @@ def check_librecad(args, drawing, label, failures):
         raise Skipped("PIL is not installed (Debian package python3-pil)")
     modes = MODES[:2] if ct.is_later_drawing(drawing) else MODES[:1]
     for mode, switches in modes:
-        run, model = translate_checked(args.travo, drawing, label, mode, switches, Failures(),
-                                       args.keep)
+        run, model = translate_checked(args.travo, drawing, label, mode, switches,
+                                       Failures(quiet=True), args.keep)
         if model is None:
             no_translation(drawing, label, mode, failures)
         else:
@@ -525,8 +531,8 @@ def check_picture(args, drawing, label, failures):
         raise Skipped(picture_compare.MISSING)
     expect = failures.expect
     for mode, switches in MODES[:2]:
-        run, model = translate_checked(args.travo, drawing, label, mode, switches, Failures(),
-                                       args.keep)
+        run, model = translate_checked(args.travo, drawing, label, mode, switches,
+                                       Failures(quiet=True), args.keep)
         if model is None:
             no_translation(drawing, label, mode, failures)
         else:
