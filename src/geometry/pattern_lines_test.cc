@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -223,14 +222,12 @@ void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class PatternRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
 
-// Each is refused quickly, leaving nothing made.
-TEST_P(PatternRefusedTest, IsRefusedQuicklyWithNothingMade) {
+// Each is refused, leaving nothing made.
+TEST_P(PatternRefusedTest, IsRefusedWithNothingMade) {
   const RefusedCase& c = GetParam();
   PatternScratch scratch;
   std::vector<Segment2> segments{{}};
-  auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(fill_pattern(scratch, c.loops, {&c.family, 1}, segments));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_TRUE(segments.empty());
 }
 

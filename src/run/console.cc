@@ -2,6 +2,7 @@
 // line with its bounded redraw rate.
 #include "run/console.h"
 
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -154,6 +155,16 @@ void Console::leave_status_line() {
 void Console::write(std::string_view text) {
   leave_status_line();
   write_out(text);
+}
+
+void Console::warn(std::string_view text) {
+  write(text);
+  flush();
+  if (environment_.capture != nullptr) return;
+  struct stat out, error;
+  bool separate = fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &error) != 0 ||
+                  out.st_dev != error.st_dev || out.st_ino != error.st_ino;
+  if (separate) std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 void Console::write_formatted(const char* format, ...) {

@@ -43,6 +43,10 @@ class Console final : public StatusSink {
   // drawn first, so that messages follow it as they would on a screen that
   // showed every status.
   void write(std::string_view text);
+  // Writes a warning to the console, and to standard error as well unless
+  // that is where the console's text goes already (the same file or
+  // terminal) or the console is captured.
+  void warn(std::string_view text);
   // Writes formatted text to the console, as write.
   void write_formatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Draws a pending status line and sends what is buffered to the terminal
@@ -82,8 +86,9 @@ class Console final : public StatusSink {
   // character rings the bell twice and is dropped; an escape sequence (ESC
   // [ ... final, ESC O x) counts as one code that changes nothing. The erase
   // key is the terminal's (usually 0x7F) when keys come from a terminal,
-  // none when they come from a pipe or file. At the end of input the run
-  // stops with a FatalStop.
+  // none when they come from a pipe or file. At the end of input, and after
+  // more than 4096 codes in a row that are none of these keys (a stream of
+  // NUL bytes, say), the run stops with a FatalStop.
   void edit_name_field(const char* prompt, std::string& field);
 
   // Waits the short pause that follows the not-found line.
@@ -128,6 +133,8 @@ class Console final : public StatusSink {
   // Set when the last field ended with CR, so that the LF of a CR LF pair
   // does not end the next field at once.
   bool last_enter_was_cr_ = false;
+  // Codes read since the last key of the field being edited.
+  int ignored_codes_ = 0;
 };
 
 }  // namespace travo

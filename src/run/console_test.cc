@@ -364,5 +364,60 @@ TEST_F(ConsoleTest, EndOfInputStopsTheRun) {
   }
 }
 
+// `count` copies of `code`.
+std::vector<int> repeated(int code, int count) {
+  return std::vector<int>(static_cast<std::size_t>(count), code);
+}
+
+std::vector<int> joined(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> all;
+  for (const std::vector<int>& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST_F(ConsoleTest, CodesThatAreNotKeysEndTheRunPastTheirBound) {
+  struct Case {
+    const char* name;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"NUL bytes", repeated(0x00, 4097)},
+      {"blanks, control codes and high bytes",
+       joined({repeated(' ', 1000), repeated(0x07, 1000), repeated(0xFF, 1000), repeated(0x1A, 1097)})},
+      {"escape bytes", repeated(0x1B, 5000)},
+      {"an endless escape sequence", joined({keys("\x1b["), repeated('0', 5000)})},
+  };
+  for (const Case& c : cases) {
+    // Keys follow the flood: the run must stop before it reaches them.
+    fed_keys = joined({c.codes, keys("in\n")});
+    next_fed = 0;
+    std::string field;
+    try {
+      edit_name_field(kPrompt, field);
+      ADD_FAILURE() << c.name << ": the field took " << field;
+    } catch (const FatalStop& stop) {
+      EXPECT_EQ(StopKind::kBeforeOutput, stop.kind) << c.name;
+      EXPECT_STREQ("Input holds no keys: no file name entered.", stop.message) << c.name;
+    }
+    EXPECT_LE(next_fed, c.codes.size()) << c.name;
+  }
+}
+
+TEST_F(ConsoleTest, KeysAmongCodesThatAreNotKeysStillMakeTheName) {
+  struct Case {
+    const char* name;
+    std::vector<int> codes;
+    const char* entered;
+  };
+  const Case cases[] = {
+      {"as many NUL bytes as allowed", joined({repeated(0x00, 4096), keys("in\n")}), "in"},
+      {"each key starts the count again",
+       joined({repeated(0x00, 4000), keys("a"), repeated(0x00, 4000), keys("\x1b[A"), repeated(0x01, 4000),
+               keys("b\n")}),
+       "ab"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.entered, edit(c.codes)) << c.name;
+}
+
 }  // namespace
 }  // namespace travo

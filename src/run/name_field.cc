@@ -19,10 +19,19 @@ constexpr int kBackspace = 0x08;
 // How long the rest of an escape sequence may take to arrive from a
 // terminal; an escape key alone is followed by nothing.
 constexpr int kSequenceWaitMs = 30;
+// Codes in a row that are not keys of the field (NUL, control codes,
+// blanks, bytes above 0x7F) after which the input is taken for something
+// that is not a keyboard; far more than anyone types at one prompt.
+constexpr int kMostIgnoredCodes = 4096;
+// What the reads give instead of a code past that many.
+constexpr int kNotKeys = -3;
 
 }  // namespace
 
+// Reads a key, counting it among the codes read since the last key of the
+// field; once more than kMostIgnoredCodes were no keys, reads no more.
 int Console::read_key(int wait_ms) {
+  if (ignored_codes_++ > kMostIgnoredCodes) return kNotKeys;
   if (environment_.read_key) return environment_.read_key(wait_ms);
   return read_keyboard_key(STDIN_FILENO, wait_ms);
 }
@@ -73,10 +82,15 @@ void Console::edit_name_field(const char* prompt, std::string& field) {
   field.clear();
   const int erase = prepare_keys();
   bool first = true;
+  ignored_codes_ = 0;
   for (;;) {
     draw_field(prompt, field);
     int key = next_field_key();
     if (key == kEndOfInput) fatal_error(false, "End of input: no file name entered.");
+    if (key == kNotKeys) fatal_error(false, "Input holds no keys: no file name entered.");
+    bool is_key = key == kEscape || key == '\r' || key == '\n' || key == kBackspace ||
+                  (erase >= 0 && key == erase) || (key >= 0x21 && key <= 0x7F);
+    if (is_key) ignored_codes_ = 0;
     bool skip_lf = first && key == '\n' && last_enter_was_cr_;
     first = false;
     if (skip_lf) continue;

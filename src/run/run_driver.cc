@@ -2,11 +2,15 @@
 #include "run/run_driver.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "run/command_line.h"
 #include "run/console.h"
+#include "run/file_identity.h"
 #include "run/file_names.h"
+#include "run/interruption.h"
+#include "run/output_files.h"
 #include "run/translation_log.h"
 #include "run/usage.h"
 #include "sections/section_driver.h"
@@ -19,7 +23,6 @@ namespace travo {
 namespace {
 
 constexpr char kDxf[] = ".DXF";
-constexpr char kFallbackCreateName[] = "REL_9.DXF";
 
 // What a run holds besides the translation: its settings, file names,
 // environment and console.
@@ -31,16 +34,26 @@ struct Run {
   Console& console;
 };
 
+// Opens the TRANSLATE file as `name`; false when there is no such file. A
+// folder or a device is refused: its bytes are no drawing, and some never
+// end.
+bool open_translate_named(Translation& t, const std::string& name) {
+  if (translate_kind(name) == TranslateKind::kOther) {
+    fatal_error(false, "TRANSLATE file is a folder or a device.");
+  }
+  return t.reader.translate_file.open_file(name);
+}
+
 // Opens the TRANSLATE file under its name. A name completed with ".DXF"
 // that is not found is also tried with ".dxf", since names on this system
 // keep their letter case.
 bool open_translate_file(Run& run, Translation& t, bool extension_added) {
   FileNames& names = run.names;
-  if (t.reader.translate_file.open_file(names.translate_name)) return true;
+  if (open_translate_named(t, names.translate_name)) return true;
   if (!extension_added) return false;
   std::string lower = names.translate_name;
   lower.replace(lower.size() - 4, 4, ".dxf");
-  if (!t.reader.translate_file.open_file(lower)) return false;
+  if (!open_translate_named(t, lower)) return false;
   names.translate_name = lower;
   return true;
 }
@@ -55,33 +68,6 @@ void obtain_translate_file(Run& run, Translation& t, bool from_command_line, boo
     if (from_command_line) fatal_error(false, "TRANSLATE file not found.");
     run.console.write("\r                      **DXF FILE NOT FOUND, TRY AGAIN** ");
     run.console.retry_pause();
-  }
-}
-
-// Refuses output names that would overwrite the drawing being read.
-void guard_translate_file(const Run& run, const Translation& t, const std::string& create_name) {
-  const InputSource& input = t.reader.translate_file;
-  if (is_translate_file(input, create_name)) fatal_error(false, "CREATE file is the TRANSLATE file.");
-  if (run.options.noncompatible_enabled && is_translate_file(input, noncompatible_name_for(create_name))) {
-    fatal_error(false, "Non-compatible file is the TRANSLATE file.");
-  }
-}
-
-void open_create_file(Run& run, Translation& t) {
-  FileNames& names = run.names;
-  guard_translate_file(run, t, names.create_name);
-  if (t.create_file.open_file(names.create_name)) return;
-  names.create_name = kFallbackCreateName;
-  names.create_shown_upper = true;
-  guard_translate_file(run, t, names.create_name);
-  if (!t.create_file.open_file(names.create_name)) fatal_error(false, "Cannot access CREATE file");
-  run.console.write("\r                         creating DXF file: REL_9   .DXF");
-}
-
-void open_noncompatible_file(Run& run, Translation& t) {
-  run.names.noncompatible_name = noncompatible_name_for(run.names.create_name);
-  if (!t.noncompatible_file.open_file(run.names.noncompatible_name)) {
-    fatal_error(true, "Cannot access non-compatible file");
   }
 }
 
@@ -104,6 +90,13 @@ void close_files(Translation& t) {
   t.reader.translate_file.close();
   t.create_file.close();
   if (t.options.noncompatible_enabled) t.noncompatible_file.close();
+}
+
+// A log entry that was due but is not in the log is not passed over in
+// silence; the run's status stays as it is.
+void warn_unless_logged(const Run& run, bool logged) {
+  if (!logged)
+    run.console.warn("WARNING - log entry could not be written to " + run.environment.log.path + "\n");
 }
 
 // Checks the names given on the command line and shows them.
@@ -131,11 +124,13 @@ int translate(Run& run, Translation& t, bool from_command_line) {
     run.console.write("\n");
     run.console.prompt_file_name("\r                        DXF file to create: ", names.create_name, kDxf);
   }
-  open_create_file(run, t);
+  stop_if_interrupted(false);
+  PendingNoncompatible noncompatible;
+  open_output_files(t, run.console, run.environment.log.path, names, noncompatible);
   t.create_file.preallocate(expected_create_size(t));
   if (options.write_remarks) write_remark(options, t.create_file, "compatible");
   run.console.write("\n");
-  if (options.noncompatible_enabled) open_noncompatible_file(run, t);
+  if (options.noncompatible_enabled) take_noncompatible_file(t, noncompatible);
   if (options.write_remarks && options.noncompatible_enabled) {
     write_remark(options, t.noncompatible_file, "Non-compatible");
   }
@@ -146,9 +141,21 @@ int translate(Run& run, Translation& t, bool from_command_line) {
                               logged_create_name(names).c_str(), options.release_text);
   if (options.log_enabled) {
     std::string create = logged_create_name(names);
-    append_log(run.environment.log, logged_translate_name(names), &create, {}, &t.reader.translate_file);
+    warn_unless_logged(run, append_log(run.environment.log, logged_translate_name(names), &create, {},
+                                       &t.reader.translate_file));
   }
   return kExitCompleted;
+}
+
+// True when the log's name leads to one of the run's other files: its
+// error entry is not written there.
+bool log_is_another_file(const Run& run, const Translation& t) {
+  FileIdentity log = identity_of_path(run.environment.log.path);
+  const std::string& create_name = run.names.create_name;
+  return same_file(log, identity_of_descriptor(t.reader.translate_file.fd())) ||
+         (!create_name.empty() && same_file(log, identity_of_path(create_name))) ||
+         (run.options.noncompatible_enabled && !create_name.empty() &&
+          same_file(log, identity_of_path(noncompatible_name_for(create_name))));
 }
 
 // Shows the stop's diagnostic and "\nERROR - <message>\n", records it in the
@@ -160,13 +167,14 @@ int report_stop(const Run& run, const Translation& t, const FatalStop& stop) {
   error_text += stop.message;
   error_text += '\n';
   run.console.write(error_text);
-  if (run.options.log_enabled) {
-    append_log(run.environment.log, logged_translate_name(run.names), nullptr, error_text,
-               &t.reader.translate_file);
-  }
+  bool logged = !run.options.log_enabled || log_is_another_file(run, t) ||
+                append_log(run.environment.log, logged_translate_name(run.names), nullptr, error_text,
+                           &t.reader.translate_file);
   bool incomplete = stop.kind == StopKind::kOutputIncomplete;
   if (incomplete) run.console.write("WARNING: NEW DXF FILE INCOMPLETE!\n");
+  warn_unless_logged(run, logged);
   run.console.flush();
+  if (is_interruption(stop)) return kExitInterrupted;
   return incomplete ? kExitIncomplete : kExitStopped;
 }
 
@@ -188,7 +196,11 @@ int run_travo(int argc, const char* const* argv, const RunEnvironment& environme
   }
   console.show_banner();
   bool from_command_line = parse_arguments(argc, argv, run.options, run.names) != 0;
-  Translation t(run.options, console);
+  // Interactive runs end at a signal as the keyboard's handlers decide.
+  std::optional<CaughtEndingSignals> caught_signals;
+  if (from_command_line) caught_signals.emplace();
+  InterruptibleStatus status(console);
+  Translation t(run.options, status);
   int exit_status;
   try {
     exit_status = translate(run, t, from_command_line);

@@ -1,6 +1,12 @@
 // Appending entries to the translation log.
 #include "run/translation_log.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "run/file_names.h"
@@ -32,34 +38,68 @@ std::string format_log_time(const std::tm& time) {
   return text;
 }
 
-void append_log(const LogEnvironment& log_environment, std::string_view translate_name,
-                const std::string* create_name, std::string_view error_text,
-                const InputSource* translate_file) {
-  const std::string& path = log_environment.path;
-  if (translate_file != nullptr && is_translate_file(*translate_file, path))
-    return;  // never write into the drawing being read
-  bool is_new = true;
-  if (std::FILE* probe = std::fopen(path.c_str(), "r")) {
-    is_new = false;
-    std::fclose(probe);
+namespace {
+
+constexpr int kLockTries = 500;  // 5 seconds of 10 ms waits
+constexpr int kLockWaitUs = 10'000;
+
+// Takes the log's lock, waiting while other runs write their entries.
+// False when it stays taken; a file system without locks is written
+// unlocked.
+bool lock_log(int fd) {
+  for (int i = 0; i < kLockTries; ++i) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    usleep(kLockWaitUs);
   }
-  std::FILE* log = std::fopen(path.c_str(), "a");
-  if (log == nullptr) return;
-  if (is_new) {
-    std::fputs("                           TRAVO.EXE TRANSLATION LOG\n", log);
-    for (int i = 0; i < 79; ++i) std::fputc('-', log);
+  return false;
+}
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t done = write(fd, text.data(), text.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(done));
   }
+  return true;
+}
+
+std::string log_entry(const LogEnvironment& log_environment, std::string_view translate_name,
+                      const std::string* create_name, std::string_view error_text) {
   std::tm now = log_environment.local_time ? log_environment.local_time() : system_local_time();
-  std::string stamp = format_log_time(now);
   std::string entry;
   if (!error_text.empty()) {
     entry.append("\n").append(error_text).append(" . . with file       . . ");
   } else {
     entry.append("\n").append(create_name ? *create_name : std::string()).append(" . . translated from . . ");
   }
-  entry.append(translate_name).append(",  ").append(stamp);
-  std::fwrite(entry.data(), 1, entry.size(), log);
-  std::fclose(log);
+  entry.append(translate_name).append(",  ").append(format_log_time(now));
+  return entry;
+}
+
+}  // namespace
+
+bool append_log(const LogEnvironment& log_environment, std::string_view translate_name,
+                const std::string* create_name, std::string_view error_text,
+                const InputSource* translate_file) {
+  const std::string& path = log_environment.path;
+  if (translate_file != nullptr && is_translate_file(*translate_file, path)) {
+    return true;  // never write into the drawing being read
+  }
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  // Under the lock, so that of runs starting a log at once only the first
+  // writes its title.
+  bool ok = lock_log(fd);
+  struct stat st;
+  ok = ok && fstat(fd, &st) == 0;
+  std::string text;
+  if (ok && st.st_size == 0) text.append(27, ' ').append("TRAVO.EXE TRANSLATION LOG\n").append(79, '-');
+  text += log_entry(log_environment, translate_name, create_name, error_text);
+  ok = ok && write_all(fd, text);
+  return close(fd) == 0 && ok;
 }
 
 }  // namespace travo

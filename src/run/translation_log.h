@@ -24,9 +24,12 @@ std::string format_log_time(const std::tm& time);
 
 // Appends a completion entry (no `error_text`, or an empty one) naming the
 // CREATE and TRANSLATE files, or an error entry with the error text and the
-// TRANSLATE name. Starts a new log with its title and rule. Failures are
-// silent. A log path that names the open `translate_file` is never written.
-void append_log(const LogEnvironment& log_environment, std::string_view translate_name,
+// TRANSLATE name. Starts a new log with its title and rule when the log is
+// empty; the check and the writing happen under the log's lock (flock),
+// which the entries of other runs wait for. Returns false, silently, when
+// the entry could not be written whole. A log path that names the open
+// `translate_file` is never written (true is returned: no entry was due).
+bool append_log(const LogEnvironment& log_environment, std::string_view translate_name,
                 const std::string* create_name, std::string_view error_text,
                 const InputSource* translate_file = nullptr);
 

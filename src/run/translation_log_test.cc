@@ -55,8 +55,33 @@ TEST(AppendLog, UnwritableLogIsSilent) {
   LogEnvironment log;
   log.path = "/nonexistent-folder/travo.log";
   std::string create = "X.DXF";
-  append_log(log, "A.DXF", &create, {});
+  EXPECT_FALSE(append_log(log, "A.DXF", &create, {}));
   EXPECT_FALSE(test::file_exists("/nonexistent-folder/travo.log"));
+}
+
+TEST(AppendLog, TitleOnlyIntoAnEmptyLog) {
+  const std::string title = std::string(27, ' ') + "TRAVO.EXE TRANSLATION LOG\n" + std::string(79, '-');
+  const std::string entry = "\nX.DXF . . translated from . . A.DXF,  Tue Mar 07 12:00:00pm";
+  struct Case {
+    const char* name;
+    const char* before;  // nullptr: no log yet
+    std::string after;
+  };
+  const Case cases[] = {
+      {"no log", nullptr, title + entry},
+      {"an empty log", "", title + entry},
+      {"a log with entries", "earlier", "earlier" + entry},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    if (c.before) test::write_file(dir.file("travo.log"), c.before);
+    LogEnvironment log;
+    log.path = dir.file("travo.log");
+    log.local_time = noon_time;
+    std::string create = "X.DXF";
+    EXPECT_TRUE(append_log(log, "A.DXF", &create, {})) << c.name;
+    EXPECT_EQ(c.after, test::read_file(dir.file("travo.log"))) << c.name;
+  }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(Usage, UsageManualPageAndReadmeNameTheSameSwitches) {
 TEST(Usage, UsageAndManualPageGiveTheExitStatuses) {
   const std::string usage = usage_text();
   const std::string manual = manual_page();
-  for (const char* status : {"0", "1", "2"}) {
+  for (const char* status : {"0", "1", "2", "130"}) {
     EXPECT_NE(std::string::npos, usage.find(std::string("\n  ") + status + "  ")) << status;
     EXPECT_NE(std::string::npos, manual.find(std::string(".B ") + status + "\n")) << status;
   }

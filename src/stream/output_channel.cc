@@ -31,10 +31,15 @@ bool OutputChannel::open_file(const std::string& path) {
   close_quietly();
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  open_descriptor(fd);
+  return true;
+}
+
+void OutputChannel::open_descriptor(int fd) {
+  close_quietly();
   fd_ = fd;
   preallocated_ = false;
   allocate(kDefaultBufferSize);
-  return true;
 }
 
 void OutputChannel::preallocate(std::uint64_t bytes) {

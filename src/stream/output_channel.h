@@ -27,6 +27,9 @@ class OutputChannel {
   // Creates `path` (emptying an existing file) and opens it for writing.
   // Returns false when that is not possible.
   bool open_file(const std::string& path);
+  // Writes to `fd`, a file already open for writing, which the channel now
+  // owns and closes.
+  void open_descriptor(int fd);
   // Collects everything written in `*sink`, through a buffer of
   // `buffer_size` bytes. Text that would take the sink past `limit` bytes
   // fails like a write to a full disk.

@@ -1,0 +1,45 @@
+// Opening, locking and emptying an output file, in that order.
+#include "run/locked_output.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace travo {
+
+LockedOutput::~LockedOutput() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+OutputOpening LockedOutput::open(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return OutputOpening::kCannotOpen;
+  struct stat st;
+  bool lockable = fstat(fd, &st) == 0 && !S_ISCHR(st.st_mode);
+  int locked;
+  do locked = lockable ? flock(fd, LOCK_EX | LOCK_NB) : 0;
+  while (locked != 0 && errno == EINTR);
+  if (locked != 0 && errno == EWOULDBLOCK) {
+    ::close(fd);
+    return OutputOpening::kInUse;
+  }
+  fd_ = fd;
+  return OutputOpening::kOpened;
+}
+
+bool LockedOutput::hand_over(OutputChannel& channel) {
+  struct stat st;
+  if (fd_ < 0 || fstat(fd_, &st) != 0 || (S_ISREG(st.st_mode) && ftruncate(fd_, 0) != 0)) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  channel.open_descriptor(fd_);
+  fd_ = -1;
+  return true;
+}
+
+}  // namespace travo
