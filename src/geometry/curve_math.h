@@ -10,6 +10,7 @@ namespace travo {
 struct Point2 {
   double x = 0;
   double y = 0;
+  bool operator==(const Point2&) const = default;
 };
 
 // A point or a vector in space (world or object coordinates).

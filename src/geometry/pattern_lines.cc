@@ -23,8 +23,6 @@ bool spend(std::size_t& left, std::size_t units) {
   return true;
 }
 
-double dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
-
 // A family's frame: along runs with its lines, across from one line
 // towards the next. In it a point is (u, v) = (p . along, p . across), and
 // each line is one height v.

@@ -5,13 +5,9 @@
 #include <cstddef>
 #include <vector>
 
-namespace travo {
+#include "geometry/curve_math.h"
 
-struct Point2 {
-  double x = 0;
-  double y = 0;
-  bool operator==(const Point2&) const = default;
-};
+namespace travo {
 
 // A set of closed loops held flat, so that one caller reuses the storage from
 // one filled area to the next. Loop i is points[loop_ends[i - 1]] up to

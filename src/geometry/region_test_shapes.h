@@ -67,14 +67,6 @@ inline bool inside_by_ray(const Loops& loops, Point2 p) {
   return inside;
 }
 
-inline double distance_to_segment(Point2 p, Point2 a, Point2 b) {
-  double dx = b.x - a.x, dy = b.y - a.y;
-  double length2 = dx * dx + dy * dy;
-  double t = length2 == 0 ? 0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
 inline double distance_to_boundary(const Loops& loops, Point2 p) {
   double nearest = INFINITY;
   for_each_edge(loops,

@@ -34,6 +34,10 @@ class EntityRecord {
   void add(int code, std::string_view value);
   // Removes the group at `i`, keeping the order of the others.
   void erase(std::size_t i);
+  // Keeps the first `n` groups, dropping the rest (storage kept).
+  void truncate(std::size_t n) {
+    if (n < size_) size_ = n;
+  }
 
   // The value of the first group (the entity's name for an entity).
   std::string_view name() const;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "stream/integer_text.h"
+
 namespace travo {
 
 void LaterOutput::real(int code, double value) {
@@ -29,8 +31,9 @@ void LaterOutput::divert_entity(const EntityRecord& record) {
 }
 
 void append_group_text(std::string& out, int code, std::string_view value) {
-  char text[16];
-  int n = std::snprintf(text, sizeof text, "%3d\n", code);
+  char text[32];
+  int n = format_integer(text, code, 3);
+  text[n++] = '\n';
   out.append(text, static_cast<std::size_t>(n));
   out.append(value);
   out.push_back('\n');

@@ -1,6 +1,7 @@
 // Section frames of both output files and the dispatch of section bodies.
 #include "sections/section_driver.h"
 
+#include "later/later_front_end.h"
 #include "sections/blocks_section.h"
 #include "sections/entity_dispatcher.h"
 #include "sections/header_filter.h"
@@ -37,10 +38,11 @@ void move_unknown_section(Translation& t) {
 
 // The ENTITIES section, entered with its name line read: shared out among
 // threads when that is worth it, else translated by the run alone, also
-// from wherever the threads leave it to the run.
+// from wherever the threads leave it to the run. A produced text is read
+// forward only, by the run: its threads would read the file at offsets.
 void translate_entities_section(Translation& t, const ParallelSettings& parallel) {
   t.reader.read_code(t.code_line);
-  if (translate_entities_in_parallel(t, parallel)) return;
+  if (!t.reader.translate_file.is_produced() && translate_entities_in_parallel(t, parallel)) return;
   translate_entities(t);
 }
 
@@ -58,6 +60,7 @@ void translate_body(Translation& t, const ParallelSettings& parallel, int index)
 }  // namespace
 
 void translate_sections(Translation& t, const ParallelSettings& parallel) {
+  read_later_drawing(t.reader);
   PendingFrame frame;
   for (;;) {
     scan_to_marker(t, "  0", true, false, -1);

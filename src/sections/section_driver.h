@@ -10,7 +10,9 @@ namespace travo {
 // Translates the TRANSLATE file from its first group to its EOF group,
 // writing both output files' section frames and handing each section body to
 // its translator; the ENTITIES section is shared out among threads as
-// `parallel` says. Returns after the EOF group has been written.
+// `parallel` says. A drawing of a later release is read as the Release 10
+// drawing it holds (later/later_front_end.h). Returns after the EOF group
+// has been written.
 void translate_sections(Translation& t, const ParallelSettings& parallel);
 
 }  // namespace travo

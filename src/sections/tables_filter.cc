@@ -17,6 +17,11 @@ constexpr int kNoGroup = INT_MIN;
 struct Cursor {
   int pending = kNoGroup;   // code of the group whose value is still unread
   int value_of = kNoGroup;  // code of the group whose value t.code_line holds
+  // The non-compatible file receives whole groups only. Otherwise its frame
+  // holds the group-0 code line of the next table (or of the ENDSEC) ahead
+  // of it. A produced text needs whole groups: the groups it marks as taken
+  // out reach the file wherever the reader meets them.
+  bool whole_groups = false;
 };
 
 // Copies a removed table, whose "TABLE" line is in t.code_line, its group 2
@@ -24,14 +29,17 @@ struct Cursor {
 // file up to its "ENDTAB" and the group code after it. A group 0 "ENDSEC"
 // met first ends the table there and is left in t.code_line.
 void move_removed_table(Translation& t, Cursor& cursor) {
+  if (cursor.whole_groups) write_noncompatible(t, "  0\n");
   write_noncompatible(t, t.code_line);
   write_noncompatible(t, t.value_line);
   write_noncompatible(t, t.aux_line);
   for (;;) {
     int code = t.reader.read_code(t.value_line);
-    write_noncompatible(t, t.value_line);
+    if (!cursor.whole_groups) write_noncompatible(t, t.value_line);
     t.reader.read_value(t.aux_line, code);
-    if (code == 0 && begins_with(t.aux_line, "ENDSEC")) {
+    bool section_end = code == 0 && begins_with(t.aux_line, "ENDSEC");
+    if (cursor.whole_groups && !section_end) write_noncompatible(t, t.value_line);
+    if (section_end) {
       t.code_line = t.aux_line;
       cursor.value_of = 0;
       cursor.pending = kNoGroup;
@@ -41,7 +49,7 @@ void move_removed_table(Translation& t, Cursor& cursor) {
     if (code == 0 && begins_with(t.aux_line, "ENDTAB")) break;
   }
   cursor.pending = t.reader.read_code(t.aux_line);
-  write_noncompatible(t, t.aux_line);
+  if (!cursor.whole_groups) write_noncompatible(t, t.aux_line);
   cursor.value_of = kNoGroup;
 }
 
@@ -59,13 +67,15 @@ void advance(Translation& t, Cursor& cursor) {
 }  // namespace
 
 void translate_tables(Translation& t) {
-  write_noncompatible(t, "  0\n");
   Cursor cursor;
+  cursor.whole_groups = t.reader.translate_file.is_produced();
+  if (!cursor.whole_groups) write_noncompatible(t, "  0\n");
   cursor.pending = t.reader.read_code(t.code_line);
   for (;;) {
     // Only the values of group 0 open a table or end the section.
     bool group0_value = cursor.value_of == 0;
     if (group0_value && begins_with(t.code_line, "ENDSEC")) {
+      if (cursor.whole_groups) write_noncompatible(t, "  0\n");
       t.create_file.write(t.code_line);
       return;
     }

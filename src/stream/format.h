@@ -33,6 +33,15 @@ constexpr std::size_t kDetectWordMax = 79;
 // ASCII input ends at this character, as a DOS text file does.
 constexpr char kCtrlZ = 0x1A;
 
+// In a produced text (a drawing of a later release given to the
+// translation as the Release 10 drawing it holds), a code line that begins
+// with this byte marks a group taken out of the drawing: the rest of the
+// line is the group's code line and the next line its value line, and the
+// reader writes both to the non-compatible file at the moment it reads
+// them. The producer writes every code line it makes from a number, so no
+// other code line of a produced text begins with a control byte.
+constexpr char kDivertedGroupMark = 0x01;
+
 // Group code ranges that decide a value's type in binary input.
 constexpr bool is_real_code(int code) { return (code >= 10 && code <= 59) || (code >= 210 && code <= 239); }
 constexpr bool is_int_code(int code) { return code >= 60 && code <= 79; }

@@ -1,8 +1,10 @@
 // The group reader: ASCII lines and binary groups turned into text lines.
 #include "stream/group_reader.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "stream/fatal_stop.h"
 #include "stream/integer_text.h"
@@ -15,6 +17,10 @@ namespace {
 constexpr const char kEndOfFile[] = "UNEXPECTED END OF FILE";
 constexpr const char kInvalidBinary[] = "INVALID BINARY FORMAT";
 constexpr const char kInvalidCode[] = "INVALID GROUP CODE";
+
+// What parse_code_line returns for the code line of a group that a
+// produced text marks as taken out; no code line reads as this number.
+constexpr int kMarkedGroup = INT_MIN;
 
 [[noreturn]] void end_of_file() { fatal_error(true, kEndOfFile); }
 
@@ -132,6 +138,9 @@ int GroupReader::parse_code_line(const Line& line) {
   bool piece = line.text[line.length - 1] != '\n';
   // A code line cut short by the end of the file is a truncated file.
   if (digits_end == nullptr && piece && static_cast<std::size_t>(line.length) < kMaxLineChars) end_of_file();
+  if (digits_end == nullptr && line.text[0] == kDivertedGroupMark && translate_file.is_produced()) {
+    return kMarkedGroup;
+  }
   // A group code never fills a whole line buffer: such a line would come in
   // pieces and put every later line out of step.
   if (digits_end == nullptr || (piece && static_cast<std::size_t>(line.length) == kMaxLineChars)) {
@@ -173,6 +182,12 @@ void GroupReader::detect_binary_input(Line& work) {
   }
 }
 
+void GroupReader::read_produced(std::unique_ptr<ByteProducer> producer) {
+  translate_file.open_producer(std::move(producer));
+  binary_input = false;
+  lines_read = 0;
+}
+
 int GroupReader::read_code(Line& line) {
   for (;;) {
     int code;
@@ -180,13 +195,30 @@ int GroupReader::read_code(Line& line) {
       code = read_byte();
       set_binary_code_line(line, code);
     } else {
-      if (!read_text_line(line, &code)) code = parse_code_line(line);
+      if (!read_text_line(line, &code)) {
+        code = parse_code_line(line);
+        if (code == kMarkedGroup) {
+          divert_marked_group(line);
+          continue;
+        }
+      }
     }
     if (filtered_code == -1 || code != filtered_code) return code;  // -1: nothing diverted
     if (diverted_to != nullptr) diverted_to->write(line);
     read_value(line, code);
     if (diverted_to != nullptr) diverted_to->write(line);
   }
+}
+
+// Writes the group whose marked code line `line` holds to the non-compatible
+// file: the code line without its mark, then the value line, read in as
+// many pieces as it comes in.
+void GroupReader::divert_marked_group(Line& line) {
+  if (diverted_to != nullptr) diverted_to->write(line.text + 1, static_cast<std::size_t>(line.length - 1));
+  do {
+    read_text_line(line);
+    if (diverted_to != nullptr) diverted_to->write(line);
+  } while (line.text[line.length - 1] != '\n');
 }
 
 void GroupReader::read_value(Line& line, int code) {

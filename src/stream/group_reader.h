@@ -4,6 +4,7 @@
 #define TRAVO_STREAM_GROUP_READER_H_
 
 #include <cstdint>
+#include <memory>
 
 #include "stream/input_source.h"
 #include "stream/line.h"
@@ -36,6 +37,11 @@ class GroupReader {
   // Overwrites `work`.
   void detect_binary_input(Line& work);
 
+  // Reads from now on the text that `producer` makes, as an ASCII drawing
+  // from its first line. A group that the text marks as taken out
+  // (kDivertedGroupMark) goes to `diverted_to` where read_code meets it.
+  void read_produced(std::unique_ptr<ByteProducer> producer);
+
   // Reads the next group code into `line` and returns it.
   int read_code(Line& line);
 
@@ -55,6 +61,7 @@ class GroupReader {
  private:
   bool read_text_line(Line& line, int* code);
   void read_text_line(Line& line);
+  void divert_marked_group(Line& line);
   int read_byte();
   void read_bytes(unsigned char* out, std::size_t n);
   int parse_code_line(const Line& line);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stream/real_format.h"
@@ -135,6 +137,51 @@ TEST_F(GroupReaderTest, FilteredCodeIsDivertedToNoncompatibleFile) {
   t().reader.read_value(line, 62);
   EXPECT_EQ(0, t().reader.read_code(line));
   EXPECT_EQ("  8\r\nWALLS\r\n  8\r\nDOORS\r\n", noncompatible_text());
+}
+
+// Serves a text held whole as a producer's.
+class TextProducer : public ByteProducer {
+ public:
+  explicit TextProducer(std::string text) : text_(std::move(text)) {}
+  std::size_t produce(char* out, std::size_t room) override {
+    std::size_t n = text_.copy(out, room, at_);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  std::string text_;
+  std::size_t at_ = 0;
+};
+
+TEST_F(GroupReaderTest, MarkedGroupsOfAProducedTextGoToTheNoncompatibleFile) {
+  const std::string long_value(300, 'v');
+  load("");
+  t().reader.read_produced(
+      std::make_unique<TextProducer>("\x01 10\n1.5\n\x01"
+                                     "999\n" +
+                                     long_value + "\n 62\n1\n\x01  0\nELLIPSE\n  0\nEOF\n"));
+  Line line;
+  EXPECT_EQ(62, t().reader.read_code(line));
+  t().reader.read_value(line, 62);
+  EXPECT_EQ("1\n", std::string(line.view()));
+  EXPECT_EQ(0, t().reader.read_code(line));
+  EXPECT_EQ(" 10\r\n1.5\r\n999\r\n" + long_value + "\r\n  0\r\nELLIPSE\r\n", noncompatible_text());
+}
+
+TEST_F(GroupReaderTest, MarkedGroupsAreDroppedWithoutANoncompatibleFile) {
+  load("");
+  t().reader.diverted_to = nullptr;
+  t().reader.read_produced(std::make_unique<TextProducer>("\x01  8\nA\n  0\nEOF\n"));
+  Line line;
+  EXPECT_EQ(0, t().reader.read_code(line));
+  EXPECT_EQ("", noncompatible_text());
+}
+
+TEST_F(GroupReaderTest, AMarkedCodeLineInAFileIsAnInvalidCode) {
+  load("\x01  0\nELLIPSE\n  0\nEOF\n");
+  Line line;
+  EXPECT_EQ("INVALID GROUP CODE", fatal_message([&] { t().reader.read_code(line); }));
 }
 
 TEST_F(GroupReaderTest, DetectionLooksAtWords) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace travo {
 namespace {
@@ -74,9 +75,37 @@ void InputSource::open_view(const InputSource& source, std::uint64_t offset, std
   use_buffer(buffer_size, offset);
 }
 
+void InputSource::open_producer(std::unique_ptr<ByteProducer> producer) {
+  close();
+  producer_ = std::move(producer);
+  use_buffer(kBufferSize, 0);
+  text_mode_ = true;
+}
+
+void InputSource::take_over(InputSource& other) {
+  if (this == &other) return;
+  release();
+  std::swap(fd_, other.fd_);
+  std::swap(producer_, other.producer_);
+  std::swap(owns_fd_, other.owns_fd_);
+  std::swap(memory_mode_, other.memory_mode_);
+  std::swap(memory_, other.memory_);
+  std::swap(memory_size_, other.memory_size_);
+  std::swap(buffer_, other.buffer_);
+  std::swap(buffer_size_, other.buffer_size_);
+  std::swap(data_, other.data_);
+  std::swap(pos_, other.pos_);
+  std::swap(end_, other.end_);
+  std::swap(window_offset_, other.window_offset_);
+  std::swap(ctrl_z_at_, other.ctrl_z_at_);
+  std::swap(text_mode_, other.text_mode_);
+  std::swap(ctrl_z_seen_, other.ctrl_z_seen_);
+}
+
 void InputSource::close() {
   if (fd_ >= 0 && owns_fd_) ::close(fd_);
   fd_ = -1;
+  producer_.reset();
   owns_fd_ = true;
   memory_mode_ = false;
   data_ = nullptr;
@@ -94,6 +123,7 @@ void InputSource::release() {
 
 std::uint64_t InputSource::size() const {
   if (memory_mode_) return end_;
+  if (producer_ != nullptr) return 0;
   struct stat st;
   if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
   return static_cast<std::uint64_t>(st.st_size);
@@ -101,6 +131,7 @@ std::uint64_t InputSource::size() const {
 
 bool InputSource::is_positional() const {
   if (memory_mode_) return true;
+  if (producer_ != nullptr) return false;
   struct stat st;
   return fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -130,6 +161,7 @@ bool InputSource::seek(std::uint64_t offset) {
 }
 
 long InputSource::read_more(char* out, std::size_t n) {
+  if (producer_ != nullptr) return n == 0 ? 0 : static_cast<long>(producer_->produce(out, n));
   for (;;) {
     ssize_t got =
         owns_fd_ ? ::read(fd_, out, n) : ::pread(fd_, out, n, static_cast<off_t>(window_offset_ + end_));
@@ -147,7 +179,7 @@ void InputSource::keep_unread_bytes() {
 }
 
 bool InputSource::fill() {
-  if (ctrl_z_seen_ || memory_mode_ || fd_ < 0) return false;
+  if (ctrl_z_seen_ || memory_mode_ || (fd_ < 0 && producer_ == nullptr)) return false;
   keep_unread_bytes();  // at most one, for a CR awaiting its LF
   long n = read_more(buffer_ + end_, buffer_size_ - end_);
   if (n > 0) end_ += static_cast<std::size_t>(n);
@@ -156,7 +188,7 @@ bool InputSource::fill() {
 }
 
 std::size_t InputSource::peek(std::size_t n) {
-  if (end_ - pos_ >= n || memory_mode_ || fd_ < 0) return end_ - pos_;
+  if (end_ - pos_ >= n || memory_mode_ || (fd_ < 0 && producer_ == nullptr)) return end_ - pos_;
   keep_unread_bytes();
   while (end_ < n) {
     long got = read_more(buffer_ + end_, buffer_size_ - end_);
@@ -230,7 +262,7 @@ bool InputSource::read_line_slowly(Line& line) {
         ++pos_;
         break;
       }
-      if (c == kCtrlZ && text_mode_) {
+      if (c == kCtrlZ && text_mode_ && producer_ == nullptr) {
         ctrl_z_seen_ = true;
         break;
       }

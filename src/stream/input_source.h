@@ -1,15 +1,17 @@
 // Buffered, seekable byte source for the TRANSLATE file: a file on disk or,
 // for tests, a text held in memory. A source can also read a file another
 // source has open, from a position of its own, so that several threads can
-// read one drawing at once.
+// read one drawing at once, or read the text that a producer makes.
 #ifndef TRAVO_STREAM_INPUT_SOURCE_H_
 #define TRAVO_STREAM_INPUT_SOURCE_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "stream/byte_producer.h"
 #include "stream/line.h"
 #include "stream/text_scan.h"
 
@@ -30,20 +32,31 @@ class InputSource {
   // Reads what `source` reads, from `offset` on, through a buffer of its own
   // of `buffer_size` bytes. `source` must stay open while this one is used.
   void open_view(const InputSource& source, std::uint64_t offset, std::size_t buffer_size);
+  // Serves the text that `producer` makes, read forward only (like a pipe).
+  // The source owns the producer until it is closed.
+  void open_producer(std::unique_ptr<ByteProducer> producer);
+  // Takes over the open input of `other`, its buffer and its position;
+  // `other` is left closed.
+  void take_over(InputSource& other);
   void close();
-  bool is_open() const { return fd_ >= 0 || memory_mode_; }
-  // Descriptor of the open file, or -1 for a memory source.
-  int fd() const { return fd_; }
+  bool is_open() const { return fd_ >= 0 || memory_mode_ || producer_ != nullptr; }
+  // True when the source serves a producer's text.
+  bool is_produced() const { return producer_ != nullptr; }
+  // Descriptor of the open file, or -1 for a memory source; for a produced
+  // text, that of the file it is made from.
+  int fd() const { return producer_ != nullptr ? producer_->source_fd() : fd_; }
 
   // Offset from the start of the file of the next byte to be read.
   std::uint64_t offset() const { return window_offset_ + pos_; }
-  // Bytes in the whole input: the file's size, or the memory text's.
+  // Bytes in the whole input: the file's size, or the memory text's; 0 for
+  // a produced text, whose size is not known ahead.
   std::uint64_t size() const;
   // True when reads at any offset are possible: a regular file or memory.
   bool is_positional() const;
 
   // Text mode reads a CR LF pair as one newline and ends the input at the
-  // first Ctrl-Z; binary mode delivers every byte as it is.
+  // first Ctrl-Z (except in a produced text); binary mode delivers every
+  // byte as it is.
   void set_text_mode(bool text_mode) {
     text_mode_ = text_mode;
     ctrl_z_seen_ = false;
@@ -57,7 +70,7 @@ class InputSource {
   int get() {
     if (pos_ == end_ && !fill()) return -1;
     unsigned char c = static_cast<unsigned char>(data_[pos_]);
-    if (text_mode_ && c == static_cast<unsigned char>(kCtrlZ)) {
+    if (text_mode_ && c == static_cast<unsigned char>(kCtrlZ) && producer_ == nullptr) {
       ctrl_z_seen_ = true;
       return -1;
     }
@@ -93,9 +106,11 @@ class InputSource {
   bool fill();
   // True when a byte follows the one at pos_ (loading it if needed).
   bool has_next_byte();
-  // Finds the first Ctrl-Z at or after pos_ in the bytes held.
+  // Finds the first Ctrl-Z at or after pos_ in the bytes held. A produced
+  // text does not end at a Ctrl-Z: there it is a byte of a value.
   void find_ctrl_z() {
-    const void* at = end_ > pos_ ? std::memchr(data_ + pos_, kCtrlZ, end_ - pos_) : nullptr;
+    const void* at =
+        end_ > pos_ && producer_ == nullptr ? std::memchr(data_ + pos_, kCtrlZ, end_ - pos_) : nullptr;
     ctrl_z_at_ = at ? static_cast<std::size_t>(static_cast<const char*>(at) - data_) : end_;
   }
   // Reads a line that lies whole in the bytes held, free of Ctrl-Z and no
@@ -129,7 +144,8 @@ class InputSource {
   void use_buffer(std::size_t buffer_size, std::uint64_t offset);
 
   int fd_ = -1;
-  bool owns_fd_ = true;  // false for a view of another source's file
+  std::unique_ptr<ByteProducer> producer_;  // the maker of a produced text
+  bool owns_fd_ = true;                     // false for a view of another source's file
   bool memory_mode_ = false;
   char* memory_ = nullptr;  // the text of an open_memory source, owned
   std::size_t memory_size_ = 0;

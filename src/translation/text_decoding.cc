@@ -132,6 +132,12 @@ bool read_multibyte_escape(std::string_view text, std::size_t& pos, char32_t& c)
   return true;
 }
 
+// Reads the character of `encoding` that begins at text[pos] and leaves
+// `pos` past it.
+char32_t next_character(std::string_view text, std::size_t& pos, const DrawingEncoding& encoding) {
+  return encoding.utf8 ? next_utf8(text, pos) : next_code_page_character(text, pos, *encoding.code_page);
+}
+
 }  // namespace
 
 DrawingEncoding drawing_encoding(std::string_view acadver, std::string_view dwgcodepage) {
@@ -156,12 +162,16 @@ void decode_text(std::string_view text, const DrawingEncoding& encoding, std::ve
     char32_t c = 0;
     if (byte == '\\' && (read_unicode_escape(text, pos, c) || read_multibyte_escape(text, pos, c))) {
       out.push_back(c);
-    } else if (encoding.utf8) {
-      out.push_back(next_utf8(text, pos));
     } else {
-      out.push_back(next_code_page_character(text, pos, *encoding.code_page));
+      out.push_back(next_character(text, pos, encoding));
     }
   }
+}
+
+void decode_characters(std::string_view text, const DrawingEncoding& encoding, std::vector<char32_t>& out) {
+  out.clear();
+  std::size_t pos = 0;
+  while (pos < text.size()) out.push_back(next_character(text, pos, encoding));
 }
 
 }  // namespace travo

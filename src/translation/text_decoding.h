@@ -44,6 +44,12 @@ DrawingEncoding drawing_encoding(std::string_view acadver, std::string_view dwgc
 // code page, and each two-byte character of a double-byte code page.
 void decode_text(std::string_view text, const DrawingEncoding& encoding, std::vector<char32_t>& out);
 
+// Decodes `text` into `out` (cleared first) as decode_text does, but with
+// every backslash standing for itself: for text whose escapes are another
+// reader's to resolve, such as the contents of an MTEXT, whose codes also
+// begin with a backslash.
+void decode_characters(std::string_view text, const DrawingEncoding& encoding, std::vector<char32_t>& out);
+
 }  // namespace travo
 
 #endif  // TRAVO_TRANSLATION_TEXT_DECODING_H_

@@ -192,6 +192,26 @@ TEST(DecodeText, DoubleByteCodePagesTakeEachTwoByteCharacterAsOne) {
   }
 }
 
+TEST(DecodeCharacters, EscapesStayAsTheyAreWritten) {
+  struct Case {
+    std::string_view text;
+    DrawingEncoding encoding;
+    std::vector<char32_t> code_points;
+  };
+  const Case cases[] = {
+      {"\\U+00B0", kUtf8, {'\\', 'U', '+', '0', '0', 'B', '0'}},
+      {"\\M+18140", kUtf8, {'\\', 'M', '+', '1', '8', '1', '4', '0'}},
+      {"\\P\xC3\xA9\xFF", kUtf8, {'\\', 'P', 0xE9, 0xFFFD}},
+      {"\\P\xE9", code_page_named("ANSI_1252"), {'\\', 'P', 0xE9}},
+      {"\x93\xFA\\~", code_page_named("ANSI_932"), {0xFFFD, '\\', '~'}},
+  };
+  for (const Case& c : cases) {
+    std::vector<char32_t> out = {'x'};
+    decode_characters(c.text, c.encoding, out);
+    EXPECT_EQ(c.code_points, out) << testing::PrintToString(std::string(c.text));
+  }
+}
+
 TEST(DecodeText, ClearsTheOutputFirst) {
   std::vector<char32_t> out = {'x', 'y', 'z'};
   decode_text("A", kUtf8, out);

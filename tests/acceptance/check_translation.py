@@ -4,7 +4,9 @@
 The expected contents of both output files are worked out here, from the
 TRANSLATE file alone, by the translation rules (sections, header variables,
 removed tables, the entity rule table, the LINE, 3D polyline, mesh and
-Release 2.6 spline conversions). The CREATE and .del files are then read with
+Release 2.6 spline conversions); a drawing of a later release is first
+turned into the Release 10 drawing it holds (later_model.py). The CREATE and
+.del files are then read with
 ezdxf's low-level tag loader (its high-level loader drops 3DLINE) and compared
 entity by entity. A difference is reported with the drawing, the section, the
 entity (type, input position, handle) and the group that differs.
@@ -17,9 +19,14 @@ Exit status: 0 when everything matches, 1 when a difference was found,
 """
 
 import io
+import os
 import re
 import struct
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import later_model  # noqa: E402
 
 try:
     from ezdxf.lldxf.tagger import ascii_tags_loader
@@ -62,6 +69,9 @@ for _i in (2, 3, 4, 5, 6, 7, BLOCK, 10, 11, 12, VERTEX, SEQEND):
 FILTER_ROWS[LINE3D] = (HANDLE_CODES, {})
 FILTER_ROWS[FACE3D] = (FACE_DROP_CODES, {})
 FILTER_ROWS[DIMENSION] = (DIMENSION_DROP_CODES, {})
+
+# The name the model gives a unit that the entity conversions may rebuild.
+CONVERTED = "<converted>"
 
 MESH_STORE_SIZE = 1024
 MESH_LIMIT_MESSAGE = "The total number of VERTICES within entity exceeds 1024."
@@ -172,12 +182,22 @@ def read_translate_tags(path):
     values are given in the text form the translator makes of them: reals
     with 4 decimals, integers in "%d". A file that ends inside a group yields
     the groups before it and then None.
+
+    A drawing of a later release, ASCII or binary, is given as its Release
+    10 form (later_model.release10_form), read as ASCII: its groups, the
+    groups taken out (later_model.Diverted) and the units the entity
+    conversions may rebuild (later_model.Converted).
     """
     with open(path, "rb") as source:
         data = source.read()
     words = data.split(None, 3)[:3]
     joined = b" ".join(words)
     if joined[:18] == BINARY_SENTINEL:
+        layout = later_model.binary_layout(data)
+        if layout is not None:
+            later_tags = list(later_model.binary_tags(data, layout))
+            if later_model.is_later_binary([t for t in later_tags if t is not None], layout):
+                return later_model.release10_form(later_tags), False
         return list(_binary_tags(data)), True
     text = data.split(b"\x1a", 1)[0].decode("latin-1")
     stream = io.StringIO(text, newline=None)
@@ -189,7 +209,30 @@ def read_translate_tags(path):
         raise Unmodelled("not a group-coded file (%s)" % error)
     if not tags or tags[-1] != (0, "EOF") and not tags[-1][1].startswith("EOF"):
         tags.append(None)
+    if later_model.is_later_ascii(data):
+        return later_model.release10_form(tags), False
     return tags, False
+
+
+def read_translate_tags_as_read(path):
+    """The groups of an ASCII drawing as its file holds them."""
+    with open(path, "rb") as source:
+        text = source.read().split(b"\x1a", 1)[0].decode("latin-1")
+    return [(t.code, t.value) for t in ascii_tags_loader(io.StringIO(text, newline=None),
+                                                         skip_comments=False)]
+
+
+def is_later_drawing(path):
+    """True for a drawing that the later-release front end reads."""
+    with open(path, "rb") as source:
+        data = source.read()
+    if b" ".join(data.split(None, 3)[:3])[:18] == BINARY_SENTINEL:
+        layout = later_model.binary_layout(data)
+        if layout is None:
+            return False
+        tags = [t for t in later_model.binary_tags(data, layout) if t is not None]
+        return later_model.is_later_binary(tags, layout)
+    return later_model.is_later_ascii(data)
 
 
 def _binary_tags(data):
@@ -245,22 +288,39 @@ class Model:
         self.section = None
         # Entities expected in the CREATE file per scope, for the counts.
         self.counts = {}
+        # Some units are the entity conversions' to rebuild: the counts are
+        # then not known here.
+        self.wildcards = False
 
     # Reading --------------------------------------------------------------
 
+    def pass_diverted(self):
+        """Groups taken out by the later-release walk reach the .del file
+        where the reader meets them."""
+        while self.pos < len(self.tags) and isinstance(self.tags[self.pos], later_model.Diverted):
+            tag = self.tags[self.pos]
+            self.dele.append(Item(tag.code, tag.value, where="taken out of the later drawing"))
+            self.pos += 1
+
     def next(self):
+        self.pass_diverted()
         if self.pos >= len(self.tags) or self.tags[self.pos] is None:
             raise Fatal(EOF_MESSAGE)
         tag = self.tags[self.pos]
         self.pos += 1
+        if isinstance(tag, later_model.Converted):
+            return (0, CONVERTED)
         if self.binary and out_of_step(*tag):
             raise Unmodelled("binary group %d (group #%d) is not laid out as Release 10 "
                              "binary DXF lays out that code" % (tag[0], self.pos))
         return tag
 
     def peek(self):
+        self.pass_diverted()
         if self.pos >= len(self.tags) or self.tags[self.pos] is None:
             raise Fatal(EOF_MESSAGE)
+        if isinstance(self.tags[self.pos], later_model.Converted):
+            return (0, CONVERTED)
         return self.tags[self.pos]
 
     def read_groups(self):
@@ -352,14 +412,15 @@ class Model:
                 view_dir = value.startswith("$VIEWDIR")
                 where = "HEADER variable %s" % value.strip()
                 if find_name(count, value, HEADER_VARIABLES) >= 0:
-                    items = [Item(9, value)]
+                    # Written group by group as read, so that groups taken
+                    # out of a later drawing fall between them in order.
+                    self.dele.append(Item(9, value, where=where))
                     while True:
                         tag = self.next()
                         if tag[0] in (9, 0):
                             pending = tag
                             break
-                        items.append(Item(*tag))
-                    self.emit(items, where, to_create=False)
+                        self.dele.append(Item(*tag))
                 else:
                     self.emit([Item(9, value)], where)
                 continue
@@ -383,12 +444,13 @@ class Model:
                 where = "TABLES table %s" % name_tag[1].strip()
                 items = [Item(*tag), Item(*name_tag)]
                 if find_name(4, name_tag[1], REMOVED_TABLES) >= 0:
+                    # Written group by group as read (see header).
+                    self.emit(items, where, to_create=False)
                     while True:
                         tag = self.next()
-                        items.append(Item(*tag))
+                        self.dele.append(Item(*tag))
                         if tag[0] == 0 and tag[1].startswith("ENDTAB"):
                             break
-                    self.emit(items, where, to_create=False)
                 else:
                     self.emit(items, where)
                 continue
@@ -440,6 +502,12 @@ class Model:
                 self.stray(tag, "stray group in " + where)
                 tag = self.next()
             name = tag[1]
+            if name == CONVERTED:
+                # Any entities, in either file, or none.
+                self.wildcards = True
+                self.create.append(Item(0, CONVERTED, mode="wild", where=where + " (converted)"))
+                self.dele.append(Item(0, CONVERTED, mode="wild", where=where + " (converted)"))
+                continue
             index = find_name(20, name, ENTITY_NAMES)
             if index == ENDSEC:
                 if in_block:
@@ -718,10 +786,13 @@ def compare(expected, actual, file_label, drawing, limit=25):
     exp_chunks = chunks(expected, lambda i: i.code)
     act_chunks = chunks(actual, lambda t: t[0])
     a = 0
-    for chunk in exp_chunks:
+    for number, chunk in enumerate(exp_chunks):
         if len(problems) >= limit:
             problems.append("%s: %s: further differences not shown" % (drawing, file_label))
             break
+        if chunk[0].mode == "wild":
+            a = skip_converted(exp_chunks, number, act_chunks, a)
+            continue
         where = chunk[0].where or "?"
         if a >= len(act_chunks):
             problems.append("%s: %s: %s: missing (the file ends before it; expected %s %r)"
@@ -759,6 +830,62 @@ def compare(expected, actual, file_label, drawing, limit=25):
     if len(problems) < limit and a < len(act_chunks):
         problems.append("%s: %s: unexpected groups after the expected end: %s"
                         % (drawing, file_label, " ".join("%d=%r" % t for t in act_chunks[a][:4])))
+    return problems
+
+
+def chunk_matches(chunk, got):
+    return len(chunk) == len(got) and all(
+        item.code == code and value_matches(item, value) for item, (code, value) in zip(chunk, got))
+
+
+def skip_converted(exp_chunks, number, act_chunks, a, run=8):
+    """Where the actual chunks go on after the entities that the conversions
+    made of a unit (expected chunk `number`): at the first chunk from `a` on
+    where the expected chunks that follow, up to `run` of them and up to the
+    next converted one, stand exactly."""
+    following = []
+    for chunk in exp_chunks[number + 1:]:
+        if chunk[0].mode == "wild":
+            if following:
+                break
+            continue
+        following.append(chunk)
+        if len(following) == run:
+            break
+    if not following:
+        return len(act_chunks)
+    for b in range(a, len(act_chunks) - len(following) + 1):
+        if all(chunk_matches(c, act_chunks[b + k]) for k, c in enumerate(following)):
+            return b
+    return a
+
+
+def later_drawing_rules(tags, drawing):
+    """What the CREATE file of a later drawing holds: the four sections, the
+    tables LTYPE, LAYER, STYLE and VIEW, entities of the types Release 9
+    has, no group code of a later release, a $ACADVER of Release 10 or
+    earlier."""
+    problems = []
+    section = None
+    for i, (code, value) in enumerate(tags):
+        where = "%s: CREATE: group #%d" % (drawing, i + 1)
+        if not later_model.is_release10_code(code):
+            problems.append("%s: %s %r of a later release" % (where, describe(code), value))
+        if code == 2 and i and tags[i - 1] == (0, "SECTION"):
+            section = value
+            if value not in SECTION_NAMES:
+                problems.append("%s: section %s" % (where, value))
+        elif code == 2 and i and tags[i - 1] == (0, "TABLE") and \
+                value not in ("LTYPE", "LAYER", "STYLE", "VIEW"):
+            problems.append("%s: table %s" % (where, value))
+        elif code == 0 and section in ("BLOCKS", "ENTITIES") and value not in \
+                later_model.RELEASE9_ENTITIES | {"BLOCK", "ENDBLK", "ENDSEC"}:
+            problems.append("%s: %s entity %s" % (where, section, value))
+        elif code == 1 and i and tags[i - 1] == (9, "$ACADVER") and \
+                not 0 < later_model.acadver_release(value) <= 1006:
+            problems.append("%s: $ACADVER %s" % (where, value))
+        if code == 0 and value == "ENDSEC":
+            section = None
     return problems
 
 
@@ -804,6 +931,8 @@ def check(translate, create, dele=None, v26=False, drawing=None):
     create_tags = load_output(create)
     problems += compare(model.create, create_tags, "CREATE", drawing)
     problems += forbidden_groups(create_tags, drawing, v26)
+    if is_later_drawing(translate):
+        problems += later_drawing_rules(create_tags, drawing)
     if dele is not None:
         problems += compare(model.dele, load_output(dele), ".del", drawing)
     return problems, model.notes, model

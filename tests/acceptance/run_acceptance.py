@@ -36,6 +36,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import check_translation as ct  # noqa: E402
+import later_model  # noqa: E402
 import to_binary  # noqa: E402
 
 SKIP = 77
@@ -239,7 +240,12 @@ def compare_counts(args, run, model, undecoded, label, failures):
     except (RuntimeError, subprocess.TimeoutExpired) as error:
         failures.add("%s: dxflib cannot read the CREATE file: %s" % (label, error))
         return
-    expected = {k: n for k, n in model.counts.items() if k[1] not in ("BLOCK", "ENDBLK")}
+    counts = model.counts
+    if model.wildcards:
+        # The entity conversions rebuilt some units: the counts that dxflib
+        # must find are those of the CREATE file as ezdxf reads it.
+        counts = entity_counts(ct.load_output(run.path("OUT.DXF")))
+    expected = {k: n for k, n in counts.items() if k[1] not in ("BLOCK", "ENDBLK")}
     for key in sorted(set(expected) | set(got["raw"])):
         if expected.get(key, 0) != got["raw"].get(key, 0):
             failures.add("%s: dxflib finds %d %s in the CREATE file's %s, expected %d"
@@ -254,6 +260,22 @@ def compare_counts(args, run, model, undecoded, label, failures):
         if got["parsed"].get(key, 0) != expected[key]:
             failures.add("%s: dxflib decodes %d %s in the CREATE file's %s, expected %d"
                          % (label, got["parsed"].get(key, 0), key[1], key[0], expected[key]))
+
+
+def entity_counts(tags):
+    """The entities of each type in the BLOCKS and ENTITIES sections of an
+    output file read as tags, by scope."""
+    counts = {}
+    section = None
+    for i, (code, value) in enumerate(tags):
+        if code == 2 and i and tags[i - 1] == (0, "SECTION"):
+            section = value
+        elif code == 0 and value == "ENDSEC":
+            section = None
+        elif code == 0 and section in ("BLOCKS", "ENTITIES"):
+            key = ("blocks" if section == "BLOCKS" else "entities", value)
+            counts[key] = counts.get(key, 0) + 1
+    return counts
 
 
 def check_librecad(args, drawing, label, failures):
@@ -295,7 +317,8 @@ def check_librecad(args, drawing, label, failures):
                    timeout=RUN_TIMEOUT)
     image = Image.open(png + ".png").convert("L")
     inked = sum(1 for p in image.getdata() if p < 200)
-    drawn = sum(n for (scope, name), n in model.counts.items()
+    counts = entity_counts(ct.load_output(run.path("OUT.DXF"))) if model.wildcards else model.counts
+    drawn = sum(n for (scope, name), n in counts.items()
                 if scope == "entities" and name in DRAWN_TYPES)
     if drawn and inked == 0:
         failures.add("%s: LibreCAD's render of the CREATE file is blank, though it holds"
@@ -325,6 +348,12 @@ def same_drawing(ascii_tags, binary_tags, label, file_label, failures, limit=20)
 
 
 def values_agree(code, a, b):
+    if later_model.is_number_code(code) and not ct.is_int_code(code):
+        try:
+            x, y = float(a), float(b)
+        except ValueError:
+            return a == b
+        return abs(x - y) <= 1.0001e-4 + 1e-12 * abs(x)
     if ct.is_real_code(code) or code == 38 or code == 39:
         try:
             x, y = float(a), float(b)
@@ -350,18 +379,24 @@ def check_binary(args, drawing, label, failures):
     with open(drawing, "rb") as source:
         text = source.read().decode("latin-1")
     folder = tempfile.mkdtemp(prefix="travo-binary-", dir=args.keep)
+    # A drawing of a later release has its twin in the layout its release
+    # writes, which holds every code.
+    layout = None
+    if ct.is_later_drawing(drawing):
+        layout = later_model.binary_twin_layout(ct.read_translate_tags_as_read(drawing))
     try:
-        binary = to_binary.convert(text)
+        binary = to_binary.convert(text, layout=layout)
         ascii_form = drawing
     except to_binary.CannotConvert as reason:
-        # Groups with codes above 255 (comments, extended data) have no
-        # binary form: both forms are then made of the other groups.
-        note("%s: %s; comparing the drawing without its groups of codes above 255"
+        # Groups whose codes the layout lacks (above 255 in Release 10's:
+        # comments, extended data; the later releases' in Release 12's) have
+        # no binary form: both forms are then made of the other groups.
+        note("%s: %s; comparing the drawing without the groups its binary layout lacks"
              % (label, reason))
-        binary = to_binary.convert(text, drop_wide_codes=True)
+        binary = to_binary.convert(text, drop_wide_codes=True, layout=layout)
         ascii_form = os.path.join(folder, "ascii.dxf")
         with open(ascii_form, "w", encoding="latin-1", newline="\n") as out:
-            out.write(to_binary.ascii_twin(text, drop_wide_codes=True))
+            out.write(to_binary.ascii_twin(text, drop_wide_codes=True, layout=layout))
     binary_path = os.path.join(folder, "binary.dxf")
     with open(binary_path, "wb") as out:
         out.write(binary)

@@ -11,6 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import check_translation as ct  # noqa: E402
+import later_model  # noqa: E402
 import to_binary  # noqa: E402
 
 SAMPLE = os.path.join(HERE, "..", "..", "samples", "house.dxf")
@@ -268,6 +269,118 @@ class BinaryConverter(unittest.TestCase):
             with self.subTest(reason):
                 with self.assertRaisesRegex(to_binary.CannotConvert, reason):
                     to_binary.convert(entities((0, "POINT"), *groups))
+
+
+def later_drawing(version, *sections):
+    header = [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, version), (0, "ENDSEC")]
+    groups = list(header)
+    for name, body in sections:
+        groups += [(0, "SECTION"), (2, name)] + list(body) + [(0, "ENDSEC")]
+    return groups + [(0, "EOF")]
+
+
+def kept_and_taken_out(produced):
+    kept = [t for t in produced if isinstance(t, tuple)]
+    taken_out = [(t.code, t.value) for t in produced if isinstance(t, later_model.Diverted)]
+    return kept, taken_out
+
+
+class LaterRelease(unittest.TestCase):
+    def test_release_told_by_version_or_subclass_markers(self):
+        cases = [(dxf((0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1015")), True),
+                 (dxf((0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1006"),
+                      (100, "AcDbEntity")), False),
+                 (dxf((0, "SECTION"), (2, "ENTITIES"), (0, "LINE"), (100, "AcDbEntity")), True),
+                 (dxf((0, "SECTION"), (2, "ENTITIES"), (0, "VERTEX"), (71, "100")), False)]
+        for text, later in cases:
+            with self.subTest(text):
+                self.assertEqual(later, later_model.is_later_ascii(text.encode("latin-1")))
+
+    def test_names_clean_unique_and_the_same_everywhere(self):
+        names = later_model.NameMap(later_model.Encoding("AC1015", "ANSI_1252"))
+        self.assertEqual("WALLS_1", names.map("layer", "Walls 1"))
+        self.assertEqual("WALLS_1_1", names.map("layer", "WALLS_1"))
+        self.assertEqual("WALLS_1", names.map("layer", "walls 1"))
+        self.assertEqual("STRASSE", names.map("layer", "Stra\xdfe"))
+        self.assertEqual("*D3", names.map("block", "*d3"))
+        self.assertEqual("*U1", names.map("block", "*T5"))
+        self.assertEqual("WALLS_1", names.map("view", "Walls 1"))  # a space of its own
+        self.assertEqual([("layer", "Walls 1", "WALLS_1"), ("layer", "WALLS_1", "WALLS_1_1"),
+                          ("layer", "walls 1", "WALLS_1"), ("layer", "Stra\xdfe", "STRASSE"),
+                          ("block", "*d3", "*D3"), ("block", "*T5", "*U1"),
+                          ("view", "Walls 1", "WALLS_1")], names.renamings)
+
+    def test_texts_in_windows_1252_with_the_sign_codes(self):
+        utf8 = later_model.Encoding("AC1021", "")
+        raw = "5\u00b0 \u00b1 \u2300 \u03c0 caf\u00e9".encode("utf-8").decode("latin-1")
+        self.assertEqual("5%%d %%p %%c ? caf\xe9", later_model.encode_text(utf8.decode(raw)))
+        self.assertEqual("%%d ?", later_model.encode_text(utf8.decode("\\U+00B0 \\U+D800")))
+
+    def test_walk_takes_out_what_release_10_lacks(self):
+        produced = later_model.release10_form(later_drawing(
+            "AC1015",
+            ("CLASSES", [(0, "CLASS"), (1, "X")]),
+            ("TABLES", [(0, "TABLE"), (2, "APPID"), (0, "APPID"), (2, "ACAD"), (0, "ENDTAB"),
+                        (0, "TABLE"), (2, "LAYER"), (5, "2"), (100, "AcDbSymbolTable"), (70, "1"),
+                        (0, "LAYER"), (2, "Walls"), (370, "-3"), (0, "ENDTAB")]),
+            ("ENTITIES", [(0, "ARC_DIMENSION"), (8, "0"), (0, "LINE"), (67, "1"), (8, "0"),
+                          (0, "POINT"), (8, "Walls"), (102, "{ACAD_REACTORS"), (330, "1F"),
+                          (102, "}"), (10, "1.0")])))
+        kept, taken_out = kept_and_taken_out(produced)
+        self.assertEqual(later_drawing(
+            "AC1006",
+            ("CLASSES", [(0, "CLASS"), (1, "X")]),
+            ("TABLES", [(0, "TABLE"), (2, "LAYER"), (70, "1"), (0, "LAYER"), (2, "WALLS"),
+                        (0, "ENDTAB")]),
+            ("ENTITIES", [(0, "POINT"), (8, "WALLS"), (10, "1.0")])), kept)
+        self.assertEqual([(0, "TABLE"), (2, "APPID"), (0, "APPID"), (2, "ACAD"), (0, "ENDTAB"),
+                          (999, "renamed layer 'Walls' to 'WALLS'"), (0, "ARC_DIMENSION"),
+                          (8, "0"), (0, "LINE"), (67, "1"), (8, "0")], taken_out)
+
+    def test_units_the_conversions_rebuild_are_left_open(self):
+        produced = later_model.release10_form(later_drawing("AC1015", ("ENTITIES", [
+            (0, "CIRCLE"), (8, "0"), (210, "0.0"), (220, "0.0"), (230, "-1.0"),
+            (0, "LINE"), (8, "0"), (210, "0.0"), (220, "1.0"), (230, "0.0"),
+            (0, "POLYLINE"), (8, "0"), (70, "64"), (0, "VERTEX"), (8, "0"), (0, "SEQEND"),
+            (0, "LWPOLYLINE"), (8, "0")])))
+        shapes = ["converted" if isinstance(t, later_model.Converted) else t[1]
+                  for t in produced if isinstance(t, later_model.Converted) or
+                  isinstance(t, tuple) and t[0] == 0]
+        self.assertEqual(["SECTION", "ENDSEC", "SECTION", "converted", "LINE", "converted",
+                          "converted", "converted", "converted", "ENDSEC", "EOF"], shapes)
+
+
+class LaterBinaryLayouts(unittest.TestCase):
+    GROUPS = [(0, "LINE"), (5, "2A"), (100, "AcDbEntity"), (8, "0"), (370, "-3"), (10, "1.5"),
+              (90, "70000"), (290, "1"), (310, "0A0B"), (1001, "APP"), (1071, "123456")]
+
+    def read_back(self, data, layout):
+        from ezdxf.lldxf.tagger import binary_tags_loader
+        by_ezdxf = [(t.code, t.value) for t in binary_tags_loader(data)]
+        ours = [t for t in later_model.binary_tags(data, layout)]
+        return by_ezdxf, ours
+
+    def test_two_byte_codes_hold_every_group(self):
+        data = to_binary.convert(dxf(*later_drawing("AC1015", ("ENTITIES", self.GROUPS))),
+                                 layout="2-byte")
+        by_ezdxf, ours = self.read_back(data, "2-byte")
+        for code, value in ((370, -3), (10, 1.5), (90, 70000), (290, 1), (310, b"\x0a\x0b"),
+                            (1071, 123456)):
+            self.assertIn((code, value), by_ezdxf)
+        for code, text in ((370, "-3"), (10, "1.5"), (90, "70000"), (290, "1"), (310, "0A0B"),
+                           (1071, "123456")):
+            self.assertIn((code, text), ours)
+
+    def test_release_12_layout_escapes_wide_codes_and_lacks_later_ones(self):
+        text = dxf(*later_drawing("AC1009", ("ENTITIES", self.GROUPS)))
+        with self.assertRaisesRegex(to_binary.CannotConvert, "no group code 100"):
+            to_binary.convert(text, layout="1-byte")
+        data = to_binary.convert(text, layout="1-byte", drop_wide_codes=True)
+        by_ezdxf, ours = self.read_back(data, "1-byte")
+        entity = by_ezdxf[by_ezdxf.index((0, "LINE")):by_ezdxf.index((0, "LINE")) + 6]
+        self.assertEqual([(0, "LINE"), (5, "2A"), (8, "0"), (10, 1.5), (1001, "APP"),
+                          (1071, 123456)], entity)
+        self.assertIn((1071, "123456"), ours)
 
 
 if __name__ == "__main__":

@@ -7,8 +7,15 @@ typed by the code: 10-59 and 210-239 an IEEE double (8 bytes, little-endian),
 60-79 a signed 16-bit integer (little-endian), every other code a string and
 its NUL byte. The conversion ends after the EOF group.
 
+With --layout 1-byte or 2-byte the file is written in a layout of the later
+releases: 1-byte codes with 255 followed by a 2-byte code above 254 (R11 and
+R12), or 2-byte codes (R13 and later); values typed by the code ranges of
+the later releases (reals, 16-, 32- and 64-bit integers, 1-byte flags,
+binary chunks of a length byte and their bytes, strings).
+
 Usage:
   to_binary.py ASCII_DXF BINARY_DXF [--drop-comments] [--drop-wide-codes]
+               [--layout 1-byte|2-byte]
 
 --drop-comments leaves out the 999 comment groups, and --drop-wide-codes
 every group whose code does not fit in one byte (comments, extended data
@@ -68,29 +75,96 @@ def encode_group(line, code, value):
     return out + raw + b"\0"
 
 
-def kept_groups(text, drop_comments=False, drop_wide_codes=False):
-    """Yields (line, code, value) of the groups that the conversion keeps."""
+# Value types of the later layouts by code: (codes, struct form).
+LATER_TYPES = [
+    (set(range(10, 60)) | set(range(110, 150)) | set(range(210, 240)) | set(range(460, 470))
+     | set(range(1010, 1060)), "<d"),
+    (set(range(60, 80)) | set(range(170, 180)) | set(range(270, 290)) | set(range(370, 390))
+     | set(range(400, 410)) | set(range(1060, 1071)), "<h"),
+    (set(range(90, 100)) | set(range(420, 430)) | set(range(440, 460)) | {1071}, "<i"),
+    (set(range(160, 170)), "<q"),
+    (set(range(290, 300)), "<B"),
+]
+BINARY_CHUNK_CODES = set(range(310, 320)) | {1004}
+# The codes of Release 11 and 12 binary DXF: Release 10's, the dimension
+# style's and the extended data's.
+RELEASE12_CODES = (set(range(0, 80)) | {105} | set(range(140, 150)) | set(range(170, 180))
+                   | set(range(210, 240)) | {999} | set(range(1000, 1072)))
+
+
+def holds(code, layout):
+    """True when binary DXF of `layout` has a group with `code`."""
+    if layout is None:
+        return 0 <= code <= 255
+    if layout == "1-byte":
+        return code in RELEASE12_CODES
+    return code >= 0
+
+
+def encode_later_group(line, code, value, layout):
+    if not holds(code, layout):
+        raise CannotConvert("line %d: Release 12 binary DXF has no group code %d" % (line, code))
+    if layout == "2-byte":
+        out = struct.pack("<H", code)
+    elif code >= 255:
+        out = b"\xff" + struct.pack("<H", code)
+    else:
+        out = bytes([code])
+    if code in BINARY_CHUNK_CODES:
+        try:
+            chunk = bytes.fromhex(value.strip())
+        except ValueError:
+            raise CannotConvert("line %d: %r is not a binary chunk" % (line + 1, value))
+        return out + bytes([len(chunk)]) + chunk
+    for codes, form in LATER_TYPES:
+        if code in codes:
+            try:
+                number = float(value) if form == "<d" else int(value.strip())
+                return out + struct.pack(form, number)
+            except (ValueError, struct.error):
+                raise CannotConvert("line %d: %r does not fit group %d" % (line + 1, value, code))
+    raw = value.encode("latin-1")
+    if b"\0" in raw:
+        raise CannotConvert("line %d: string holds a NUL byte" % (line + 1))
+    return out + raw + b"\0"
+
+
+def kept_groups(text, drop_comments=False, drop_wide_codes=False, layout=None):
+    """Yields (line, code, value) of the groups that the conversion keeps;
+    `drop_wide_codes` leaves out those that `layout` cannot hold."""
     for line, code, value in ascii_groups(text):
-        if code == 999 and drop_comments or code > 255 and drop_wide_codes:
+        if code == 999 and drop_comments or drop_wide_codes and not holds(code, layout):
             continue
         yield line, code, value
 
 
-def convert(text, drop_comments=False, drop_wide_codes=False):
-    """Returns the binary form of an ASCII DXF text; raises CannotConvert."""
+def convert(text, drop_comments=False, drop_wide_codes=False, layout=None):
+    """Returns the binary form of an ASCII DXF text; raises CannotConvert.
+    `layout` "1-byte" or "2-byte" writes a layout of the later releases."""
     parts = [SENTINEL]
-    for line, code, value in kept_groups(text, drop_comments, drop_wide_codes):
-        parts.append(encode_group(line, code, value))
+    for line, code, value in kept_groups(text, drop_comments, drop_wide_codes, layout):
+        if layout is None:
+            parts.append(encode_group(line, code, value))
+        else:
+            parts.append(encode_later_group(line, code, value, layout))
     return b"".join(parts)
 
 
-def ascii_twin(text, drop_comments=False, drop_wide_codes=False):
+def ascii_twin(text, drop_comments=False, drop_wide_codes=False, layout=None):
     """The ASCII DXF text of exactly the groups that the conversion keeps."""
     return "".join("%3d\n%s\n" % (code, value)
-                   for _, code, value in kept_groups(text, drop_comments, drop_wide_codes))
+                   for _, code, value in kept_groups(text, drop_comments, drop_wide_codes, layout))
 
 
 def main(argv):
+    layout = None
+    if "--layout" in argv:
+        at = argv.index("--layout")
+        layout = argv[at + 1] if at + 1 < len(argv) else None
+        argv = argv[:at] + argv[at + 2:]
+        if layout not in ("1-byte", "2-byte"):
+            sys.stderr.write(__doc__)
+            return 2
     args = [a for a in argv if not a.startswith("--")]
     if len(args) != 2:
         sys.stderr.write(__doc__)
@@ -102,7 +176,7 @@ def main(argv):
         return 2
     try:
         data = convert(text, drop_comments="--drop-comments" in argv,
-                       drop_wide_codes="--drop-wide-codes" in argv)
+                       drop_wide_codes="--drop-wide-codes" in argv, layout=layout)
     except CannotConvert as reason:
         sys.stderr.write("to_binary: %s: %s\n" % (args[0], reason))
         return CANNOT_CONVERT

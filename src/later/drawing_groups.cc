@@ -1,0 +1,81 @@
+// Reading the groups of a later-release drawing.
+#include "later/drawing_groups.h"
+
+#include <string>
+
+#include "stream/fatal_stop.h"
+#include "stream/integer_text.h"
+
+namespace travo {
+namespace {
+
+[[noreturn]] void end_of_file() { fatal_error(true, "UNEXPECTED END OF FILE"); }
+
+bool is_piece(const Line& line) { return line.text[line.length - 1] != '\n'; }
+
+}  // namespace
+
+void DrawingGroups::read(Group& group) {
+  if (layout_ != BinaryLayout::kUnknown) {
+    read_binary_group(group);
+    return;
+  }
+  group.code = read_code();
+  read_value(group.value);
+}
+
+// A code line is read as today's reader reads it: an integer after blanks,
+// whatever follows it.
+int DrawingGroups::read_code() {
+  if (!file_.read_text_line(line_)) end_of_file();
+  bool piece = is_piece(line_);
+  if (piece && static_cast<std::size_t>(line_.length) < kMaxLineChars) end_of_file();
+  if (!piece) ++lines_read_;
+  const char* digits_end;
+  long code =
+      parse_decimal(line_.text, line_.text + line_.length, LeadingSpace::kBlanks, kCodeCap, &digits_end);
+  if (digits_end == nullptr || piece) {
+    fatal_error(
+        true, "INVALID GROUP CODE",
+        "read " + printed_text(line_) + "as a group code on line " + std::to_string(lines_read_) + "\n");
+  }
+  return static_cast<int>(code);
+}
+
+// Decodes the group at the reading position, bringing more bytes into the
+// buffer while the group does not end within those held.
+void DrawingGroups::read_binary_group(Group& group) {
+  for (;;) {
+    std::size_t held = file_.held();
+    std::ptrdiff_t taken =
+        decode_binary_group(reinterpret_cast<const unsigned char*>(file_.cursor()), held, layout_, binary_);
+    if (taken > 0) {
+      file_.skip(static_cast<std::size_t>(taken));
+      group.code = binary_.code;
+      group.value.assign(binary_.value());
+      return;
+    }
+    if (taken == kNotAGroup) {
+      fatal_error(true, "INVALID BINARY FORMAT", binary_fault_diagnostic(binary_, layout_));
+    }
+    if (file_.peek(held + 1) <= held) end_of_file();
+  }
+}
+
+void DrawingGroups::read_value(std::string& value) {
+  value.clear();
+  for (;;) {
+    if (!file_.read_text_line(line_)) {
+      if (!value.empty()) return;  // the last line of the file, without a line end
+      end_of_file();
+    }
+    if (!is_piece(line_)) {
+      value.append(line_.text, static_cast<std::size_t>(line_.length - 1));
+      ++lines_read_;
+      return;
+    }
+    value.append(line_.text, static_cast<std::size_t>(line_.length));
+  }
+}
+
+}  // namespace travo

@@ -1,0 +1,49 @@
+// Reads the groups of a drawing of a later release as the file holds them:
+// ASCII lines in any layout, or binary groups.
+#ifndef TRAVO_LATER_DRAWING_GROUPS_H_
+#define TRAVO_LATER_DRAWING_GROUPS_H_
+
+#include <cstdint>
+
+#include "later/entity_record.h"
+#include "stream/binary_group.h"
+#include "stream/binary_layout.h"
+#include "stream/input_source.h"
+#include "stream/line.h"
+
+namespace travo {
+
+class DrawingGroups {
+ public:
+  // Reads `file`, positioned at the drawing's first group, as ASCII.
+  explicit DrawingGroups(InputSource& file) : file_(file) {}
+  // Reads the file from then on as binary groups of `layout` (not
+  // kUnknown).
+  void read_binary(BinaryLayout layout) { layout_ = layout; }
+  DrawingGroups(const DrawingGroups&) = delete;
+  DrawingGroups& operator=(const DrawingGroups&) = delete;
+
+  // Reads the next group into `group`: its code, and its value line whole
+  // without the line end, however long. Stops the run with "UNEXPECTED END
+  // OF FILE" when the input ends before the group does, and with "INVALID
+  // GROUP CODE" when a line that stands where a code stands holds no
+  // number. Binary groups that do not decode stop the run with "INVALID
+  // BINARY FORMAT" and a line that tells why.
+  void read(Group& group);
+
+ private:
+  int read_code();
+  void read_value(std::string& value);
+  void read_binary_group(Group& group);
+
+  InputSource& file_;
+  BinaryLayout layout_ = BinaryLayout::kUnknown;  // kUnknown: ASCII
+  BinaryGroup binary_;
+  Line line_;
+  // Complete lines read so far, for the diagnostics.
+  std::uint64_t lines_read_ = 0;
+};
+
+}  // namespace travo
+
+#endif  // TRAVO_LATER_DRAWING_GROUPS_H_

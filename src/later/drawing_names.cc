@@ -1,0 +1,62 @@
+// Names and texts of a later-release drawing.
+#include "later/drawing_names.h"
+
+#include "translation/name_rules.h"
+#include "translation/text_encoding.h"
+
+namespace travo {
+
+std::string_view name_kind_words(NameKind kind) {
+  switch (kind) {
+    case NameKind::layer: return "layer";
+    case NameKind::linetype: return "linetype";
+    case NameKind::text_style: return "text style";
+    case NameKind::view: return "view";
+    case NameKind::block: return "block";
+  }
+  return "name";
+}
+
+void DrawingNames::begin() {
+  if (encoding_) return;
+  encoding_ = drawing_encoding(acadver_, dwgcodepage_);
+  map_.emplace(*encoding_);
+}
+
+void DrawingNames::map_name(NameKind kind, Group& group) {
+  if (group.value.empty()) return;
+  begin();
+  std::string_view name = map_->map(kind, group.value);
+  if (name != group.value) group.value.assign(name);
+}
+
+void DrawingNames::translate_text(Group& group) {
+  begin();
+  travo::translate_text(group.value, *encoding_, kMaxTextValue, code_points_, text_);
+  group.value.swap(text_);
+}
+
+void DrawingNames::clean_tag(Group& group) {
+  begin();
+  decode_text(group.value, *encoding_, code_points_);
+  clean_name(code_points_, text_);
+  group.value.swap(text_);
+}
+
+void DrawingNames::report_renamings(LaterOutput& out) {
+  if (!map_) return;
+  const std::vector<NameRenaming>& renamings = map_->renamings();
+  for (; reported_ < renamings.size(); ++reported_) {
+    const NameRenaming& renaming = renamings[reported_];
+    text_ = "renamed ";
+    text_ += name_kind_words(renaming.kind);
+    text_ += " '";
+    text_ += renaming.original;
+    text_ += "' to '";
+    text_ += renaming.renamed;
+    text_ += "'";
+    out.divert(999, text_);
+  }
+}
+
+}  // namespace travo

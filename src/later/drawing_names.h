@@ -1,0 +1,69 @@
+// The names and texts of one later-release drawing as the CREATE file
+// holds them: names mapped to names Release 9 can hold, texts in its code
+// page, and the list of renamings for the non-compatible file.
+#ifndef TRAVO_LATER_DRAWING_NAMES_H_
+#define TRAVO_LATER_DRAWING_NAMES_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "later/entity_record.h"
+#include "later/later_output.h"
+#include "translation/name_map.h"
+#include "translation/text_decoding.h"
+
+namespace travo {
+
+// The longest text value written: one line of the translation's reader.
+constexpr std::size_t kMaxTextValue = 254;
+
+class DrawingNames {
+ public:
+  // The header's $ACADVER and $DWGCODEPAGE values, which tell how the
+  // drawing stores its text. They count only when given before the first
+  // name or text is translated, as a drawing's header gives them.
+  void set_acadver(std::string_view value) { acadver_.assign(value); }
+  void set_dwgcodepage(std::string_view value) { dwgcodepage_.assign(value); }
+
+  // How the drawing stores its text; fixed from the first call of this or
+  // of the functions below on.
+  const DrawingEncoding& encoding() {
+    begin();
+    return *encoding_;
+  }
+
+  // Replaces the value of `group`, a name of `kind`, by its name in the
+  // CREATE file. An empty name stays empty.
+  void map_name(NameKind kind, Group& group);
+  // Replaces the value of `group`, a text, by the same text in the CREATE
+  // file's code page, at most kMaxTextValue bytes.
+  void translate_text(Group& group);
+  // Replaces the value of `group`, an attribute tag, by a name Release 9
+  // can hold (no map: a tag names nothing elsewhere).
+  void clean_tag(Group& group);
+
+  // Diverts a 999 comment group for each renaming not reported yet:
+  // "renamed layer 'Walls 1' to 'WALLS_1'".
+  void report_renamings(LaterOutput& out);
+
+ private:
+  void begin();
+
+  std::string acadver_, dwgcodepage_;
+  std::optional<DrawingEncoding> encoding_;
+  std::optional<NameMap> map_;
+  std::size_t reported_ = 0;
+  // Working storage, kept from call to call.
+  std::vector<char32_t> code_points_;
+  std::string text_;
+};
+
+// The words that a renaming comment uses for a kind of name.
+std::string_view name_kind_words(NameKind kind);
+
+}  // namespace travo
+
+#endif  // TRAVO_LATER_DRAWING_NAMES_H_

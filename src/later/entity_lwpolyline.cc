@@ -1,0 +1,99 @@
+// LWPOLYLINE as a Release 10 2D polyline or a 3DLINE chain.
+#include "later/entity_lwpolyline.h"
+
+#include "later/extrusion.h"
+
+namespace travo {
+namespace {
+
+constexpr long kClosedFlag = 1;
+
+double value_of(const Group& group) {
+  double value = 0;
+  read_real(group, value);
+  return value;
+}
+
+}  // namespace
+
+bool LwpolylineConverter::convert(const EntityRecord& entity, const EntityRecord& as_read, double tolerance,
+                                  LaterOutput& out) {
+  if (entity.name() != "LWPOLYLINE") return false;
+  if (entity.find(10) == nullptr) {
+    out.divert_entity(as_read);
+    return true;
+  }
+  const Point3 extrusion = record_extrusion(entity);
+  sign_ = z_extrusion_sign(extrusion);
+  elevation_ = entity.real(38, 0);
+  constant_width_ = entity.real(43, 0);
+  take_style(entity, style_);
+  // An extrusion that makes no plane (zero) counts as +Z.
+  if (sign_ == 0 && !chain_.begin(extrusion, elevation_, tolerance)) sign_ = 1;
+  if (sign_ != 0) write_header(entity, out);
+  PendingVertex vertex;
+  bool pending = false;
+  for (const Group& group : entity) {
+    switch (group.code) {
+      case 10:
+        if (pending) take_vertex(vertex, out);
+        vertex = PendingVertex();
+        vertex.x = value_of(group);
+        pending = true;
+        break;
+      case 20: vertex.y = value_of(group); break;
+      case 40: vertex.start_width = &group; break;
+      case 41: vertex.end_width = &group; break;
+      case 42: vertex.bulge = value_of(group); break;
+      default: break;
+    }
+  }
+  if (pending) take_vertex(vertex, out);
+  if (sign_ == 0) {
+    chain_.finish((entity.integer(70, 0) & kClosedFlag) != 0, style_, out);
+  } else {
+    out.group(0, "SEQEND");
+    out.group(8, style_.layer);
+  }
+  return true;
+}
+
+void LwpolylineConverter::write_header(const EntityRecord& entity, LaterOutput& out) {
+  out.group(0, "POLYLINE");
+  write_style(style_, out);
+  if (entity.find(39) != nullptr) out.real(39, sign_ * entity.real(39, 0) + 0.0);
+  out.group(66, "1");
+  out.real(10, 0);
+  out.real(20, 0);
+  out.real(30, sign_ * elevation_ + 0.0);
+  const long flags = entity.integer(70, 0) & kClosedFlag;
+  if (flags != 0) out.integer(70, flags);
+  const Group* width = entity.find(43);
+  if (width != nullptr && value_of(*width) != 0) {
+    out.group(40, width->value);
+    out.group(41, width->value);
+  }
+}
+
+void LwpolylineConverter::take_vertex(const PendingVertex& vertex, LaterOutput& out) {
+  if (sign_ == 0) {
+    const double start = vertex.start_width != nullptr ? value_of(*vertex.start_width) : constant_width_;
+    const double end = vertex.end_width != nullptr ? value_of(*vertex.end_width) : constant_width_;
+    chain_.add({vertex.x, vertex.y, vertex.bulge, start, end}, style_, out);
+  } else {
+    write_vertex(vertex, out);
+  }
+}
+
+void LwpolylineConverter::write_vertex(const PendingVertex& vertex, LaterOutput& out) {
+  out.group(0, "VERTEX");
+  out.group(8, style_.layer);
+  out.real(10, sign_ * vertex.x + 0.0);
+  out.real(20, vertex.y + 0.0);
+  if (elevation_ != 0) out.real(30, sign_ * elevation_ + 0.0);
+  if (vertex.start_width != nullptr) out.group(40, vertex.start_width->value);
+  if (vertex.end_width != nullptr) out.group(41, vertex.end_width->value);
+  if (vertex.bulge != 0) out.real(42, sign_ * vertex.bulge + 0.0);
+}
+
+}  // namespace travo

@@ -1,0 +1,44 @@
+// Recognising a later-release drawing and reading it through the walk.
+#include "later/later_front_end.h"
+
+#include <memory>
+#include <string_view>
+
+#include "later/later_walk.h"
+#include "later/release_detection.h"
+
+namespace travo {
+
+namespace {
+
+ReleaseMarks scan_start(const GroupReader& reader, std::size_t held, BinaryLayout& layout) {
+  const InputSource& file = reader.translate_file;
+  layout = BinaryLayout::kUnknown;
+  if (reader.binary_input) {
+    return scan_binary_start(reinterpret_cast<const unsigned char*>(file.cursor()), held, layout);
+  }
+  return scan_ascii_start(std::string_view(file.cursor(), held));
+}
+
+}  // namespace
+
+// More bytes are brought in only while those held leave the release open,
+// so that a drawing that arrives slowly through a pipe is translated as it
+// arrives.
+bool read_later_drawing(GroupReader& reader) {
+  InputSource& file = reader.translate_file;
+  std::size_t held = file.held();
+  BinaryLayout layout;
+  ReleaseMarks marks = scan_start(reader, held, layout);
+  while (!marks.decided && held < kReleasePeekBytes) {
+    std::size_t more = file.peek(held + 1);
+    if (more <= held) break;  // the end of the input
+    held = more;
+    marks = scan_start(reader, held, layout);
+  }
+  if (!marks.is_later()) return false;
+  reader.read_produced(std::make_unique<LaterWalk>(file, layout));
+  return true;
+}
+
+}  // namespace travo

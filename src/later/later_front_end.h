@@ -1,0 +1,28 @@
+// The front end for drawings of later releases: recognises them and gives
+// the translation the Release 10 drawing they hold.
+#ifndef TRAVO_LATER_LATER_FRONT_END_H_
+#define TRAVO_LATER_LATER_FRONT_END_H_
+
+#include <cstddef>
+
+#include "stream/group_reader.h"
+
+namespace travo {
+
+// How much of the start of the TRANSLATE file is looked at, at most, to
+// tell its release: as much as the reader's buffer holds.
+constexpr std::size_t kReleasePeekBytes = 256 * 1024;
+
+// Entered after reader.detect_binary_input. When the first bytes of the
+// TRANSLATE file show a drawing of a later release, a walk over it takes
+// the file over and `reader` reads from then on the ASCII text of its
+// Release 10 form; returns true. Otherwise leaves the reader as it is and
+// returns false. Works on files that cannot be positioned (pipes): only
+// bytes the reader's buffer holds are looked at, and no more of them than
+// the release needs (later/release_detection.h), so that a drawing that
+// arrives slowly is not waited for.
+bool read_later_drawing(GroupReader& reader);
+
+}  // namespace travo
+
+#endif  // TRAVO_LATER_LATER_FRONT_END_H_

@@ -1,0 +1,279 @@
+// The walk over a later-release drawing.
+#include "later/later_walk.h"
+
+#include "later/release_detection.h"
+#include "stream/line.h"
+#include "translation/name_rules.h"
+#include "translation/tables.h"
+
+namespace travo {
+namespace {
+
+bool is_group(const Group& group, int code, std::string_view prefix) {
+  return group.code == code && begins_with(group.value, prefix);
+}
+
+}  // namespace
+
+LaterWalk::LaterWalk(InputSource& file, BinaryLayout binary_layout) : groups_(file_) {
+  file_.take_over(file);
+  if (binary_layout != BinaryLayout::kUnknown) groups_.read_binary(binary_layout);
+}
+
+std::size_t LaterWalk::produce(char* out, std::size_t room) {
+  while (out_.drained() && place_ != Place::kEnded) step();
+  return out_.take(out, room);
+}
+
+Group& LaterWalk::next_group() {
+  if (!next_read_) {
+    groups_.read(next_);
+    next_read_ = true;
+  }
+  return next_;
+}
+
+void LaterWalk::take_group(EntityRecord& unit) {
+  Group& group = unit.add(next_group().code);
+  group.value.swap(next_.value);
+  next_read_ = false;
+}
+
+void LaterWalk::read_unit(bool header) {
+  unit_.clear();
+  take_group(unit_);
+  for (;;) {
+    const Group& group = next_group();
+    if (group.code == 0 || (header && group.code == 9)) return;
+    take_group(unit_);
+  }
+}
+
+void LaterWalk::pass_group() {
+  const Group& group = next_group();
+  out_.group(group.code, group.value);
+  next_read_ = false;
+}
+
+void LaterWalk::step() {
+  switch (place_) {
+    case Place::kOutside: step_outside(); break;
+    case Place::kHeader: step_header(); break;
+    case Place::kTables: step_tables(); break;
+    case Place::kBlocks: step_blocks(); break;
+    case Place::kEntities: step_entities(); break;
+    case Place::kOtherSection:
+      if (is_group(next_group(), 0, "ENDSEC")) place_ = Place::kOutside;
+      pass_group();
+      break;
+    case Place::kEnded: break;
+  }
+}
+
+// Between sections every group goes on as it is: the translation's own
+// walk finds the sections and keeps what stands between them out of the
+// CREATE file.
+void LaterWalk::step_outside() {
+  const Group& group = next_group();
+  if (is_group(group, 0, "EOF")) {
+    place_ = Place::kEnded;
+  } else if (is_group(group, 0, "SECTION")) {
+    section_name_due_ = true;
+  } else if (section_name_due_ && group.code == 2) {
+    section_name_due_ = false;
+    enter_section(group);
+  }
+  pass_group();
+}
+
+void LaterWalk::enter_section(const Group& name) {
+  static constexpr Place kPlaces[] = {Place::kHeader, Place::kTables, Place::kBlocks, Place::kEntities};
+  int index = find_name(4, name.value, SECTION_NAMES.data());
+  place_ = index < 0 ? Place::kOtherSection : kPlaces[index];
+  in_table_ = diverting_table_ = in_block_ = diverting_block_ = diverting_sequence_ = false;
+  context_.in_block = false;
+}
+
+void LaterWalk::step_header() {
+  const Group& group = next_group();
+  if (group.code != 9) {
+    if (is_group(group, 0, "ENDSEC")) place_ = Place::kOutside;
+    pass_group();
+    return;
+  }
+  read_unit(true);
+  if (clean_header_variable(unit_, cleaned_, names_)) {
+    names_.report_renamings(out_);
+    out_.entity(cleaned_);
+  } else {
+    out_.divert_entity(unit_);
+  }
+  if (unit_.name() == "$ACADVER") context_.release = acadver_release(unit_.size() > 1 ? unit_[1].value : "");
+}
+
+void LaterWalk::step_tables() {
+  const Group& group = next_group();
+  if (group.code != 0) {
+    pass_group();
+    return;
+  }
+  if (begins_with(group.value, "ENDSEC")) {
+    place_ = Place::kOutside;
+    pass_group();
+    return;
+  }
+  read_unit(false);
+  std::string_view type = unit_.name();
+  if (begins_with(type, "ENDTAB")) {
+    if (diverting_table_) {
+      out_.divert_entity(unit_);
+    } else {
+      out_.group(0, unit_.name());
+    }
+    in_table_ = diverting_table_ = false;
+  } else if (begins_with(type, "TABLE")) {
+    const Group* name = unit_.find(2);
+    table_ = name != nullptr ? table_kind(name->value) : TableKind::kOther;
+    in_table_ = true;
+    diverting_table_ = table_ == TableKind::kOther;
+    if (diverting_table_) {
+      out_.divert_entity(unit_);
+    } else {
+      clean_table_head(unit_, cleaned_);
+      out_.entity(cleaned_);
+    }
+  } else {
+    table_entry();
+  }
+}
+
+void LaterWalk::table_entry() {
+  if (diverting_table_ ||
+      !clean_table_entry(in_table_ ? table_ : TableKind::kOther, unit_, cleaned_, names_)) {
+    out_.divert_entity(unit_);
+    return;
+  }
+  names_.report_renamings(out_);
+  out_.entity(cleaned_);
+  if (table_ == TableKind::kStyle && in_table_) {
+    const Group* name = cleaned_.find(2);
+    if (name != nullptr) styles_.add(name->value, cleaned_.real(41, 1.0));
+  }
+}
+
+void LaterWalk::step_blocks() {
+  const Group& group = next_group();
+  if (group.code != 0) {
+    pass_group();
+    return;
+  }
+  if (begins_with(group.value, "ENDSEC")) {
+    if (in_block_) end_entity_run();
+    place_ = Place::kOutside;
+    pass_group();
+    return;
+  }
+  read_unit(false);
+  std::string_view type = unit_.name();
+  if (begins_with(type, "ENDBLK")) {
+    block_end();
+  } else if (begins_with(type, "BLOCK")) {
+    block_start();
+  } else if (diverting_block_) {
+    out_.divert_entity(unit_);
+  } else if (in_block_) {
+    entity();
+  } else {
+    out_.entity(unit_);  // between blocks: the translation moves it out whole
+  }
+}
+
+// The blocks that hold a layout, model space or paper space, are taken out
+// whole: their entities are those of the ENTITIES section, or of paper
+// space.
+void LaterWalk::block_start() {
+  if (in_block_) end_entity_run();
+  const Group* name = unit_.find(2);
+  diverting_block_ = name != nullptr && is_layout_block_name(name->value);
+  in_block_ = !diverting_block_;
+  context_.in_block = in_block_;
+  diverting_sequence_ = false;
+  if (diverting_block_) {
+    out_.divert_entity(unit_);
+    return;
+  }
+  clean_block_marker(unit_, cleaned_, names_);
+  names_.report_renamings(out_);
+  out_.entity(cleaned_);
+}
+
+void LaterWalk::block_end() {
+  if (diverting_block_) {
+    out_.divert_entity(unit_);
+  } else {
+    if (in_block_) end_entity_run();
+    clean_block_marker(unit_, cleaned_, names_);
+    names_.report_renamings(out_);
+    out_.entity(cleaned_);
+  }
+  in_block_ = diverting_block_ = false;
+  context_.in_block = false;
+}
+
+void LaterWalk::step_entities() {
+  const Group& group = next_group();
+  if (group.code != 0) {
+    pass_group();
+    return;
+  }
+  if (begins_with(group.value, "ENDSEC")) {
+    end_entity_run();
+    place_ = Place::kOutside;
+    pass_group();
+    return;
+  }
+  read_unit(false);
+  entity();
+}
+
+void LaterWalk::entity() {
+  std::string_view type = unit_.name();
+  if (diverting_sequence_) {
+    out_.divert_entity(unit_);
+    if (type == "SEQEND") diverting_sequence_ = false;
+    return;
+  }
+  if (is_out_of_picture(unit_)) {
+    out_.divert_entity(unit_);
+    diverting_sequence_ = type == "POLYLINE" || (type == "INSERT" && unit_.integer(66, 0) == 1);
+    return;
+  }
+  bool release9_type = is_release9_entity(type);
+  if (release9_type) {
+    clean_release9_entity(unit_, cleaned_, names_);
+  } else {
+    map_entity_names(unit_, cleaned_, names_);
+  }
+  names_.report_renamings(out_);
+  convert_or_write(cleaned_, release9_type);
+}
+
+void LaterWalk::convert_or_write(const EntityRecord& entity, bool release9_type) {
+  context_.as_read = &unit_;
+  context_.encoding = &names_.encoding();
+  context_.styles = &styles_;
+  if (convert_later_entity(entity, context_, conversions_, out_)) return;
+  if (release9_type) {
+    out_.entity(entity);
+  } else {
+    out_.divert_entity(unit_);
+  }
+}
+
+void LaterWalk::end_entity_run() {
+  context_.as_read = nullptr;
+  end_later_entities(context_, conversions_, out_);
+  diverting_sequence_ = false;
+}
+
+}  // namespace travo
