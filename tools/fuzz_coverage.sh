@@ -19,8 +19,14 @@ cmake --build "$build" --target travo_fuzz -j 4
 
 rm -rf "$build/profiles"
 mkdir -p "$build/profiles"
-LLVM_PROFILE_FILE="$PWD/$build/profiles/%p.profraw" \
-  "$build/fuzz/travo_fuzz" -runs=0 -max_len=65536 -rss_limit_mb=2048 -timeout=60 "$@" 2>&1 | tail -n 2
+status=0
+LLVM_PROFILE_FILE="$PWD/$build/profiles/%p.profraw" "$build/fuzz/travo_fuzz" -runs=0 -max_len=65536 \
+  -rss_limit_mb=2048 -timeout=60 -artifact_prefix="$build/" "$@" >"$build/replay.txt" 2>&1 || status=$?
+if ((status != 0)); then
+  echo "an input failed (status $status): $build/replay.txt"
+  exit 1
+fi
+tail -n 1 "$build/replay.txt"
 "$profdata" merge -sparse "$build"/profiles/*.profraw -o "$build/coverage.profdata"
 "$llvm_cov" export "$build/fuzz/travo_fuzz" -instr-profile="$build/coverage.profdata" -format=lcov "$PWD/src" \
   -ignore-filename-regex='_test\.cc$' >"$build/coverage.lcov"
