@@ -1,7 +1,11 @@
-// Writes a large Release 10 drawing, ASCII or binary, for timing the translator.
+// Writes a large drawing, ASCII or binary, of Release 10 or 2000, for timing the translator.
 //
 //   travo_generate [--size N[K|M|G]] [--format ascii|binary] [--eol lf|crlf]
-//                  [--seed N] OUT
+//                  [--release 10|2000] [--mix plain|curves] [--seed N] OUT
+//
+// With --release 2000 the drawing is one of Release 2000 (later_drawing.h),
+// binary with 2-byte group codes; --mix curves (Release 2000 only) makes
+// its entities mostly LWPOLYLINE, ELLIPSE, SPLINE and MTEXT. Without them:
 //
 // The drawing holds a full HEADER (with the Release 10 variables), the tables
 // VPORT, LTYPE, LAYER, STYLE, VIEW and UCS, blocks with bodies, and entities
@@ -18,6 +22,8 @@
 #include <string_view>
 
 #include "group_sink.h"
+#include "later_drawing.h"
+#include "random.h"
 
 namespace bench {
 namespace {
@@ -27,31 +33,10 @@ struct GeneratorOptions {
   Encoding encoding = Encoding::ascii;
   LineEnd line_end = LineEnd::lf;
   std::uint64_t seed = 10;
+  bool release_2000 = false;
+  Mix mix = Mix::plain;
+  bool mix_given = false;
   const char* out_name = nullptr;
-};
-
-// splitmix64: small, fast and the same on every platform.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  }
-  // A number from 0 to n - 1.
-  std::uint64_t below(std::uint64_t n) { return next() % n; }
-  int between(int low, int high) { return low + static_cast<int>(below(high - low + 1)); }
-  bool percent(int p) { return below(100) < static_cast<std::uint64_t>(p); }
-  // A coordinate from 0 to 10000 with six decimals.
-  double coordinate() { return static_cast<double>(below(10'000'000'000ull)) / 1e6; }
-  double offset(double span) { return (static_cast<double>(below(2'000'000)) / 1e6 - 1.0) * span; }
-  double elevation() { return static_cast<double>(between(1, 400)) * 0.25; }
-  double angle() { return static_cast<double>(below(360'000'000)) / 1e6; }
-
- private:
-  std::uint64_t state_;
 };
 
 constexpr const char* LAYERS[] = {"0",        "WALLS",   "DOORS",     "WINDOWS",  "FURNITURE",
@@ -685,7 +670,7 @@ std::uint64_t parse_size(const char* text) {
 int usage() {
   std::fprintf(stderr,
                "usage: travo_generate [--size N[K|M|G]] [--format ascii|binary] "
-               "[--eol lf|crlf] [--seed N] OUT\n");
+               "[--eol lf|crlf] [--release 10|2000] [--mix plain|curves] [--seed N] OUT\n");
   return 2;
 }
 
@@ -703,6 +688,13 @@ bool parse_options(int argc, char** argv, GeneratorOptions& options) {
     } else if (word == "--eol" && value) {
       if (std::strcmp(value, "lf") != 0 && std::strcmp(value, "crlf") != 0) return false;
       options.line_end = std::strcmp(value, "crlf") == 0 ? LineEnd::crlf : LineEnd::lf;
+    } else if (word == "--release" && value) {
+      if (std::strcmp(value, "10") != 0 && std::strcmp(value, "2000") != 0) return false;
+      options.release_2000 = std::strcmp(value, "2000") == 0;
+    } else if (word == "--mix" && value) {
+      if (std::strcmp(value, "plain") != 0 && std::strcmp(value, "curves") != 0) return false;
+      options.mix = std::strcmp(value, "curves") == 0 ? Mix::curves : Mix::plain;
+      options.mix_given = true;
     } else if (word == "--seed" && value) {
       options.seed = std::strtoull(value, nullptr, 10);
     } else if (word.substr(0, 2) != "--" && options.out_name == nullptr) {
@@ -713,7 +705,16 @@ bool parse_options(int argc, char** argv, GeneratorOptions& options) {
     }
     ++i;
   }
-  return options.out_name != nullptr;
+  // The entities of later releases come only in a drawing of one.
+  return options.out_name != nullptr && (options.release_2000 || !options.mix_given);
+}
+
+// Writes the drawing the options ask for; returns its entity counts.
+std::map<std::string, std::uint64_t> write_drawing(GroupSink& sink, const GeneratorOptions& options) {
+  if (options.release_2000) return write_later_drawing(sink, options.mix, options.seed, options.size);
+  DrawingWriter writer(sink, options.seed);
+  writer.write(options.size);
+  return writer.counts();
 }
 
 int run(int argc, char** argv) {
@@ -724,15 +725,15 @@ int run(int argc, char** argv) {
     std::perror(options.out_name);
     return 1;
   }
-  GroupSink sink(out, options.encoding, options.line_end);
-  DrawingWriter writer(sink, options.seed);
-  writer.write(options.size);
+  GroupSink sink(out, options.encoding, options.line_end,
+                 options.release_2000 ? Layout::release2000 : Layout::release10);
+  std::map<std::string, std::uint64_t> counts = write_drawing(sink, options);
   bool written = sink.flush();
   if (std::fclose(out) != 0 || !written) {
     std::perror(options.out_name);
     return 1;
   }
-  for (const auto& [name, count] : writer.counts()) {
+  for (const auto& [name, count] : counts) {
     std::fprintf(stderr, "%s %llu\n", name.c_str(), static_cast<unsigned long long>(count));
   }
   std::fprintf(stderr, "bytes %llu\n", static_cast<unsigned long long>(sink.bytes()));

@@ -45,6 +45,31 @@ ValueType value_type(int code) {
   return ValueType::string;
 }
 
+ValueType later_value_type(int code) {
+  struct Range {
+    int low, high;
+    ValueType type;
+  };
+  static constexpr Range RANGES[] = {
+      {10, 59, ValueType::real},        {60, 79, ValueType::integer},   {90, 99, ValueType::integer},
+      {110, 149, ValueType::real},      {160, 179, ValueType::integer}, {210, 239, ValueType::real},
+      {270, 299, ValueType::integer},   {370, 389, ValueType::integer}, {400, 409, ValueType::integer},
+      {420, 459, ValueType::integer},   {460, 469, ValueType::real},    {1010, 1059, ValueType::real},
+      {1060, 1071, ValueType::integer},
+  };
+  for (const Range& range : RANGES) {
+    if (code >= range.low && code <= range.high) return range.type;
+  }
+  return ValueType::string;
+}
+
+int later_integer_bytes(int code) {
+  if (code >= 290 && code <= 299) return 1;
+  if ((code >= 90 && code <= 99) || (code >= 420 && code <= 459) || code == 1071) return 4;
+  if (code >= 160 && code <= 169) return 8;
+  return 2;
+}
+
 void append_real(std::string& out, double value) {
   long long micros = std::llround(value * 1e6);
   if (micros < 0) {
@@ -67,8 +92,8 @@ void append_real(std::string& out, double value) {
   out.append(digits, width);
 }
 
-GroupSink::GroupSink(std::FILE* out, Encoding encoding, LineEnd line_end)
-    : out_(out), encoding_(encoding), line_end_(line_end) {
+GroupSink::GroupSink(std::FILE* out, Encoding encoding, LineEnd line_end, Layout layout)
+    : out_(out), encoding_(encoding), line_end_(line_end), layout_(layout) {
   buffer_.reserve(FLUSH_AT + 4096);
   if (encoding_ == Encoding::binary) buffer_.append(BINARY_SENTINEL, BINARY_SENTINEL_SIZE);
 }
@@ -77,7 +102,7 @@ GroupSink::~GroupSink() { flush(); }
 
 void GroupSink::code(int code) {
   if (encoding_ == Encoding::binary) {
-    buffer_.push_back(static_cast<char>(code));
+    append_little_endian(buffer_, static_cast<std::uint16_t>(code), layout_ == Layout::release2000 ? 2 : 1);
     return;
   }
   if (code < 100) buffer_.push_back(' ');
@@ -105,7 +130,8 @@ void GroupSink::string(int code_value, std::string_view value) {
 void GroupSink::integer(int code_value, int value) {
   code(code_value);
   if (encoding_ == Encoding::binary) {
-    append_little_endian(buffer_, static_cast<std::uint16_t>(value), 2);
+    int bytes = layout_ == Layout::release2000 ? later_integer_bytes(code_value) : 2;
+    append_little_endian(buffer_, static_cast<std::uint64_t>(static_cast<std::int64_t>(value)), bytes);
   } else {
     append_integer(buffer_, value);
     end_line();

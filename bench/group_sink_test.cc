@@ -138,6 +138,47 @@ TEST(BinarySinkTest, KeepsRealsUnrounded) {
   EXPECT_EQ(0.1, value);
 }
 
+// The binary text after the sentinel in the Release 2000 layout.
+std::string binary_2000(void (*write)(GroupSink&)) {
+  GroupSink sink(nullptr, Encoding::binary, LineEnd::lf, Layout::release2000);
+  write(sink);
+  return sink.text().substr(BINARY_SENTINEL_SIZE);
+}
+
+TEST(LaterValueTypeTest, FollowsTheCodeRangesOfTheLaterReleases) {
+  struct Case {
+    int code;
+    ValueType type;
+    int integer_bytes;
+  };
+  const Case cases[] = {
+      {0, ValueType::string, 2},    {10, ValueType::real, 2},     {70, ValueType::integer, 2},
+      {90, ValueType::integer, 4},  {100, ValueType::string, 2},  {105, ValueType::string, 2},
+      {140, ValueType::real, 2},    {160, ValueType::integer, 8}, {175, ValueType::integer, 2},
+      {210, ValueType::real, 2},    {281, ValueType::integer, 2}, {290, ValueType::integer, 1},
+      {330, ValueType::string, 2},  {370, ValueType::integer, 2}, {420, ValueType::integer, 4},
+      {1000, ValueType::string, 2}, {1010, ValueType::real, 2},   {1071, ValueType::integer, 4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.type, later_value_type(c.code)) << "code " << c.code;
+    if (c.type == ValueType::integer) {
+      EXPECT_EQ(c.integer_bytes, later_integer_bytes(c.code)) << "code " << c.code;
+    }
+  }
+}
+
+TEST(BinarySinkTest, Release2000WritesTwoByteCodesAndIntegersOfTheirWidth) {
+  EXPECT_EQ(std::string("\x00\x00LINE\x00\x4a\x01\x01\x00\x5a\x00\x02\x00\x00\x00", 17) +
+                std::string("\x22\x01\x01\x2f\x04\xff\xff\xff\xff", 9),
+            binary_2000([](GroupSink& s) {
+              s.string(0, "LINE");
+              s.string(330, "\x01");
+              s.integer(90, 2);
+              s.integer(290, 1);
+              s.integer(1071, -1);
+            }));
+}
+
 TEST(GroupSinkTest, FlushedFileHoldsWhatAnUnflushedSinkHolds) {
   auto write = [](GroupSink& s) {
     for (int i = 0; i < 100000; ++i) {

@@ -2,8 +2,8 @@
 
 # Switches that travo reads, in the letter case the help shows; those ending
 # in ":" take a value written right after them (/F:2).
-_travo_switch_words=(/C /D /E: /F: /G: /L /UCS /V26)
-_travo_option_words=(--help -h --version --)
+_travo_switch_words=(/C /D /E: /F: /G: /L /T: /UCS /V26)
+_travo_option_words=(--help -h --version -- --out-dir --jobs --recursive --report --del)
 
 # Sets REPLY to `$1` with the backslash escapes the shell removes taken out
 # (my\ plan.dxf gives "my plan.dxf"), so that it can be matched to names.
@@ -58,10 +58,25 @@ _travo_add_files() {
     compgen -f -X '!*.[dD][xX][fF]' -- "$word")
 }
 
+# Completes the value of the option `$1` from `$2`; false when `$1` takes
+# no value. --out-dir takes a folder, --report and --del any file, --jobs a
+# number that is not completed.
+_travo_add_option_value() {
+  case $1 in
+    --out-dir) compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -d -- "$2") ;;
+    --report | --del) compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -f -- "$2") ;;
+    --jobs) ;;
+    *) return 1 ;;
+  esac
+}
+
 _travo() {
   COMPREPLY=()
   _travo_word_start
   local start=$REPLY i
+  if ((start > 1)) && _travo_add_option_value "${COMP_WORDS[start - 1]}" "$2"; then
+    return 0
+  fi
   local before=
   for ((i = start; i < COMP_CWORD; i++)); do before+=${COMP_WORDS[i]}; done
   # The shell hands over the last piece with its quotes removed as $2, but
@@ -80,8 +95,8 @@ _travo() {
     case $word in
       # A word that begins with "/" and holds a further "/" is a path.
       /*/*) ;;
-      # /E:, /F: and /G: are followed by a value that is not completed.
-      /[eEfFgG]:*) return 0 ;;
+      # /E:, /F:, /G: and /T: are followed by a value that is not completed.
+      /[eEfFgGtT]:*) return 0 ;;
       /*) _travo_add_switches "$word" ;;
       -*) mapfile -t COMPREPLY < <(compgen -W "${_travo_option_words[*]}" -- "$word") ;;
     esac

@@ -78,24 +78,36 @@ check "travo $scratch/p" = "$scratch/plan.dxf"
 check 'travo a:' = 'b.dxf'
 check 'travo a :' = ''
 # Switches in any letter case, anywhere on the line.
-check 'travo /' = '/C,/D,/E:,/F:,/G:,/L,/UCS,/V26'
+check 'travo /' = '/C,/D,/E:,/F:,/G:,/L,/T:,/UCS,/V26'
 check 'travo /V' = '/V26'
 check 'travo /v' = '/v26'
 check 'travo /u' = '/ucs'
 check 'travo /Uc' = '/UCS'
 check 'travo /e' = '/e:'
+check 'travo /t' = '/t:'
 check 'travo plan.dxf /c' = '/c'
 check 'travo plan.dxf out /V' = '/V26'
 # A switch's value is not completed; the next word is a word of its own.
 check 'travo /E:' = ''
 check 'travo /E:PO' = ''
 check 'travo /F:' = ''
+check 'travo /T:' = ''
+check 'travo /t:0.0' = ''
 check 'travo /E:x p' = 'plan.dxf'
 # A word that begins with "/" and matches no switch is a path.
 check 'travo /tm' has '/tmp'
 # Options; a word that begins with "-" and matches none is a name.
-check 'travo -' = '--,--help,--version,-h'
+check 'travo -' = '--,--del,--help,--jobs,--out-dir,--recursive,--report,--version,-h'
 check 'travo --v' = '--version'
+check 'travo --r' = '--recursive,--report'
+# The value of an option: a folder for --out-dir, any file for --report
+# and --del, nothing for --jobs.
+check 'travo --out-dir ' = 'sub'
+check 'travo --out-dir s' = 'sub'
+check 'travo --report n' = 'notes.txt'
+check 'travo --del sub/inner.t' = 'sub/inner.txt'
+check 'travo --jobs ' = ''
+check 'travo --out-dir sub --jobs 4 p' = 'plan.dxf'
 check 'travo -d' = '-dash.dxf'
 # After "--" every word is a file name.
 check 'travo -- -' = '-dash.dxf'

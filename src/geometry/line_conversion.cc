@@ -44,7 +44,10 @@ void write_group(Translation& t, const char (&code_text)[N], double value) {
 void write_head(Translation& t, const LineEntity& line) {
   bool flat = line.start[2] == line.end[2];
   t.create_file.write("  0\n");
-  if (!flat) t.create_file.write("3D");
+  if (!flat) {
+    t.create_file.write("3D");
+    t.counts->note_converted("LINE", "3DLINE", 1);
+  }
   t.create_file.write("LINE\n  8\n");
   t.create_file.write(t.aux_line);
   if (line.has_thickness && flat) write_group(t, "  39\n", line.thickness);

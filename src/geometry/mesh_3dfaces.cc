@@ -41,7 +41,9 @@ class FaceWriter {
     if (!stored(c1) || !stored(c2) || !stored(c3) || !stored(c4)) return;
     write_3dface(t_, static_cast<int>(c1), static_cast<int>(c2), static_cast<int>(c3), static_cast<int>(c4),
                  colour_line_, linetype_line_);
+    ++written_;
   }
+  long written() const { return written_; }
 
  private:
   bool stored(long corner) const { return corner >= 0 && corner < retained_; }
@@ -49,6 +51,7 @@ class FaceWriter {
   long retained_;
   const Line& colour_line_;
   const Line& linetype_line_;
+  long written_ = 0;
 };
 
 void write_faces(int flags, long m_count, long n_count, FaceWriter& out, int retained) {
@@ -113,6 +116,7 @@ void mesh_to_3dfaces(Translation& t, int flags, bool spline_fit, int m_count, in
   int retained = store_vertices(t, spline_fit);
   FaceWriter out(t, retained, colour_line, linetype_line);
   write_faces(flags, m_count, n_count, out, retained);
+  t.counts->note_converted("POLYLINE", "3DFACE", out.written());
   discard_seqend(t);
 }
 

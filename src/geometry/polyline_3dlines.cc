@@ -62,12 +62,14 @@ bool next_retained_vertex(Translation& t, bool spline_fit, Vertex* vertex) {
 void polyline_to_3dlines(Translation& t, int flags, bool spline_fit) {
   t.status.show_status("3DLINE");
   long retained = 0;
+  long written = 0;
   Vertex first, previous, vertex;
   while (next_retained_vertex(t, spline_fit, &vertex)) {
     if (retained == 0) {
       first = vertex;
     } else {
       write_3dline(t, previous.x, previous.y, previous.z, vertex.x, vertex.y, vertex.z);
+      ++written;
     }
     previous = vertex;
     ++retained;
@@ -75,7 +77,9 @@ void polyline_to_3dlines(Translation& t, int flags, bool spline_fit) {
   // A closed polyline without any retained vertex has nothing to close.
   if ((flags & kPolylineClosed) && retained > 0) {
     write_3dline(t, previous.x, previous.y, previous.z, first.x, first.y, first.z);
+    ++written;
   }
+  t.counts->note_converted("POLYLINE", "3DLINE", written);
   discard_seqend(t);
 }
 

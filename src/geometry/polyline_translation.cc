@@ -69,6 +69,7 @@ HandlerResult translate_polyline(Translation& t, HandlerResult keep, const CodeL
   bool spline_fit = (header.flags & kPolylineSplineFit) != 0;
   if (header.reduce_spline) {
     reduce_spline_polyline(t);
+    t.counts->note_converted("POLYLINE", "POLYLINE", 1);
   } else if (header.flags >= 8 && header.flags <= 15) {
     polyline_to_3dlines(t, header.flags, spline_fit);
   } else if (header.flags >= 16) {

@@ -56,6 +56,8 @@ void DrawingNames::report_renamings(LaterOutput& out) {
     text_ += renaming.renamed;
     text_ += "'";
     out.divert(999, text_);
+    if (counts_ != nullptr)
+      counts_->note_renamed(name_kind_words(renaming.kind), renaming.original, renaming.renamed);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "later/later_output.h"
 #include "translation/name_map.h"
 #include "translation/text_decoding.h"
+#include "translation/translation_counts.h"
 
 namespace travo {
 
@@ -25,7 +26,10 @@ class DrawingNames {
   // The header's $ACADVER and $DWGCODEPAGE values, which tell how the
   // drawing stores its text. They count only when given before the first
   // name or text is translated, as a drawing's header gives them.
-  void set_acadver(std::string_view value) { acadver_.assign(value); }
+  void set_acadver(std::string_view value) {
+    acadver_.assign(value);
+    if (counts_ != nullptr) counts_->note_input(value);
+  }
   void set_dwgcodepage(std::string_view value) { dwgcodepage_.assign(value); }
 
   // How the drawing stores its text; fixed from the first call of this or
@@ -46,8 +50,12 @@ class DrawingNames {
   void clean_tag(Group& group);
 
   // Diverts a 999 comment group for each renaming not reported yet:
-  // "renamed layer 'Walls 1' to 'WALLS_1'".
+  // "renamed layer 'Walls 1' to 'WALLS_1'", and notes it to the counts.
   void report_renamings(LaterOutput& out);
+
+  // Where the drawing's release and renamings are noted; `counts` must
+  // outlive the names. Unset, they are ignored.
+  void note_to(TranslationCounts& counts) { counts_ = &counts; }
 
  private:
   void begin();
@@ -56,6 +64,7 @@ class DrawingNames {
   std::optional<DrawingEncoding> encoding_;
   std::optional<NameMap> map_;
   std::size_t reported_ = 0;
+  TranslationCounts* counts_ = nullptr;
   // Working storage, kept from call to call.
   std::vector<char32_t> code_points_;
   std::string text_;

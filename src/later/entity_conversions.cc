@@ -41,6 +41,19 @@ bool begin_polyline(const EntityRecord& entity, LaterEntityState& state, LaterOu
   return state.polyface.begin(entity) || state.polyline2d.begin(entity, state.chord_tolerance, out);
 }
 
+// ELLIPSE, SPLINE, LEADER and the other entities whose picture Release 9
+// draws with entities of its own.
+bool convert_picture(const EntityRecord& entity, const EntityRecord& as_read,
+                     const LaterEntityContext& context, LaterEntityState& state, LaterOutput& out) {
+  LaterConversionSettings settings;
+  settings.chord_tolerance = state.chord_tolerance;
+  if (context.encoding != nullptr) settings.encoding = *context.encoding;
+  if (context.dimensions != nullptr) settings.dimensions = *context.dimensions;
+  settings.names = context.names;
+  settings.blocks = context.blocks;
+  return convert_picture_entity(entity, as_read, settings, state.pictures, out);
+}
+
 }  // namespace
 
 bool convert_later_entity(const EntityRecord& entity, const LaterEntityContext& context,
@@ -52,6 +65,7 @@ bool convert_later_entity(const EntityRecord& entity, const LaterEntityContext& 
                             context.styles, &as_read};
   if (convert_mtext(entity, mtext, state.mtext, out)) return true;
   if (convert_hatch(entity, {state.chord_tolerance, &as_read}, state.hatch, out)) return true;
+  if (convert_picture(entity, as_read, context, state, out)) return true;
   return state.lwpolyline.convert(entity, as_read, state.chord_tolerance, out) ||
          state.tilted.convert(entity, as_read, state.chord_tolerance, out) || convert_text(entity, out) ||
          convert_mirrored(entity, out);

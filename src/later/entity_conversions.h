@@ -4,6 +4,8 @@
 #ifndef TRAVO_LATER_ENTITY_CONVERSIONS_H_
 #define TRAVO_LATER_ENTITY_CONVERSIONS_H_
 
+#include "later/conversion_settings.h"
+#include "later/drawing_names.h"
 #include "later/entity_hatch.h"
 #include "later/entity_lwpolyline.h"
 #include "later/entity_mtext.h"
@@ -12,6 +14,7 @@
 #include "later/entity_record.h"
 #include "later/entity_tilted.h"
 #include "later/later_output.h"
+#include "later/picture_conversions.h"
 #include "later/text_styles.h"
 #include "translation/text_decoding.h"
 
@@ -35,6 +38,15 @@ struct LaterEntityContext {
   // The width factors of the drawing's text styles (STYLE group 41) by
   // their names in the CREATE file, as far as the STYLE table has come.
   const TextStyleWidths* styles = nullptr;
+  // The dimension variables of the drawing's header, for leaders and
+  // tolerance frames; nullptr for AutoCAD's defaults.
+  const DimensionVariables* dimensions = nullptr;
+  // The drawing's names, for the block names of entities that arrive as
+  // read (ACAD_TABLE, ARC_DIMENSION); nullptr keeps them as they are.
+  DrawingNames* names = nullptr;
+  // The blocks the BLOCKS section has defined; nullptr counts every block
+  // as defined.
+  const BlockNames* blocks = nullptr;
 };
 
 // What the conversions keep from one entity to the next: the points of a
@@ -53,6 +65,7 @@ struct LaterEntityState {
   LwpolylineConverter lwpolyline;
   MtextWork mtext;
   HatchWork hatch;
+  PictureWork pictures;
 };
 
 // Offers `entity` to the conversions. An entity of a type Release 9 has

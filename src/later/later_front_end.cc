@@ -25,7 +25,7 @@ ReleaseMarks scan_start(const GroupReader& reader, std::size_t held, BinaryLayou
 // More bytes are brought in only while those held leave the release open,
 // so that a drawing that arrives slowly through a pipe is translated as it
 // arrives.
-bool read_later_drawing(GroupReader& reader) {
+bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double chord_tolerance) {
   InputSource& file = reader.translate_file;
   std::size_t held = file.held();
   BinaryLayout layout;
@@ -37,7 +37,7 @@ bool read_later_drawing(GroupReader& reader) {
     marks = scan_start(reader, held, layout);
   }
   if (!marks.is_later()) return false;
-  reader.read_produced(std::make_unique<LaterWalk>(file, layout));
+  reader.read_produced(std::make_unique<LaterWalk>(file, layout, counts, chord_tolerance));
   return true;
 }
 

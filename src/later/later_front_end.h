@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "stream/group_reader.h"
+#include "translation/translation_counts.h"
 
 namespace travo {
 
@@ -20,8 +21,11 @@ constexpr std::size_t kReleasePeekBytes = 256 * 1024;
 // returns false. Works on files that cannot be positioned (pipes): only
 // bytes the reader's buffer holds are looked at, and no more of them than
 // the release needs (later/release_detection.h), so that a drawing that
-// arrives slowly is not waited for.
-bool read_later_drawing(GroupReader& reader);
+// arrives slowly is not waited for. The walk notes the drawing's release
+// and its renamings to `counts`, which must outlive the reading.
+// `chord_tolerance` is the run's chord tolerance (/T) for the curves the
+// walk redraws, 0 for the default.
+bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double chord_tolerance = 0);
 
 }  // namespace travo
 

@@ -1,6 +1,7 @@
 // The walk over a later-release drawing.
 #include "later/later_walk.h"
 
+#include "later/dimension_overrides.h"
 #include "later/release_detection.h"
 #include "stream/line.h"
 #include "translation/name_rules.h"
@@ -15,8 +16,12 @@ bool is_group(const Group& group, int code, std::string_view prefix) {
 
 }  // namespace
 
-LaterWalk::LaterWalk(InputSource& file, BinaryLayout binary_layout) : groups_(file_) {
+LaterWalk::LaterWalk(InputSource& file, BinaryLayout binary_layout, TranslationCounts& counts,
+                     double chord_tolerance)
+    : groups_(file_) {
+  names_.note_to(counts);
   file_.take_over(file);
+  conversions_.chord_tolerance = chord_tolerance;
   if (binary_layout != BinaryLayout::kUnknown) groups_.read_binary(binary_layout);
 }
 
@@ -109,6 +114,7 @@ void LaterWalk::step_header() {
     out_.divert_entity(unit_);
   }
   if (unit_.name() == "$ACADVER") context_.release = acadver_release(unit_.size() > 1 ? unit_[1].value : "");
+  read_dimension_variable(unit_, dimensions_);
 }
 
 void LaterWalk::step_tables() {
@@ -203,6 +209,7 @@ void LaterWalk::block_start() {
     return;
   }
   clean_block_marker(unit_, cleaned_, names_);
+  if (const Group* block = cleaned_.find(2)) blocks_.add(block->value);
   names_.report_renamings(out_);
   out_.entity(cleaned_);
 }
@@ -262,6 +269,9 @@ void LaterWalk::convert_or_write(const EntityRecord& entity, bool release9_type)
   context_.as_read = &unit_;
   context_.encoding = &names_.encoding();
   context_.styles = &styles_;
+  context_.dimensions = &dimensions_;
+  context_.names = &names_;
+  context_.blocks = &blocks_;
   if (convert_later_entity(entity, context_, conversions_, out_)) return;
   if (release9_type) {
     out_.entity(entity);

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "later/block_names.h"
+#include "later/conversion_settings.h"
 #include "later/drawing_groups.h"
 #include "later/drawing_names.h"
 #include "later/entity_conversions.h"
@@ -21,8 +23,12 @@ class LaterWalk : public ByteProducer {
  public:
   // Takes over `file`, positioned at the drawing's first group, and reads
   // it from there: as ASCII, or, when `binary_layout` is not kUnknown, as
-  // binary groups of that layout.
-  LaterWalk(InputSource& file, BinaryLayout binary_layout);
+  // binary groups of that layout. The drawing's release and renamings are
+  // noted to `counts`, which must outlive the walk. `chord_tolerance` is
+  // the run's chord tolerance for the curves that the conversions redraw
+  // (0: the default).
+  LaterWalk(InputSource& file, BinaryLayout binary_layout, TranslationCounts& counts,
+            double chord_tolerance = 0);
   LaterWalk(const LaterWalk&) = delete;
   LaterWalk& operator=(const LaterWalk&) = delete;
 
@@ -74,6 +80,8 @@ class LaterWalk : public ByteProducer {
   ProducedText out_;
   DrawingNames names_;
   TextStyleWidths styles_;
+  DimensionVariables dimensions_;
+  BlockNames blocks_;
 
   TableKind table_ = TableKind::kOther;
   bool in_table_ = false;

@@ -25,7 +25,8 @@ struct Walked {
 Walked walk(const std::string& drawing) {
   InputSource file;
   file.open_memory(drawing);
-  LaterWalk later(file, BinaryLayout::kUnknown);
+  IgnoredCounts ignored;
+  LaterWalk later(file, BinaryLayout::kUnknown, ignored);
   std::string text;
   char piece[7];  // small pieces, as the reader's buffer may ask for any
   for (std::size_t n; (n = later.produce(piece, sizeof piece)) > 0;) text.append(piece, n);

@@ -2,6 +2,8 @@
 #include "run/command_line.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,6 +29,18 @@ bool read_colon_number(const char* p, long* value) {
   return true;
 }
 
+// Reads ":%f" at `p`: a colon, then a decimal real (blanks before it
+// skipped; reading stops at the first character that is not part of it).
+// Returns false when there is no number or it is not finite.
+bool read_colon_real(const char* p, double* value) {
+  if (*p != ':') return false;
+  char* end = nullptr;
+  const double n = std::strtod(p + 1, &end);
+  if (end == p + 1 || !std::isfinite(n)) return false;
+  *value = n;
+  return true;
+}
+
 // Reads ":%s" at `p`: a colon, then the following run of non-blanks.
 std::string read_colon_word(const char* p) {
   if (*p != ':') return {};
@@ -48,6 +62,7 @@ void apply_switch(Options& options, std::string word) {
   word[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[1])));
   const char* after_letter = word.c_str() + 2;
   long number;
+  double real;
   switch (word[1]) {
     case 'C': options.write_remarks = false; break;
     case 'D': options.noncompatible_enabled = false; break;
@@ -61,6 +76,9 @@ void apply_switch(Options& options, std::string word) {
       if (read_colon_number(after_letter, &number)) options.filtered_code = static_cast<int>(number);
       break;
     case 'L': options.log_enabled = false; break;
+    case 'T':
+      if (read_colon_real(after_letter, &real) && real >= 0) options.chord_tolerance = real;
+      break;
     case 'U':
       if (word.size() >= 4 && std::toupper(static_cast<unsigned char>(word[2])) == 'C' &&
           std::toupper(static_cast<unsigned char>(word[3])) == 'S') {
@@ -78,11 +96,9 @@ void apply_switch(Options& options, std::string word) {
   }
 }
 
-// A word that begins with "/" is a switch, unless it holds a further "/":
-// then it is a path such as /home/user/plan.dxf.
-bool is_switch_word(const char* word) { return word[0] == '/' && std::strchr(word + 1, '/') == nullptr; }
-
 }  // namespace
+
+bool is_switch_word(const char* word) { return word[0] == '/' && std::strchr(word + 1, '/') == nullptr; }
 
 CommandAction requested_action(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {

@@ -14,6 +14,10 @@ enum class CommandAction { kTranslate, kHelp, kVersion };
 // translation. The first such word decides.
 CommandAction requested_action(int argc, const char* const* argv);
 
+// A word that begins with "/" is a switch, unless it holds a further "/":
+// then it is a path such as /home/user/plan.dxf.
+bool is_switch_word(const char* word);
+
 // Applies the switches of argv[1..] in order to `options` and takes the
 // first two other words as the TRANSLATE and CREATE names. Returns 255 when
 // a name word was found, 0 otherwise. The names must be empty on entry.

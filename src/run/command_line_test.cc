@@ -34,6 +34,7 @@ TEST(ParseArguments, NoWordsKeepDefaults) {
   EXPECT_EQ(23, options.header_strip_count);
   EXPECT_TRUE(options.write_remarks && options.noncompatible_enabled && options.log_enabled);
   EXPECT_FALSE(options.strict_ucs);
+  EXPECT_EQ(0, options.chord_tolerance);
 }
 
 TEST(ParseArguments, NamesAndSwitchesInAnyOrder) {
@@ -74,6 +75,22 @@ TEST(ParseArguments, NumberSwitches) {
     parse(c.words);
     EXPECT_EQ(c.precision, options.real_precision) << c.words[0];
     EXPECT_EQ(c.filtered, options.filtered_code) << c.words[0];
+  }
+}
+
+TEST(ParseArguments, ChordToleranceSwitch) {
+  struct Case {
+    std::vector<const char*> words;
+    double tolerance;
+  };
+  const Case cases[] = {
+      {{"/T:0.01"}, 0.01},        {{"/t:2"}, 2},        {{"/T:1e-3"}, 0.001},  {{"/T:0.5mm"}, 0.5},
+      {{"/T:5", "/T:0"}, 0},      {{"/T:-1"}, 0},       {{"/T:x"}, 0},         {{"/T"}, 0},
+      {{"/T=2"}, 0},              {{"/T:inf"}, 0},      {{"/T:nan"}, 0},       {{"/T: 0.25"}, 0.25},
+  };
+  for (const Case& c : cases) {
+    parse(c.words);
+    EXPECT_EQ(c.tolerance, options.chord_tolerance) << c.words.back();
   }
 }
 

@@ -98,18 +98,20 @@ void box_line(std::string& out, std::initializer_list<Run> runs) {
 
 }  // namespace
 
-bool Console::is_terminal() const { return stdout_is_terminal() && environment_.capture == nullptr; }
+bool Console::is_terminal() const {
+  return stdout_is_terminal() && environment_.capture == nullptr && !environment_.to_standard_error;
+}
 
 void Console::write_out(std::string_view text) {
   if (environment_.capture != nullptr) {
     environment_.capture->append(text);
     return;
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fwrite(text.data(), 1, text.size(), environment_.to_standard_error ? stderr : stdout);
 }
 
 void Console::flush_out() {
-  if (environment_.capture == nullptr) std::fflush(stdout);
+  if (environment_.capture == nullptr) std::fflush(environment_.to_standard_error ? stderr : stdout);
 }
 
 long long Console::now_ms() const {
@@ -160,7 +162,7 @@ void Console::write(std::string_view text) {
 void Console::warn(std::string_view text) {
   write(text);
   flush();
-  if (environment_.capture != nullptr) return;
+  if (environment_.capture != nullptr || environment_.to_standard_error) return;
   struct stat out, error;
   bool separate = fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &error) != 0 ||
                   out.st_dev != error.st_dev || out.st_ino != error.st_ino;

@@ -17,6 +17,10 @@ struct ConsoleEnvironment {
   // When set, console output is appended here instead of standard output,
   // and no terminal control sequences are written.
   std::string* capture = nullptr;
+  // When set (and nothing is captured), console output goes to standard
+  // error, with no terminal control sequences: standard output carries the
+  // CREATE file.
+  bool to_standard_error = false;
   // Keys for the name fields, one code at a time; kEndOfInput at the end of
   // input, kNoKey when no key came within `wait_ms` (>= 0; -1 waits for
   // ever). When unset, keys are read from standard input.

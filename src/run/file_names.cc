@@ -39,6 +39,11 @@ std::string logged_create_name(const FileNames& names) {
   return names.create_shown_upper ? upper_case(names.create_name) : names.create_name;
 }
 
+std::string noncompatible_name_of(const FileNames& names, const std::string& create_name) {
+  return names.given_noncompatible_name.empty() ? noncompatible_name_for(create_name)
+                                                : names.given_noncompatible_name;
+}
+
 std::string noncompatible_name_for(const std::string& create_name) {
   std::string name = create_name;
   std::size_t keep = name.size() >= 3 ? name.size() - 3 : 0;

@@ -18,7 +18,17 @@ struct FileNames {
   // it upper-cased too.
   bool translate_shown_upper = false;
   bool create_shown_upper = false;
+  // The non-compatible file's name when it is not the CREATE name's
+  // (--del); empty otherwise.
+  std::string given_noncompatible_name;
+  // A CREATE name that cannot be written is replaced by "REL_9.DXF";
+  // batch mode, whose drawings would all take that name, stops instead.
+  bool fallback_create_name = true;
 };
+
+// The name that stands for standard input as the TRANSLATE name and for
+// standard output as the CREATE name.
+inline constexpr char kStandardStreamName[] = "-";
 
 // Appends `extension` unless the name already ends with it (letter case
 // ignored); an empty name stays empty. Returns the length before the call.
@@ -32,6 +42,10 @@ std::string logged_create_name(const FileNames& names);
 
 // The CREATE name with "del" written over its last three characters.
 std::string noncompatible_name_for(const std::string& create_name);
+
+// The non-compatible file's name: the one given (--del), else the name
+// `create_name` leads to.
+std::string noncompatible_name_of(const FileNames& names, const std::string& create_name);
 
 // True when `path` names the file that `translate_file` has open (same
 // device and inode).

@@ -56,6 +56,8 @@ void stop_if_interrupted(bool output_incomplete) {
   if (noted_signal != 0) fatal_error(output_incomplete, kInterruptedMessage);
 }
 
+bool interruption_noted() { return noted_signal != 0; }
+
 bool is_interruption(const FatalStop& stop) { return std::strcmp(stop.message, kInterruptedMessage) == 0; }
 
 void InterruptibleStatus::show_status(std::string_view text) {

@@ -41,6 +41,9 @@ class CaughtEndingSignals {
 // the signals was noted; does nothing otherwise.
 void stop_if_interrupted(bool output_incomplete);
 
+// True when one of the signals was noted.
+bool interruption_noted();
+
 // True for the stop thrown by stop_if_interrupted.
 bool is_interruption(const FatalStop& stop);
 

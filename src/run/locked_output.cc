@@ -30,9 +30,17 @@ OutputOpening LockedOutput::open(const std::string& path) {
   return OutputOpening::kOpened;
 }
 
+bool LockedOutput::open_standard_output() {
+  fd_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  standard_output_ = fd_ >= 0;
+  return standard_output_;
+}
+
 bool LockedOutput::hand_over(OutputChannel& channel) {
   struct stat st;
-  if (fd_ < 0 || fstat(fd_, &st) != 0 || (S_ISREG(st.st_mode) && ftruncate(fd_, 0) != 0)) {
+  bool emptied =
+      standard_output_ || (fstat(fd_, &st) == 0 && (!S_ISREG(st.st_mode) || ftruncate(fd_, 0) == 0));
+  if (fd_ < 0 || !emptied) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     return false;

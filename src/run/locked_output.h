@@ -29,6 +29,10 @@ class LockedOutput {
   // (/dev/null) is not locked; a file system without locks is written
   // unlocked.
   OutputOpening open(const std::string& path);
+  // Takes a copy of standard output's descriptor, which is neither locked
+  // nor emptied: the shell that opened it decided how it is written.
+  // Returns false when there is no standard output.
+  bool open_standard_output();
   // The open descriptor, or -1.
   int fd() const { return fd_; }
   // Empties a regular file and gives the descriptor, with its lock, to
@@ -37,6 +41,7 @@ class LockedOutput {
 
  private:
   int fd_ = -1;
+  bool standard_output_ = false;
 };
 
 }  // namespace travo

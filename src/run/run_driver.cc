@@ -1,15 +1,19 @@
 // The run driver: names, files, translation, completion and log.
 #include "run/run_driver.h"
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "run/batch_run.h"
 #include "run/command_line.h"
 #include "run/console.h"
+#include "run/drawing_report.h"
 #include "run/file_identity.h"
 #include "run/file_names.h"
 #include "run/interruption.h"
+#include "run/long_options.h"
 #include "run/output_files.h"
 #include "run/translation_log.h"
 #include "run/usage.h"
@@ -23,6 +27,7 @@ namespace travo {
 namespace {
 
 constexpr char kDxf[] = ".DXF";
+constexpr char kStandardInputPath[] = "/dev/stdin";
 
 // What a run holds besides the translation: its settings, file names,
 // environment and console.
@@ -32,12 +37,15 @@ struct Run {
   FileNames names;
   const RunEnvironment& environment;
   Console& console;
+  // The TRANSLATE file is binary DXF, as its first bytes showed.
+  bool binary_input = false;
 };
 
-// Opens the TRANSLATE file as `name`; false when there is no such file. A
-// folder or a device is refused: its bytes are no drawing, and some never
-// end.
-bool open_translate_named(Translation& t, const std::string& name) {
+// Opens the TRANSLATE file as `name` ("-": standard input); false when
+// there is no such file. A folder or a device is refused: its bytes are no
+// drawing, and some never end.
+bool open_translate_named(Translation& t, const std::string& given_name) {
+  const std::string& name = given_name == kStandardStreamName ? std::string(kStandardInputPath) : given_name;
   if (translate_kind(name) == TranslateKind::kOther) {
     fatal_error(false, "TRANSLATE file is a folder or a device.");
   }
@@ -102,10 +110,18 @@ void warn_unless_logged(const Run& run, bool logged) {
 // Checks the names given on the command line and shows them.
 bool take_command_line_names(Run& run) {
   FileNames& names = run.names;
-  int length = ensure_extension(names.translate_name, kDxf);
-  if (length == 0) fatal_error(false, "No TRANSLATE file specified.");
-  bool extension_added = static_cast<std::size_t>(length) != names.translate_name.size();
-  if (ensure_extension(names.create_name, kDxf) == 0) fatal_error(false, "No CREATE file specified.");
+  if (names.translate_name.empty()) fatal_error(false, "No TRANSLATE file specified.");
+  bool extension_added = false;
+  if (names.translate_name != kStandardStreamName) {
+    std::size_t length = static_cast<std::size_t>(ensure_extension(names.translate_name, kDxf));
+    extension_added = length != names.translate_name.size();
+  }
+  if (names.create_name.empty()) fatal_error(false, "No CREATE file specified.");
+  if (names.create_name != kStandardStreamName) ensure_extension(names.create_name, kDxf);
+  if (names.create_name == kStandardStreamName && run.options.noncompatible_enabled &&
+      names.given_noncompatible_name.empty()) {
+    fatal_error(false, "A CREATE file on standard output needs --del FILE or /D.");
+  }
   names.translate_shown_upper = names.create_shown_upper = true;
   run.console.write_formatted("\r                      translating DXF file: %s\n",
                               logged_translate_name(names).c_str());
@@ -120,6 +136,7 @@ int translate(Run& run, Translation& t, bool from_command_line) {
   bool extension_added = from_command_line ? take_command_line_names(run) : false;
   obtain_translate_file(run, t, from_command_line, extension_added || !from_command_line);
   t.reader.detect_binary_input(t.code_line);
+  run.binary_input = t.reader.binary_input;
   if (!from_command_line) {
     run.console.write("\n");
     run.console.prompt_file_name("\r                        DXF file to create: ", names.create_name, kDxf);
@@ -127,7 +144,7 @@ int translate(Run& run, Translation& t, bool from_command_line) {
   stop_if_interrupted(false);
   PendingNoncompatible noncompatible;
   open_output_files(t, run.console, run.environment.log.path, names, noncompatible);
-  t.create_file.preallocate(expected_create_size(t));
+  if (names.create_name != kStandardStreamName) t.create_file.preallocate(expected_create_size(t));
   if (options.write_remarks) write_remark(options, t.create_file, "compatible");
   run.console.write("\n");
   if (options.noncompatible_enabled) take_noncompatible_file(t, noncompatible);
@@ -155,7 +172,7 @@ bool log_is_another_file(const Run& run, const Translation& t) {
   return same_file(log, identity_of_descriptor(t.reader.translate_file.fd())) ||
          (!create_name.empty() && same_file(log, identity_of_path(create_name))) ||
          (run.options.noncompatible_enabled && !create_name.empty() &&
-          same_file(log, identity_of_path(noncompatible_name_for(create_name))));
+          same_file(log, identity_of_path(noncompatible_name_of(run.names, create_name))));
 }
 
 // Shows the stop's diagnostic and "\nERROR - <message>\n", records it in the
@@ -178,29 +195,36 @@ int report_stop(const Run& run, const Translation& t, const FatalStop& stop) {
   return incomplete ? kExitIncomplete : kExitStopped;
 }
 
-}  // namespace
+// The stop's outcome as the report names it.
+const char* outcome_of(const FatalStop& stop) {
+  if (is_interruption(stop)) return "interrupted";
+  return stop.kind == StopKind::kOutputIncomplete ? "incomplete" : "stopped";
+}
 
-int run_travo(int argc, const char* const* argv, const RunEnvironment& environment) {
-  Console console(environment.console);
+// Fills the report's names, input and time after the run.
+void finish_report(DrawingReport& report, const Run& run, double seconds) {
+  report.translate_name = run.names.translate_name;
+  report.create_name = run.names.create_name;
+  report.noncompatible_name = run.options.noncompatible_enabled ? run.names.noncompatible_name : "";
+  report.binary_input = run.binary_input;
+  report.seconds = seconds;
+}
+
+// Translates with `names`, or with names asked for when none were given,
+// and returns the exit status; `names` is left with the names used.
+int translate_run(const RunEnvironment& base, Console& console, const Options& options, FileNames& names,
+                  bool from_command_line, DrawingReport* report) {
+  auto start = std::chrono::steady_clock::now();
+  RunEnvironment environment = base;
+  // The notes come from the run's own translation: the section is not
+  // shared out among threads, whose translations would keep their own.
+  if (report != nullptr) environment.parallel.least_bytes = UINT64_MAX;
   Run run(environment, console);
-  switch (requested_action(argc, argv)) {
-    case CommandAction::kHelp:
-      run.console.write(usage_text());
-      run.console.flush();
-      return kExitCompleted;
-    case CommandAction::kVersion:
-      run.console.write(version_text());
-      run.console.flush();
-      return kExitCompleted;
-    case CommandAction::kTranslate: break;
-  }
-  console.show_banner();
-  bool from_command_line = parse_arguments(argc, argv, run.options, run.names) != 0;
-  // Interactive runs end at a signal as the keyboard's handlers decide.
-  std::optional<CaughtEndingSignals> caught_signals;
-  if (from_command_line) caught_signals.emplace();
+  run.options = options;
+  run.names = names;
   InterruptibleStatus status(console);
   Translation t(run.options, status);
+  if (report != nullptr) t.counts = report;
   int exit_status;
   try {
     exit_status = translate(run, t, from_command_line);
@@ -208,10 +232,86 @@ int run_travo(int argc, const char* const* argv, const RunEnvironment& environme
     exit_status = report_stop(run, t, stop);
     t.create_file.close_quietly();
     t.noncompatible_file.close_quietly();
+    if (report != nullptr) {
+      report->outcome = outcome_of(stop);
+      report->message = stop.message;
+    }
   }
   t.reader.translate_file.close();
-  run.console.finish();
+  names = run.names;
+  std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  if (report != nullptr) finish_report(*report, run, elapsed.count());
   return exit_status;
+}
+
+// The switches of the command line, as the report lists them.
+std::vector<std::string> switch_words(const std::vector<const char*>& words) {
+  std::vector<std::string> switches;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    std::string_view word = words[i];
+    if (word == "--") break;
+    if (is_switch_word(words[i])) switches.emplace_back(word);
+  }
+  return switches;
+}
+
+// A run with its names on the command line or asked for: one drawing.
+int run_single(const LongOptions& long_options, const RunEnvironment& environment) {
+  const std::vector<const char*>& words = long_options.words;
+  Options options;
+  FileNames names;
+  bool from_command_line = parse_arguments(static_cast<int>(words.size()), words.data(), options, names) != 0;
+  names.given_noncompatible_name = long_options.del;
+  ConsoleEnvironment console_environment = environment.console;
+  if (names.create_name == kStandardStreamName) console_environment.to_standard_error = true;
+  Console console(console_environment);
+  console.show_banner();
+  // Interactive runs end at a signal as the keyboard's handlers decide.
+  std::optional<CaughtEndingSignals> caught_signals;
+  if (from_command_line) caught_signals.emplace();
+  std::optional<DrawingReport> report;
+  if (!long_options.report.empty()) {
+    report.emplace();
+    report->switches = switch_words(words);
+  }
+  int exit_status =
+      translate_run(environment, console, options, names, from_command_line, report ? &*report : nullptr);
+  if (report && !write_report(long_options.report, {&*report})) {
+    console.warn("WARNING - report could not be written to " + long_options.report + "\n");
+  }
+  console.finish();
+  return exit_status;
+}
+
+}  // namespace
+
+int translate_drawing(const Options& options, FileNames& names, const RunEnvironment& environment,
+                      Console& console, DrawingReport* report) {
+  return translate_run(environment, console, options, names, true, report);
+}
+
+int run_travo(int argc, const char* const* argv, const RunEnvironment& environment) {
+  switch (requested_action(argc, argv)) {
+    case CommandAction::kHelp:
+    case CommandAction::kVersion: {
+      Console console(environment.console);
+      bool help = requested_action(argc, argv) == CommandAction::kHelp;
+      console.write(help ? usage_text() : version_text());
+      console.flush();
+      return kExitCompleted;
+    }
+    case CommandAction::kTranslate: break;
+  }
+  LongOptions long_options;
+  std::string error = take_long_options(argc, argv, long_options);
+  if (!error.empty()) {
+    Console console(environment.console);
+    console.write("ERROR - " + error + "\n");
+    console.finish();
+    return kExitStopped;
+  }
+  if (!long_options.out_dir.empty()) return run_batch(long_options, environment);
+  return run_single(long_options, environment);
 }
 
 }  // namespace travo

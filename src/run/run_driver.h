@@ -3,8 +3,11 @@
 #define TRAVO_RUN_RUN_DRIVER_H_
 
 #include "run/console.h"
+#include "run/drawing_report.h"
+#include "run/file_names.h"
 #include "run/translation_log.h"
 #include "sections/parallel_entities.h"
+#include "translation/options.h"
 
 namespace travo {
 
@@ -25,6 +28,13 @@ struct RunEnvironment {
 // status: 0 after a completed run, non-zero after a fatal stop. Every run
 // starts afresh, as a new process would.
 int run_travo(int argc, const char* const* argv, const RunEnvironment& environment = RunEnvironment());
+
+// Translates names.translate_name into names.create_name as a run with
+// both names on the command line does, on `console`, and returns its exit
+// status; `names` is left with the names used. With a `report`, the
+// translation's notes, names, input, outcome and time go there.
+int translate_drawing(const Options& options, FileNames& names, const RunEnvironment& environment,
+                      Console& console, DrawingReport* report);
 
 }  // namespace travo
 

@@ -48,8 +48,9 @@ TEST(Usage, UsageManualPageAndReadmeNameTheSameSwitches) {
   const std::string readme = readme_usage();
   ASSERT_FALSE(manual.empty()) << "doc/travo.1 missing";
   ASSERT_FALSE(readme.empty()) << "README usage section missing";
-  const char* words[] = {"/C",   "/D",     "/E:", "/F:", "/G:",       "/L", "/UCS",
-                         "/V26", "--help", "-h",  "/?",  "--version", "--"};
+  const char* words[] = {
+      "/C", "/D", "/E:",       "/F:", "/G:",       "/L",     "/T:",         "/UCS",     "/V26", "--help",
+      "-h", "/?", "--version", "--",  "--out-dir", "--jobs", "--recursive", "--report", "--del"};
   for (const char* word : words) {
     EXPECT_NE(std::string::npos, usage.find(word)) << word << " in the usage";
     EXPECT_NE(std::string::npos, manual.find(word)) << word << " in the manual page";

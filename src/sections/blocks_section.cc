@@ -11,9 +11,21 @@ namespace travo {
 namespace {
 
 // BLOCK and ENDBLK lose their handle and carry their Z as the elevation.
-void write_block_marker(Translation& t) {
+void write_block_marker(Translation& t, std::string_view type) {
   filter_entity(t, HandlerResult::kWriteCompatible, NO_CODES, HANDLE_CODES, Z_CODES, ELEVATION_CODES);
   write_buffer(t.create_file, t.compatible_buffer);
+  t.counts->note_entity(type, EntityDestination::kCreate);
+}
+
+// A group 0 between blocks that opens no block, whose name is in
+// value_line: kept whole in the non-compatible file.
+void move_stray_entity(Translation& t) {
+  if (t.counts->records()) {
+    t.counts->note_entity(value_text(t.value_line), t.options.noncompatible_enabled
+                                                        ? EntityDestination::kNoncompatible
+                                                        : EntityDestination::kDropped);
+  }
+  move_entity_whole(t);
 }
 
 }  // namespace
@@ -25,15 +37,13 @@ void translate_blocks(Translation& t) {
     t.reader.read_string_value(t.value_line);
     if (begins_with(t.value_line, "ENDSEC")) break;
     if (begins_with(t.value_line, "BLOCK")) {
-      write_block_marker(t);
+      write_block_marker(t, "BLOCK");
       translate_block_body(t);
       // A block that lacks its ENDBLK ends at the section's ENDSEC.
       if (begins_with(t.value_line, "ENDSEC")) break;
-      write_block_marker(t);
+      write_block_marker(t, "ENDBLK");
     } else {
-      // A group 0 between blocks that opens no block: kept whole in the
-      // non-compatible file.
-      move_entity_whole(t);
+      move_stray_entity(t);
     }
   }
   t.create_file.write(t.code_line);

@@ -64,6 +64,21 @@ void write_result(Translation& t, HandlerResult result) {
   }
 }
 
+EntityDestination destination_of(const Translation& t, HandlerResult result) {
+  switch (result) {
+    case HandlerResult::kWriteCompatible: return EntityDestination::kCreate;
+    case HandlerResult::kWriteNothing: return EntityDestination::kConverted;
+    case HandlerResult::kWriteNoncompatible: break;
+  }
+  return t.options.noncompatible_enabled ? EntityDestination::kNoncompatible : EntityDestination::kDropped;
+}
+
+// Notes an entity of a type the table does not hold, whose name is in
+// value_line; it goes whole to the non-compatible file.
+void note_unknown_entity(Translation& t) {
+  t.counts->note_entity(value_text(t.value_line), destination_of(t, kReject));
+}
+
 bool at_stop_point(Translation& t, const EntityRun& run) {
   if (run.polyline_rejected) return false;
   bool due = t.reader.translate_file.offset() > run.stop_after ||
@@ -114,10 +129,16 @@ EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
         if (index == kSeqend) polyline_rejected = false;
         break;
       case kEndblk:  // outside a block: kept whole in the non-compatible file
-      case -1: result = apply_filter(t, kHandleOnly, kReject); break;
+      case -1:
+        if (index < 0 && t.counts->records()) note_unknown_entity(t);
+        result = apply_filter(t, kHandleOnly, kReject);
+        break;
       default: result = apply_filter(t, *filter_rule(index), kKeep); break;
     }
     write_result(t, result);
+    if (index >= 0 && t.counts->records()) {
+      t.counts->note_entity(DEFAULT_ENTITY_NAMES[index], destination_of(t, result));
+    }
   }
 }
 

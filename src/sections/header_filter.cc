@@ -10,6 +10,7 @@ namespace {
 // Copies a stripped variable's groups to the non-compatible file up to the
 // next group 9 or 0 (or an "ENDSEC" line), which is left in t.code_line.
 int move_stripped_variable(Translation& t) {
+  t.counts->note_removed_header_variable(value_text(t.code_line));
   write_noncompatible(t, t.aux_line);
   write_noncompatible(t, t.code_line);
   for (;;) {
@@ -25,6 +26,7 @@ int move_stripped_variable(Translation& t) {
 
 void translate_header(Translation& t) {
   bool view_direction = false;
+  bool release_variable = false;
   bool pending = false;
   bool closed_by_group0 = false;
   int code = 0;
@@ -38,6 +40,7 @@ void translate_header(Translation& t) {
       t.aux_line = t.code_line;
       t.reader.read_string_value(t.code_line);
       view_direction = begins_with(t.code_line, "$VIEWDIR");
+      release_variable = begins_with(t.code_line, "$ACADVER\n");
       if (find_name(t.options.header_strip_count, t.code_line, HEADER_VARIABLES.data()) >= 0) {
         code = move_stripped_variable(t);
         pending = true;
@@ -49,6 +52,7 @@ void translate_header(Translation& t) {
       t.create_file.write(t.code_line);
       t.reader.read_value(t.code_line, code);
       t.create_file.write(t.code_line);
+      if (release_variable && code == 1) t.counts->note_input(value_text(t.code_line));
       closed_by_group0 = code == 0;
     }
     if (begins_with(t.code_line, "ENDSEC")) break;

@@ -25,6 +25,7 @@ struct PendingFrame {
 // A section of another name is moved whole to the non-compatible file in a
 // frame of its own; the CREATE file receives nothing of it.
 void move_unknown_section(Translation& t) {
+  t.counts->note_removed_section(value_text(t.code_line));
   write_noncompatible(t, "  0\nSECTION\n  2\n");
   write_noncompatible(t, t.code_line);
   for (;;) {
@@ -60,7 +61,7 @@ void translate_body(Translation& t, const ParallelSettings& parallel, int index)
 }  // namespace
 
 void translate_sections(Translation& t, const ParallelSettings& parallel) {
-  read_later_drawing(t.reader);
+  read_later_drawing(t.reader, *t.counts, t.options.chord_tolerance);
   PendingFrame frame;
   for (;;) {
     scan_to_marker(t, "  0", true, false, -1);

@@ -29,6 +29,7 @@ struct Cursor {
 // file up to its "ENDTAB" and the group code after it. A group 0 "ENDSEC"
 // met first ends the table there and is left in t.code_line.
 void move_removed_table(Translation& t, Cursor& cursor) {
+  t.counts->note_removed_table(value_text(t.aux_line));
   if (cursor.whole_groups) write_noncompatible(t, "  0\n");
   write_noncompatible(t, t.code_line);
   write_noncompatible(t, t.value_line);

@@ -46,6 +46,14 @@ inline bool begins_with(const Line& line, std::string_view prefix) {
 }
 
 // The line's text as a diagnostic shows it: up to its first NUL byte.
+// The line's text without its line end (LF, or CR LF).
+inline std::string_view value_text(const Line& line) {
+  std::string_view text = line.view();
+  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  return text;
+}
+
 inline std::string printed_text(const Line& line) { return std::string(line.text); }
 
 }  // namespace travo

@@ -28,6 +28,10 @@ struct Options {
   bool noncompatible_enabled = true;
   // Runs and fatal stops are recorded in the translation log.
   bool log_enabled = true;
+  // How far, in drawing units, the polylines and lines that stand for the
+  // curves of later releases (ellipses, splines) may stray from the true
+  // curve; 0 for the default, a share of each curve's size.
+  double chord_tolerance = 0;
   // The entity names in force (the table ENTITY_NAMES); /E replaces an
   // entry by "***".
   std::array<std::string_view, kEntityNameCount> entity_names = DEFAULT_ENTITY_NAMES;

@@ -12,6 +12,7 @@
 #include "translation/mesh_store.h"
 #include "translation/options.h"
 #include "translation/status_sink.h"
+#include "translation/translation_counts.h"
 
 namespace travo {
 
@@ -44,6 +45,12 @@ struct Translation {
   OutputChannel noncompatible_file{"Cannot write non-compatible file"};
 
   MeshStore mesh_store{};
+
+  // Where the translation's notes of what went where go: ignored unless
+  // the run asks for a report and points this at its own keeper, which
+  // must outlive the translation.
+  IgnoredCounts ignored_counts;
+  TranslationCounts* counts = &ignored_counts;
 };
 
 }  // namespace travo

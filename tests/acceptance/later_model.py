@@ -27,8 +27,9 @@ listed as a 999 comment taken out where it was first made.
 
 Units that the entity conversions may rebuild (polyface meshes, 2D entities
 of another extrusion than (0,0,1), LWPOLYLINE, MTEXT, HATCH, texts with a
-vertical alignment) are given as Converted: their outcome is not worked out
-here.
+vertical alignment, the curves, leaders, multilines, meshes, tables and
+later dimensions of PICTURE_ENTITIES and the DIMENSION kinds that Release 9
+lacks) are given as Converted: their outcome is not worked out here.
 """
 
 import codecs
@@ -431,15 +432,24 @@ def remove_later_groups(unit, also=()):
     return kept
 
 
+# The later entities that the conversions redraw with entities of Release 9.
+PICTURE_ENTITIES = {"ELLIPSE", "SPLINE", "HELIX", "LEADER", "MULTILEADER", "MLEADER", "MLINE", "MESH",
+                    "TOLERANCE", "ACAD_TABLE", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION"}
+# DIMENSION kinds (70 & 7) that Release 9 draws.
+LAST_RELEASE9_DIMENSION_KIND = 4
+
+
 def converted_by_conversions(unit):
     """True for an entity that the conversions may rebuild."""
     name = unit[0][1]
     values = {}
     for code, value in unit[1:]:
         values.setdefault(code, value)
-    if name in ("LWPOLYLINE", "MTEXT", "HATCH"):
+    if name in ("LWPOLYLINE", "MTEXT", "HATCH") or name in PICTURE_ENTITIES:
         return True
     flags = int(_number(values.get(70), 0))
+    if name == "DIMENSION" and flags & 7 > LAST_RELEASE9_DIMENSION_KIND:
+        return True
     extrusion = tuple(_number(values.get(c), d) for c, d in ((210, 0.0), (220, 0.0), (230, 1.0)))
     if extrusion != (0.0, 0.0, 1.0) and (name in OBJECT_COORDINATE_ENTITIES or
                                          name == "POLYLINE" and not flags & (8 | 16 | 64)):

@@ -16,13 +16,28 @@ a stop with the message the input calls for. The checks:
   binary    the drawing converted to binary DXF (to_binary.py) translates to
             the same drawing as its ASCII form, up to the 4 decimals of
             binary reals, and passes the ezdxf check itself.
+  picture   the drawing and its CREATE file drawn at the same extents
+            (tools/picture_compare.py), under the default switches and
+            /V26: the share of the TRANSLATE file's drawn pixels found
+            again in the CREATE file, and the reverse share, reach the
+            thresholds of later_expectations.py.
+
+A drawing of Release 11 or later (later_model.py) must complete under
+every switch; ezdxf must read its CREATE file without recover mode whether
+or not it reads the TRANSLATE file, and LibreCAD must render it under the
+default switches and /V26. The checks that later_expectations.py lists as
+known to fail for a drawing are reported as XFAIL with the reason and do
+not fail the run; such a check that passes is reported as XPASS, so that
+the table can be tightened.
 
 Usage:
   run_acceptance.py --travo PROGRAM [--check NAME]... [--dxflib-count PROGRAM]
-                    [--keep DIR] DRAWING...
+                    [--keep DIR] [--pictures DIR] DRAWING...
 
-Without --check every check runs. Exit status 0 when all pass, 1 on a
-failure, 77 when a reader that a check needs is missing (nothing failed).
+Without --check every check runs; after the checks a line per drawing
+sums up each check's outcome. Exit status 0 when all pass (known failures
+included), 1 on another failure, 77 when a reader that a check needs is
+missing (nothing failed).
 """
 
 import argparse
@@ -36,14 +51,18 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import check_translation as ct  # noqa: E402
+import later_expectations  # noqa: E402
 import later_model  # noqa: E402
 import to_binary  # noqa: E402
 
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import picture_compare  # noqa: E402
+
 SKIP = 77
-CHECKS = ("ezdxf", "dxflib", "librecad", "binary")
+CHECKS = ("ezdxf", "dxflib", "librecad", "binary", "picture")
 MODES = (("default", []), ("/V26", ["/V26"]), ("/D", ["/D"]))
 RUN_TIMEOUT = 300
-RENDER_TIMEOUT = 120
+RENDER_TIMEOUT = 60
 # Entity types that dxflib decodes itself (the others it only sees by name).
 DXFLIB_DECODES = {"LINE", "POINT", "CIRCLE", "ARC", "POLYLINE", "VERTEX", "INSERT",
                   "TRACE", "3DFACE", "SOLID", "TEXT", "ATTRIB", "DIMENSION"}
@@ -56,16 +75,68 @@ class Skipped(Exception):
 
 
 class Failures:
-    def __init__(self):
-        self.messages = []
+    """The failures of one drawing's checks, the known ones set apart.
 
-    def add(self, message):
+    Each failure belongs to a check of later_expectations.py: the one named
+    when it is added, or else the check that is running (`check`). A
+    failure of a check that the drawing's line of the table lists is
+    excused: reported as XFAIL with the reason.
+    """
+
+    def __init__(self, expect=None, quiet=False):
+        self.expect = expect or later_expectations.Expect()
+        # Quiet failures are those of a translation that another check
+        # reports: kept, not printed.
+        self.quiet = quiet
+        self.messages = []
+        self.excused = {}
+        self.examined = set()
+        self.check = None
+
+    def add(self, message, kind=None):
+        kind = kind or self.check
+        if self.quiet:
+            self.messages.append(message)
+            return
+        if kind in self.expect.fails:
+            self.excused.setdefault(kind, []).append(message)
+            print("XFAIL (%s: %s): %s" % (kind, self.expect.fails[kind], message), flush=True)
+            return
         self.messages.append(message)
-        print("FAIL: " + message, flush=True)
+        print("FAIL (%s): %s" % (kind, message), flush=True)
 
     def extend(self, messages):
         for message in messages:
             self.add(message)
+
+    def examine(self, *kinds):
+        """Notes that these checks were made, so that a pass can be told."""
+        self.examined.update(kinds)
+
+    def as_check(self, kind):
+        """A view that files every failure under the check `kind`."""
+        return FailuresOfCheck(self, kind)
+
+    def unexpected_passes(self):
+        """The listed checks that were made and found nothing."""
+        return sorted(k for k in self.expect.fails if k in self.examined and k not in self.excused)
+
+
+class FailuresOfCheck:
+    """Failures.as_check: every failure added goes to one check."""
+
+    def __init__(self, failures, kind):
+        self.failures, self.kind = failures, kind
+
+    def add(self, message, kind=None):
+        self.failures.add(message, self.kind)
+
+    def extend(self, messages):
+        for message in messages:
+            self.add(message)
+
+    def examine(self, *kinds):
+        self.failures.examine(self.kind)
 
 
 def note(message):
@@ -108,23 +179,28 @@ class Run:
 
 def check_run(run, outcome, what, failures, mode):
     """Checks status, console, files and log of a run; True when it completed."""
+    failures.examine("completes")
+
+    def fail(text):
+        failures.add(text, kind="completes")
+
     label = "%s under %s" % (run.label, mode)
     if run.status is None:
-        failures.add("%s: the run did not end" % label)
+        fail("%s: the run did not end" % label)
         return False
     kind, detail = outcome
     if kind == "fatal":
         if run.status == 0:
-            failures.add("%s: expected a stop with %r, but the run completed" % (label, detail))
+            fail("%s: expected a stop with %r, but the run completed" % (label, detail))
         elif "ERROR - " + detail not in run.console:
-            failures.add("%s: expected the message %r, console shows %r"
-                         % (label, "ERROR - " + detail, run.console.strip()[-300:]))
+            fail("%s: expected the message %r, console shows %r"
+                 % (label, "ERROR - " + detail, console_end(run)))
         return False
     if kind == "open":
         note("%s: %s; the rules leave the result open, only a clean end is checked"
              % (label, detail))
         if run.status != 0 and "ERROR - " not in run.console:
-            failures.add("%s: stopped with status %d and no error message" % (label, run.status))
+            fail("%s: stopped with status %d and no error message" % (label, run.status))
         if run.status == 0:
             for name in ("OUT.DXF", "OUT.del"):
                 path = run.path(name)
@@ -136,27 +212,33 @@ def check_run(run, outcome, what, failures, mode):
                          " sequence: %s" % (label, name, str(error).replace("\n", " ")))
         return False
     if run.status != 0:
-        failures.add("%s: expected a completed run, got status %d: %r"
-                     % (label, run.status, run.console.strip()[-300:]))
+        fail("%s: expected a completed run, got status %d: %r"
+             % (label, run.status, console_end(run)))
         return False
     release = "2.6" if mode == "/V26" else "9"
     if "TRAVO translation COMPLETE" not in run.console or \
             "ready for AutoCAD Release %s processing" % release not in run.console:
-        failures.add("%s: no completion message for Release %s on the console" % (label, release))
+        fail("%s: no completion message for Release %s on the console" % (label, release))
     if run.path("OUT.DXF") is None:
-        failures.add("%s: no CREATE file OUT.DXF" % label)
+        fail("%s: no CREATE file OUT.DXF" % label)
         return False
     dele = run.path("OUT.del")
     if mode == "/D" and dele is not None:
-        failures.add("%s: /D, yet a .del file was written" % label)
+        fail("%s: /D, yet a .del file was written" % label)
     if mode != "/D" and dele is None:
-        failures.add("%s: no .del file OUT.del" % label)
+        fail("%s: no .del file OUT.del" % label)
     log = run.path("travo.log")
     if log is None:
-        failures.add("%s: no travo.log in the working folder" % label)
+        fail("%s: no travo.log in the working folder" % label)
     elif "translated from" not in open(log, "rb").read().decode("latin-1"):
-        failures.add("%s: travo.log has no completion entry" % label)
+        fail("%s: travo.log has no completion entry" % label)
     return True
+
+
+def console_end(run):
+    """The console's error lines, or its last 300 characters if it has none."""
+    errors = [line.strip() for line in run.console.splitlines() if "ERROR - " in line]
+    return " ".join(errors) if errors else run.console.strip()[-300:]
 
 
 def translate_checked(travo, drawing, label, mode, switches, failures, keep, extra=None):
@@ -181,15 +263,30 @@ def translate_checked(travo, drawing, label, mode, switches, failures, keep, ext
 
 
 def check_ezdxf(args, drawing, label, failures):
+    later = ct.is_later_drawing(drawing)
     for mode, switches in MODES:
         run, model = translate_checked(args.travo, drawing, label, mode, switches, failures,
                                        args.keep)
-        if model is not None and ezdxf_loads(drawing) is None:
+        if model is not None and (later or ezdxf_loads(drawing) is None):
             error = ezdxf_loads(run.path("OUT.DXF"))
-            if error:
+            if error and later:
+                failures.add("%s under %s: ezdxf does not read the CREATE file without its"
+                             " recover mode: %s" % (label, mode, error))
+            elif error:
                 failures.add("%s under %s: ezdxf loads the TRANSLATE file but not the"
                              " CREATE file: %s" % (label, mode, error))
         run.close()
+
+
+def no_translation(drawing, label, mode, failures):
+    """Says why a check has no CREATE file to look at: a failure for a drawing
+    of a later release, which must complete, a note for the others."""
+    if ct.is_later_drawing(drawing):
+        failures.add("%s under %s: the translation did not complete; nothing to check"
+                     % (label, mode), kind="completes")
+    else:
+        note("%s under %s: no completed translation is expected; nothing to check"
+             % (label, mode))
 
 
 def ezdxf_loads(path):
@@ -227,10 +324,13 @@ def check_dxflib(args, drawing, label, failures):
             if key[1] in DXFLIB_DECODES and source["parsed"].get(key, 0) != number:
                 undecoded.add(key)
     for mode, switches in MODES[:2]:
-        run, model = translate_checked(args.travo, drawing, label, mode, switches, Failures(),
-                                       args.keep)
+        run, model = translate_checked(args.travo, drawing, label, mode, switches,
+                                       Failures(quiet=True), args.keep)
         if model is not None:
+            failures.examine("dxflib")
             compare_counts(args, run, model, undecoded, "%s under %s" % (label, mode), failures)
+        else:
+            no_translation(drawing, label, mode, failures)
         run.close()
 
 
@@ -286,15 +386,25 @@ def check_librecad(args, drawing, label, failures):
     if not pdftoppm:
         raise Skipped("pdftoppm is not installed (Debian package poppler-utils)")
     try:
-        from PIL import Image
+        from PIL import Image  # noqa: F401
     except ImportError:
         raise Skipped("PIL is not installed (Debian package python3-pil)")
-    run, model = translate_checked(args.travo, drawing, label, "default", [], Failures(),
-                                   args.keep)
-    if model is None:
-        note("%s: no completed translation is expected; nothing to render" % label)
+    modes = MODES[:2] if ct.is_later_drawing(drawing) else MODES[:1]
+    for mode, switches in modes:
+        run, model = translate_checked(args.travo, drawing, label, mode, switches,
+                                       Failures(quiet=True), args.keep)
+        if model is None:
+            no_translation(drawing, label, mode, failures)
+        else:
+            failures.examine("librecad")
+            render_with_librecad(librecad, pdftoppm, run, model, "%s under %s" % (label, mode),
+                                 failures)
         run.close()
-        return
+
+
+def render_with_librecad(librecad, pdftoppm, run, model, label, failures):
+    """Renders the run's CREATE file; fails when the picture is blank."""
+    from PIL import Image
     pictures = os.path.join(run.folder, "render")
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     try:
@@ -304,13 +414,11 @@ def check_librecad(args, drawing, label, failures):
     except subprocess.TimeoutExpired:
         failures.add("%s: LibreCAD dxf2pdf did not finish the CREATE file within %d seconds"
                      % (label, RENDER_TIMEOUT))
-        run.close()
         return
     pdf = os.path.join(pictures, "OUT.pdf")
     if done.returncode != 0 or not os.path.exists(pdf):
         failures.add("%s: LibreCAD dxf2pdf made no PDF of the CREATE file (status %d): %s"
                      % (label, done.returncode, done.stdout.decode("latin-1")[-300:]))
-        run.close()
         return
     png = os.path.join(pictures, "OUT")
     subprocess.run([pdftoppm, "-png", "-r", "40", "-singlefile", pdf, png], check=True,
@@ -328,7 +436,6 @@ def check_librecad(args, drawing, label, failures):
              % (label, inked))
     else:
         print("%s: LibreCAD render has %d inked pixels" % (label, inked))
-    run.close()
 
 
 def same_drawing(ascii_tags, binary_tags, label, file_label, failures, limit=20):
@@ -405,8 +512,10 @@ def check_binary(args, drawing, label, failures):
                                                    switches, failures, args.keep)
         binary_label = label + " (binary)"
         binary_run, binary_model = translate_checked(args.travo, binary_path, binary_label,
-                                                     mode, switches, failures, args.keep)
+                                                     mode, switches,
+                                                     failures.as_check("binary"), args.keep)
         if ascii_model is not None and binary_model is not None:
+            failures.examine("binary")
             where = "%s under %s" % (binary_label, mode)
             for name, file_label in (("OUT.DXF", "CREATE"), ("OUT.del", ".del")):
                 same_drawing(ct.load_output(ascii_run.path(name)),
@@ -417,12 +526,56 @@ def check_binary(args, drawing, label, failures):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def check_picture(args, drawing, label, failures):
+    if picture_compare.MISSING is not None:
+        raise Skipped(picture_compare.MISSING)
+    expect = failures.expect
+    for mode, switches in MODES[:2]:
+        run, model = translate_checked(args.travo, drawing, label, mode, switches,
+                                       Failures(quiet=True), args.keep)
+        if model is None:
+            no_translation(drawing, label, mode, failures)
+        else:
+            compare_pictures(args, drawing, run, expect.shares(mode == "/V26"),
+                             "%s under %s" % (label, mode), failures)
+        run.close()
+
+
+def compare_pictures(args, drawing, run, thresholds, label, failures):
+    """Measures how much of the drawing's picture the run's CREATE file keeps."""
+    try:
+        comparison, source, target = picture_compare.compare(drawing, run.path("OUT.DXF"))
+    except picture_compare.CannotRead as error:
+        failures.add("%s: no picture comparison: %s" % (label, error))
+        return
+    failures.examine("picture")
+    print("%s: %s" % (label, comparison.report()), flush=True)
+    if args.pictures:
+        name = "%s%s.png" % (os.path.splitext(os.path.basename(drawing))[0],
+                             "_v26" if "/V26" in label else "")
+        picture_compare.write_picture(os.path.join(args.pictures, name), comparison, source,
+                                      target, ("TRANSLATE", "CREATE"), with_diff=True)
+    kept, reverse = thresholds
+    if comparison.kept < kept:
+        failures.add("%s: the CREATE file draws again %.4f of the TRANSLATE file's drawn"
+                     " pixels, less than the %.2f of the table" % (label, comparison.kept, kept))
+    if comparison.added < reverse:
+        failures.add("%s: the TRANSLATE file draws %.4f of the CREATE file's drawn pixels,"
+                     " less than the %.2f of the table" % (label, comparison.added, reverse))
+
+
+def summary(label, outcomes):
+    """One line per drawing: each check's outcome."""
+    return "%s: %s" % (label, ", ".join("%s %s" % pair for pair in outcomes))
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--travo", required=True)
     parser.add_argument("--check", action="append", choices=CHECKS)
     parser.add_argument("--dxflib-count")
     parser.add_argument("--keep", help="keep the working folders under this folder")
+    parser.add_argument("--pictures", help="write the picture check's pictures to this folder")
     parser.add_argument("drawings", nargs="+")
     args = parser.parse_args(argv)
     if ct.ascii_tags_loader is None:
@@ -432,25 +585,53 @@ def main(argv):
     if not os.path.exists(args.travo):
         print("FAIL: no translator program at %s" % args.travo)
         return 1
-    failures = Failures()
+    if args.pictures:
+        os.makedirs(args.pictures, exist_ok=True)
+    failed = 0
     skipped = []
+    lines = []
     for drawing in args.drawings:
         label = os.path.basename(drawing)
+        outcomes = []
         for name in args.check or CHECKS:
+            failures = Failures(later_expectations.expectation(drawing))
+            failures.check = name
             try:
                 globals()["check_" + name](args, drawing, label, failures)
             except Skipped as reason:
                 print("SKIP: %s: %s check: %s" % (label, name, reason))
                 skipped.append(name)
+                outcomes.append((name, "skipped"))
+                continue
             except ct.Unmodelled as reason:
                 note("%s: %s" % (label, reason))
-    if failures.messages:
-        print("%d failure(s)" % len(failures.messages))
+            outcomes.append((name, outcome_of(label, name, failures)))
+            failed += len(failures.messages)
+        lines.append(summary(label, outcomes))
+    print("\n".join(["", "summary:"] + lines))
+    if failed:
+        print("%d failure(s)" % failed)
         return 1
     if skipped and len(skipped) == len(args.drawings) * len(args.check or CHECKS):
         return SKIP
     print("passed")
     return 0
+
+
+def outcome_of(label, name, failures):
+    """What a check of one drawing gave, its unexpected passes reported."""
+    for kind in failures.unexpected_passes():
+        print("XPASS: %s: %s check: %s passes, though later_expectations.py lists it as"
+              " failing (%s); take it out of the table" % (label, name, kind,
+                                                          failures.expect.fails[kind]))
+    words = []
+    if failures.messages:
+        words.append("FAILED (%d)" % len(failures.messages))
+    if failures.excused:
+        words.append("XFAIL " + "+".join(sorted(failures.excused)))
+    if failures.unexpected_passes():
+        words.append("XPASS " + "+".join(failures.unexpected_passes()))
+    return " ".join(words) or "passed"
 
 
 if __name__ == "__main__":

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""Tests of the acceptance tools: the expected translation, the comparison
-and the binary converter, on small drawings built here."""
+"""Tests of the acceptance tools: the expected translation, the comparison,
+the table of known failures and the binary converter, on small drawings
+built here."""
 
+import contextlib
+import io
 import os
 import sys
 import tempfile
@@ -11,7 +14,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import check_translation as ct  # noqa: E402
+import later_expectations  # noqa: E402
 import later_model  # noqa: E402
+import run_acceptance  # noqa: E402
 import to_binary  # noqa: E402
 
 SAMPLE = os.path.join(HERE, "..", "..", "samples", "house.dxf")
@@ -271,6 +276,46 @@ class BinaryConverter(unittest.TestCase):
                     to_binary.convert(entities((0, "POINT"), *groups))
 
 
+class KnownFailures(unittest.TestCase):
+    """The table excuses the failures it lists and tells when one passes."""
+
+    def setUp(self):
+        # What the checks print goes to the test's own buffer.
+        self.printed = io.StringIO()
+        redirect = contextlib.redirect_stdout(self.printed)
+        redirect.__enter__()
+        self.addCleanup(redirect.__exit__, None, None, None)
+
+    def failures(self):
+        expect = later_expectations.Expect(fails={"picture": "waits", "binary": "waits too"})
+        failures = run_acceptance.Failures(expect)
+        failures.check = "picture"
+        return failures
+
+    def test_listed_failures_are_excused_and_others_count(self):
+        failures = self.failures()
+        failures.examine("picture", "ezdxf")
+        failures.add("plan: keeps 0.5")
+        failures.add("plan: CREATE: table APPID", kind="ezdxf")
+        self.assertEqual(["plan: CREATE: table APPID"], failures.messages)
+        self.assertEqual(["plan: keeps 0.5"], failures.excused["picture"])
+        self.assertEqual([], failures.unexpected_passes())
+
+    def test_a_listed_check_that_passes_is_told(self):
+        failures = self.failures()
+        failures.examine("picture", "completes")
+        self.assertEqual(["picture"], failures.unexpected_passes())
+        self.assertIn("XPASS picture", run_acceptance.outcome_of("plan", "picture", failures))
+        self.assertIn("XPASS: plan: picture check: picture passes", self.printed.getvalue())
+
+    def test_a_binary_twin_files_its_failures_under_binary(self):
+        failures = self.failures()
+        failures.check = "ezdxf"
+        failures.as_check("binary").add("twin: CREATE: table APPID", kind="ezdxf")
+        self.assertEqual(["twin: CREATE: table APPID"], failures.excused["binary"])
+        self.assertEqual([], failures.messages)
+
+
 def later_drawing(version, *sections):
     header = [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, version), (0, "ENDSEC")]
     groups = list(header)
@@ -323,7 +368,7 @@ class LaterRelease(unittest.TestCase):
             ("TABLES", [(0, "TABLE"), (2, "APPID"), (0, "APPID"), (2, "ACAD"), (0, "ENDTAB"),
                         (0, "TABLE"), (2, "LAYER"), (5, "2"), (100, "AcDbSymbolTable"), (70, "1"),
                         (0, "LAYER"), (2, "Walls"), (370, "-3"), (0, "ENDTAB")]),
-            ("ENTITIES", [(0, "ARC_DIMENSION"), (8, "0"), (0, "LINE"), (67, "1"), (8, "0"),
+            ("ENTITIES", [(0, "XLINE"), (8, "0"), (0, "LINE"), (67, "1"), (8, "0"),
                           (0, "POINT"), (8, "Walls"), (102, "{ACAD_REACTORS"), (330, "1F"),
                           (102, "}"), (10, "1.0")])))
         kept, taken_out = kept_and_taken_out(produced)
@@ -334,7 +379,7 @@ class LaterRelease(unittest.TestCase):
                         (0, "ENDTAB")]),
             ("ENTITIES", [(0, "POINT"), (8, "WALLS"), (10, "1.0")])), kept)
         self.assertEqual([(0, "TABLE"), (2, "APPID"), (0, "APPID"), (2, "ACAD"), (0, "ENDTAB"),
-                          (999, "renamed layer 'Walls' to 'WALLS'"), (0, "ARC_DIMENSION"),
+                          (999, "renamed layer 'Walls' to 'WALLS'"), (0, "XLINE"),
                           (8, "0"), (0, "LINE"), (67, "1"), (8, "0")], taken_out)
 
     def test_units_the_conversions_rebuild_are_left_open(self):
@@ -342,12 +387,14 @@ class LaterRelease(unittest.TestCase):
             (0, "CIRCLE"), (8, "0"), (210, "0.0"), (220, "0.0"), (230, "-1.0"),
             (0, "LINE"), (8, "0"), (210, "0.0"), (220, "1.0"), (230, "0.0"),
             (0, "POLYLINE"), (8, "0"), (70, "64"), (0, "VERTEX"), (8, "0"), (0, "SEQEND"),
-            (0, "LWPOLYLINE"), (8, "0")])))
+            (0, "LWPOLYLINE"), (8, "0"), (0, "ARC_DIMENSION"), (8, "0"), (0, "DIMENSION"), (8, "0"),
+            (70, "38"), (0, "ELLIPSE"), (8, "0")])))
         shapes = ["converted" if isinstance(t, later_model.Converted) else t[1]
                   for t in produced if isinstance(t, later_model.Converted) or
                   isinstance(t, tuple) and t[0] == 0]
         self.assertEqual(["SECTION", "ENDSEC", "SECTION", "converted", "LINE", "converted",
-                          "converted", "converted", "converted", "ENDSEC", "EOF"], shapes)
+                          "converted", "converted", "converted", "converted", "converted",
+                          "converted", "ENDSEC", "EOF"], shapes)
 
 
 class LaterBinaryLayouts(unittest.TestCase):

@@ -1,0 +1,142 @@
+// What a translation notes for the report: each entity's destination, the
+// entities its conversions write, the tables, sections and header
+// variables it takes out; and that noting changes no output byte.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "run/command_line.h"
+#include "run/drawing_report.h"
+#include "run/run_driver.h"
+#include "tests/translation_harness.h"
+
+namespace travo::test {
+namespace {
+
+std::string entities(const std::vector<std::string>& groups_of_entities) {
+  std::vector<std::string> all = {"0", "SECTION", "2", "ENTITIES"};
+  all.insert(all.end(), groups_of_entities.begin(), groups_of_entities.end());
+  all.insert(all.end(), {"0", "ENDSEC", "0", "EOF"});
+  return groups(all);
+}
+
+// Translates `drawing` in-process with `switches` and a report.
+DrawingReport report_of(const std::string& drawing, const std::vector<std::string>& switches = {}) {
+  TempDir dir;
+  write_file(dir.file("in.dxf"), drawing);
+  std::vector<const char*> argv = {"travo"};
+  for (const std::string& s : switches) argv.push_back(s.c_str());
+  Options options;
+  FileNames ignored;
+  parse_arguments(static_cast<int>(argv.size()), argv.data(), options, ignored);
+  FileNames names;
+  names.translate_name = dir.file("in.dxf");
+  names.create_name = dir.file("out.dxf");
+  std::string shown;
+  RunEnvironment environment;
+  environment.console.capture = &shown;
+  environment.log.path = dir.file("travo.log");
+  Console console(environment.console);
+  DrawingReport report;
+  translate_drawing(options, names, environment, console, &report);
+  return report;
+}
+
+const std::vector<std::string> kFlatLine = {"0",  "LINE", "8",  "0",   "10", "1.0", "20", "2.0",
+                                            "30", "5.0",  "11", "3.0", "21", "4.0", "31", "5.0"};
+const std::vector<std::string> kSlopedLine = {"0",  "LINE", "8",  "0",   "10", "1.0", "20", "2.0",
+                                              "30", "0.0",  "11", "3.0", "21", "4.0", "31", "5.0"};
+const std::vector<std::string> k3dPolyline = {
+    "0",  "POLYLINE", "8",  "0",   "66", "1",   "70", "8",  "0", "VERTEX", "8", "0",
+    "10", "0.0",      "20", "0.0", "30", "0.0", "70", "32", "0", "VERTEX", "8", "0",
+    "10", "1.0",      "20", "0.0", "30", "1.0", "70", "32", "0", "VERTEX", "8", "0",
+    "10", "1.0",      "20", "1.0", "30", "2.0", "70", "32", "0", "SEQEND", "8", "0"};
+const std::vector<std::string> kUnknown = {"0", "SPLINE", "8", "0", "10", "1.0", "20", "2.0"};
+
+struct EntityCase {
+  const char* name;
+  std::vector<std::string> groups;
+  std::vector<std::string> switches;
+  const char* type;
+  long to_create, converted, to_noncompatible, dropped;
+  const char* became;  // the type the converted ones became, or ""
+  long became_count;
+};
+
+class EntityNotes : public testing::TestWithParam<EntityCase> {};
+
+TEST_P(EntityNotes, TallyTheEntityWhereItWent) {
+  const EntityCase& c = GetParam();
+  DrawingReport report = report_of(entities(c.groups), c.switches);
+  ASSERT_EQ("completed", report.outcome) << report.message;
+  ASSERT_EQ(1u, report.entities.count(c.type));
+  const EntityTally& tally = report.entities.find(c.type)->second;
+  EXPECT_EQ(c.to_create, tally.to_create);
+  EXPECT_EQ(c.converted, tally.converted);
+  EXPECT_EQ(c.to_noncompatible, tally.to_noncompatible);
+  EXPECT_EQ(c.dropped, tally.dropped);
+  if (*c.became == '\0') {
+    EXPECT_TRUE(tally.became.empty());
+  } else {
+    ASSERT_EQ(1u, tally.became.size());
+    EXPECT_EQ(c.became_count, tally.became.at(c.became));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entities, EntityNotes,
+    testing::Values(
+        EntityCase{"FlatLineStaysALine", kFlatLine, {}, "LINE", 1, 0, 0, 0, "", 0},
+        EntityCase{"SlopedLineBecomesA3dLine", kSlopedLine, {}, "LINE", 0, 1, 0, 0, "3DLINE", 1},
+        EntityCase{"ThreeDPolylineBecomesItsSegments", k3dPolyline, {}, "POLYLINE", 0, 1, 0, 0, "3DLINE", 2},
+        EntityCase{"UnknownEntityIsMoved", kUnknown, {}, "SPLINE", 0, 0, 1, 0, "", 0},
+        EntityCase{"UnknownEntityWithoutDelFileIsDropped", kUnknown, {"/D"}, "SPLINE", 0, 0, 0, 1, "", 0},
+        EntityCase{"EntityNamedByEIsMoved", kFlatLine, {"/E:LINE"}, "LINE", 0, 0, 1, 0, "", 0}),
+    [](const testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.name); });
+
+TEST(TranslationNotes, RemovedTablesSectionsAndHeaderVariables) {
+  std::string drawing = groups(
+      {"0", "SECTION", "2", "HEADER",  "9", "$ACADVER", "1", "AC1006",  "9", "$HANDLING", "70", "1",
+       "0", "ENDSEC",  "0", "SECTION", "2", "TABLES",   "0", "TABLE",   "2", "VPORT",     "70", "1",
+       "0", "ENDTAB",  "0", "ENDSEC",  "0", "SECTION",  "2", "OBJECTS", "0", "ENDSEC",    "0",  "EOF"});
+  DrawingReport report = report_of(drawing);
+  ASSERT_EQ("completed", report.outcome) << report.message;
+  EXPECT_EQ("AC1006", report.release);
+  EXPECT_EQ(std::vector<std::string>{"$HANDLING"}, report.removed_header_variables);
+  EXPECT_EQ(std::vector<std::string>{"VPORT"}, report.removed_tables);
+  EXPECT_EQ(std::vector<std::string>{"OBJECTS"}, report.removed_sections);
+}
+
+TEST(TranslationNotes, LaterDrawingGivesItsReleaseAndRenamings) {
+  DrawingReport report = report_of(read_file(std::string(TRAVO_FIXTURE_DIR) + "/later/r2000_drawing.dxf"));
+  ASSERT_EQ("completed", report.outcome) << report.message;
+  EXPECT_EQ("AC1015", report.release);
+  ASSERT_FALSE(report.renamed.empty());
+  EXPECT_EQ("linetype", report.renamed[0].kind);
+  EXPECT_EQ("ByLayer", report.renamed[0].from);
+  EXPECT_EQ("BYLAYER", report.renamed[0].to);
+  EXPECT_NE(report.removed_sections.end(),
+            std::find(report.removed_sections.begin(), report.removed_sections.end(), "OBJECTS"));
+}
+
+TEST(TranslationNotes, StopIsTheOutcome) {
+  DrawingReport report = report_of(groups({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8"}));
+  EXPECT_EQ("incomplete", report.outcome);
+  EXPECT_FALSE(report.message.empty());
+}
+
+TEST(TranslationNotes, AReportChangesNoOutputByte) {
+  for (const std::string& name : corpus_drawing_names()) {
+    std::string drawing = read_file(std::string(TRAVO_CORPUS_DIR) + "/" + name);
+    RunResult plain = translate_text(drawing);
+    RunResult reported = translate_text(drawing, {"--report", "report.json"});
+    EXPECT_EQ(plain.status, reported.status) << name;
+    EXPECT_EQ(plain.create, reported.create) << name;
+    EXPECT_EQ(plain.noncompatible, reported.noncompatible) << name;
+    EXPECT_EQ(plain.console, reported.console) << name;
+  }
+}
+
+}  // namespace
+}  // namespace travo::test
