@@ -10,14 +10,15 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 jobs="${2:-1}"
 build="${TRAVO_FUZZ_BUILD:-build-fuzz}"
+max_len=65536
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTRAVO_FUZZ=ON >/dev/null
-cmake --build "$build" --target travo_fuzz -j "$(nproc)"
-fuzz/make_seeds.sh "$build/seeds"
+cmake --build "$build" --target travo_fuzz -j 4
+fuzz/make_seeds.sh "$build/seeds" "" "$max_len"
 mkdir -p "$build/corpus" "$build/artifacts"
 
-options=(-dict=fuzz/dxf.dict -max_len=65536 -rss_limit_mb=1024 -timeout=10
+options=(-dict=fuzz/dxf.dict -max_len="$max_len" -rss_limit_mb=1024 -timeout=10
          -max_total_time="$seconds" -artifact_prefix="$build/artifacts/" -print_final_stats=1)
 if ((jobs > 1)); then
   # Fork mode: keeps fuzzing after a finding and collects every one.

@@ -19,6 +19,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/output_checks.h"
 #include "run/console.h"
+#include "run/interruption.h"
 #include "run/run_driver.h"
 #include "run/translation_log.h"
 #include "sections/parallel_entities.h"
@@ -146,7 +147,14 @@ int translate(const std::vector<const char*>& argv, std::string& console,
   travo::RunEnvironment environment = base_environment;
   environment.console.capture = &console;
   environment.parallel = parallel;
-  return travo::run_travo(static_cast<int>(argv.size()), argv.data(), environment);
+  int status = travo::run_travo(static_cast<int>(argv.size()), argv.data(), environment);
+  // Only a signal from outside ends a run so (Ctrl-C, or the end of a fork
+  // mode job): the run took the signal, so the fuzzer ends as it would have.
+  if (status == travo::kExitInterrupted) {
+    remove_run_dir();
+    std::_Exit(0);
+  }
+  return status;
 }
 
 // The console as the screen shows it once the run has ended.

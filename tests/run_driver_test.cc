@@ -101,6 +101,23 @@ TEST(RunDriver, NamesKeepTheirCaseOnDiskAndMayBeLong) {
             r.console.find("creating DXF file: " + upper_case(folder) + "/PLAN_RELEASE9.DXF"));
 }
 
+TEST(RunDriver, NamesLongerThanAScreenLineAreShownWhole) {
+  TempDir dir;
+  std::string folder = dir.path();
+  for (char letter : {'a', 'b', 'c'}) {
+    folder += "/" + std::string(200, letter);
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+  }
+  write_file(folder + "/plan.dxf", kMinimal);
+  RunResult r = run_in(dir, {folder + "/plan", folder + "/out"}, folder + "/out.DXF", folder + "/out.del");
+  EXPECT_EQ(0, r.status) << r.console;
+  const std::string shown = upper_case(folder);
+  EXPECT_NE(std::string::npos, r.console.find("translating DXF file: " + shown + "/PLAN.DXF\n"));
+  EXPECT_NE(std::string::npos, r.console.find("creating DXF file: " + shown + "/OUT.DXF"));
+  EXPECT_NE(std::string::npos,
+            r.console.find("TRAVO translation COMPLETE, " + shown + "/OUT.DXF ready for AutoCAD Release 9"));
+}
+
 TEST(RunDriver, UnwritableCreateNameFallsBackToRel9) {
   TempDir dir;
   write_file(dir.file("in.dxf"), kMinimal);

@@ -159,6 +159,15 @@ TEST(EllipseFlattening, VertexCountIsBounded) {
   EXPECT_TRUE(polyline.closed);
 }
 
+TEST(EllipseFlattening, PointCountIsBoundedInAnyPlane) {
+  std::vector<Point3> points;
+  const Ellipse tilted{{0, 0, 0}, {1e6, 0, 0}, 1e-3, 0, kTwoPi, {0, 1, 1}};
+  ASSERT_TRUE(flatten_ellipse_3d(tilted, 1e-300, points));
+  EXPECT_LE(points.size(), kMaxCurvePoints);
+  EXPECT_GT(points.size(), 2u);
+  EXPECT_EQ(0, distance(points.front(), points.back()));  // closed
+}
+
 struct CircleCase {
   const char* name;
   Ellipse ellipse;

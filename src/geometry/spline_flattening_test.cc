@@ -260,6 +260,8 @@ TEST(SplineFlattening, UnusableSplinesAreRefused) {
   const std::vector<Point3> far_apart{{0, 0, 0}, {1e308, 1e308, 0}, {-1e308, 1e308, 0}, {0, 0, 0}};
   const std::vector<Point3> large{{0, 0, 0}, {1e300, 0, 0}, {0, 1e300, 0}, {0, 0, 0}};
   const std::vector<double> large_weights{1, 1e10, 1e10, 1};
+  const std::vector<Point3> measurable{{0, 0, 0}, {1e150, 0, 0}, {0, 1e150, 0}, {0, 0, 0}};
+  const std::vector<double> huge_weights{1, 1e200, 1e200, 1};
   const std::vector<double> clamped{0, 0, 0, 0, 1, 1, 1, 1};
   const std::vector<double> short_knots{0, 0, 0, 1, 1, 1};
   const std::vector<double> nan_knots{0, 0, 0, 0, nan, 1, 1, 1};
@@ -278,6 +280,8 @@ TEST(SplineFlattening, UnusableSplinesAreRefused) {
       {"nothing at all", entity_of(3, 0, {}, {}, {}, {}), 0},
       {"points too far apart to measure", entity_of(3, 0, clamped, {}, far_apart, {}), 1},
       {"weighted points overflow", entity_of(3, kSplineRational, clamped, large_weights, large, {}), 1e290},
+      {"measurable points whose weighted form overflows",
+       entity_of(3, kSplineRational, clamped, huge_weights, measurable, {}), 1},
       {"negative tolerance", entity_of(3, 0, clamped, {}, four, {}), -1},
       {"tolerance not a number", entity_of(3, 0, clamped, {}, four, {}), nan},
   };

@@ -3,9 +3,11 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "later/later_walk.h"
 #include "later/release_detection.h"
+#include "stream/producer_thread.h"
 
 namespace travo {
 
@@ -25,7 +27,8 @@ ReleaseMarks scan_start(const GroupReader& reader, std::size_t held, BinaryLayou
 // More bytes are brought in only while those held leave the release open,
 // so that a drawing that arrives slowly through a pipe is translated as it
 // arrives.
-bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double chord_tolerance) {
+bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double chord_tolerance,
+                        bool walk_ahead) {
   InputSource& file = reader.translate_file;
   std::size_t held = file.held();
   BinaryLayout layout;
@@ -37,7 +40,20 @@ bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double c
     marks = scan_start(reader, held, layout);
   }
   if (!marks.is_later()) return false;
-  reader.read_produced(std::make_unique<LaterWalk>(file, layout, counts, chord_tolerance));
+  // The walk's notes to counts that are kept would reach them from its
+  // thread while the translation notes its own: such a run walks on the
+  // run's thread.
+  bool ahead = walk_ahead && file.is_positional() && !counts.records();
+  // Decoding binary groups, their reals written as text, costs the walk
+  // as much as all else it does; ASCII lines are read faster in place than
+  // handed over from another thread.
+  bool read_ahead = ahead && layout != BinaryLayout::kUnknown;
+  auto walk = std::make_unique<LaterWalk>(file, layout, counts, chord_tolerance, read_ahead);
+  if (ahead) {
+    reader.read_produced(std::make_unique<ProducerThread>(std::move(walk)));
+  } else {
+    reader.read_produced(std::move(walk));
+  }
   return true;
 }
 

@@ -24,8 +24,13 @@ constexpr std::size_t kReleasePeekBytes = 256 * 1024;
 // arrives slowly is not waited for. The walk notes the drawing's release
 // and its renamings to `counts`, which must outlive the reading.
 // `chord_tolerance` is the run's chord tolerance (/T) for the curves the
-// walk redraws, 0 for the default.
-bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double chord_tolerance = 0);
+// walk redraws, 0 for the default. With `walk_ahead`, a TRANSLATE file that
+// can be positioned (so that the walk never waits on a pipe) and counts
+// that keep nothing, the walk runs on a thread of its own, ahead of the
+// translation, and the groups of a binary drawing are decoded on another,
+// ahead of the walk.
+bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double chord_tolerance = 0,
+                        bool walk_ahead = false);
 
 }  // namespace travo
 

@@ -30,9 +30,19 @@ void LaterOutput::divert_entity(const EntityRecord& record) {
   for (const Group& g : record) divert(g.code, g.value);
 }
 
+// Codes of up to three digits, nearly all of them, are written without the
+// general integer formatting.
 void append_group_text(std::string& out, int code, std::string_view value) {
   char text[32];
-  int n = format_integer(text, code, 3);
+  int n;
+  if (code >= 0 && code < 1000) {
+    text[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+    text[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+    text[2] = static_cast<char>('0' + code % 10);
+    n = 3;
+  } else {
+    n = format_integer(text, code, 3);
+  }
   text[n++] = '\n';
   out.append(text, static_cast<std::size_t>(n));
   out.append(value);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace travo {
 namespace {
 
@@ -19,6 +22,16 @@ TEST(LaterOutputTest, WritesGroupsAndDivertedGroupsApart) {
   out.divert(100, "AcDbEntity");
   EXPECT_EQ("  0\nLINE\n  8\n0\n 10\n0.1\n 20\n-2.5e+300\n 62\n-7\n1071\n1234567\n", out.drawing);
   EXPECT_EQ("100\nAcDbEntity\n", out.diverted);
+}
+
+TEST(LaterOutputTest, CodeLinesRightJustifiedInThreeColumns) {
+  for (int code : {0, 9, 10, 99, 100, 999, 1000, 1071, -1, -5, -10}) {
+    std::string text;
+    append_group_text(text, code, "v");
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%3d\nv\n", code);
+    EXPECT_EQ(text, expected) << code;
+  }
 }
 
 TEST(LaterOutputTest, RealsReadBackAsTheSameDouble) {

@@ -17,12 +17,13 @@ bool is_group(const Group& group, int code, std::string_view prefix) {
 }  // namespace
 
 LaterWalk::LaterWalk(InputSource& file, BinaryLayout binary_layout, TranslationCounts& counts,
-                     double chord_tolerance)
+                     double chord_tolerance, bool read_ahead)
     : groups_(file_) {
   names_.note_to(counts);
   file_.take_over(file);
   conversions_.chord_tolerance = chord_tolerance;
   if (binary_layout != BinaryLayout::kUnknown) groups_.read_binary(binary_layout);
+  if (read_ahead) ahead_ = std::make_unique<GroupsAhead>(groups_);
 }
 
 std::size_t LaterWalk::produce(char* out, std::size_t room) {
@@ -32,7 +33,11 @@ std::size_t LaterWalk::produce(char* out, std::size_t room) {
 
 Group& LaterWalk::next_group() {
   if (!next_read_) {
-    groups_.read(next_);
+    if (ahead_ != nullptr) {
+      ahead_->read(next_);
+    } else {
+      groups_.read(next_);
+    }
     next_read_ = true;
   }
   return next_;

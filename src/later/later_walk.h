@@ -4,6 +4,7 @@
 #define TRAVO_LATER_LATER_WALK_H_
 
 #include <cstddef>
+#include <memory>
 
 #include "later/block_names.h"
 #include "later/conversion_settings.h"
@@ -11,6 +12,7 @@
 #include "later/drawing_names.h"
 #include "later/entity_conversions.h"
 #include "later/entity_record.h"
+#include "later/groups_ahead.h"
 #include "later/produced_text.h"
 #include "later/text_styles.h"
 #include "later/unit_rules.h"
@@ -26,9 +28,11 @@ class LaterWalk : public ByteProducer {
   // binary groups of that layout. The drawing's release and renamings are
   // noted to `counts`, which must outlive the walk. `chord_tolerance` is
   // the run's chord tolerance for the curves that the conversions redraw
-  // (0: the default).
+  // (0: the default). With `read_ahead` the groups are read on a thread of
+  // their own, ahead of the walk; only for a file that never keeps a reader
+  // waiting (not a pipe).
   LaterWalk(InputSource& file, BinaryLayout binary_layout, TranslationCounts& counts,
-            double chord_tolerance = 0);
+            double chord_tolerance = 0, bool read_ahead = false);
   LaterWalk(const LaterWalk&) = delete;
   LaterWalk& operator=(const LaterWalk&) = delete;
 
@@ -70,6 +74,7 @@ class LaterWalk : public ByteProducer {
 
   InputSource file_;
   DrawingGroups groups_;
+  std::unique_ptr<GroupsAhead> ahead_;  // reads groups_ when set
   Group next_;
   bool next_read_ = false;
   bool section_name_due_ = false;

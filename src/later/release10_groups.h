@@ -24,6 +24,11 @@ constexpr bool is_release10_code(int code) {
 // first group (the unit's own 0 or 9 group) always stays.
 void remove_later_groups(EntityRecord& record, std::initializer_list<int> also = {});
 
+// Makes `copy` what `record` is once remove_later_groups(record, also) has
+// run, copying only the groups that stay.
+void copy_release10_groups(const EntityRecord& record, EntityRecord& copy,
+                           std::initializer_list<int> also = {});
+
 }  // namespace travo
 
 #endif  // TRAVO_LATER_RELEASE10_GROUPS_H_

@@ -64,8 +64,7 @@ bool clean_header_variable(const EntityRecord& variable, EntityRecord& cleaned, 
   }
   if (name == "$DWGCODEPAGE") names.set_dwgcodepage(first_value(variable));
   if (!is_release10_variable(name)) return false;
-  copy_record(variable, cleaned);
-  remove_later_groups(cleaned);
+  copy_release10_groups(variable, cleaned);
   if (cleaned.size() < 2) return false;
   if (std::optional<NamedValue> named = named_value(name))
     map_group(cleaned, named->code, named->kind, names);
@@ -73,8 +72,7 @@ bool clean_header_variable(const EntityRecord& variable, EntityRecord& cleaned, 
 }
 
 void clean_table_head(const EntityRecord& head, EntityRecord& cleaned) {
-  copy_record(head, cleaned);
-  remove_later_groups(cleaned, {5});
+  copy_release10_groups(head, cleaned, {5});
 }
 
 bool clean_table_entry(TableKind kind, const EntityRecord& entry, EntityRecord& cleaned,
@@ -111,10 +109,9 @@ bool clean_table_entry(TableKind kind, const EntityRecord& entry, EntityRecord& 
 }
 
 void clean_block_marker(const EntityRecord& marker, EntityRecord& cleaned, DrawingNames& names) {
-  copy_record(marker, cleaned);
   // A block's 3 repeats its name and its 1 names the drawing of an external
   // reference; Release 10 writes neither.
-  remove_later_groups(cleaned, {1, 3, 4});
+  copy_release10_groups(marker, cleaned, {1, 3, 4});
   map_group(cleaned, 8, NameKind::layer, names);
   map_group(cleaned, 2, NameKind::block, names);
 }
@@ -134,14 +131,13 @@ void clean_release9_entity(const EntityRecord& entity, EntityRecord& cleaned, Dr
   std::string_view type = entity.name();
   bool dimension = type == "DIMENSION";
   bool attribute = type == "ATTDEF" || type == "ATTRIB";
-  copy_record(entity, cleaned);
   // 48 is the linetype scale of an entity and 60 its visibility, which
   // later releases added; a DIMENSION's 3 names its dimension style, which
   // goes with the DIMSTYLE table.
   if (dimension) {
-    remove_later_groups(cleaned, {3, 48, 60});
+    copy_release10_groups(entity, cleaned, {3, 48, 60});
   } else {
-    remove_later_groups(cleaned, {48, 60});
+    copy_release10_groups(entity, cleaned, {48, 60});
   }
   for (std::size_t i = 1; i < cleaned.size(); ++i) {
     Group& group = cleaned[i];

@@ -1,6 +1,8 @@
 // Section frames of both output files and the dispatch of section bodies.
 #include "sections/section_driver.h"
 
+#include <thread>
+
 #include "later/later_front_end.h"
 #include "sections/blocks_section.h"
 #include "sections/entity_dispatcher.h"
@@ -58,10 +60,16 @@ void translate_body(Translation& t, const ParallelSettings& parallel, int index)
   }
 }
 
+// The walk over a drawing of a later release takes a processor of its own
+// where the run has more than one.
+bool walk_ahead(const ParallelSettings& parallel) {
+  return parallel.threads > 0 || std::thread::hardware_concurrency() > 1;
+}
+
 }  // namespace
 
 void translate_sections(Translation& t, const ParallelSettings& parallel) {
-  read_later_drawing(t.reader, *t.counts, t.options.chord_tolerance);
+  read_later_drawing(t.reader, *t.counts, t.options.chord_tolerance, walk_ahead(parallel));
   PendingFrame frame;
   for (;;) {
     scan_to_marker(t, "  0", true, false, -1);

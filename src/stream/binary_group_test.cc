@@ -228,6 +228,9 @@ TEST_F(BinaryGroupTest, FaultsAreExplainedInWords) {
   decode(code2(80) + int16(0), Layout::kRelease13);
   EXPECT_EQ("read group code 80, which Release 13 and later binary DXF does not have\n",
             binary_fault_diagnostic(group(), Layout::kRelease13));
+  decode(code1(250) + str("x"), Layout::kRelease13OneByteCodes);
+  EXPECT_EQ("read group code 250, which Release 13 and later binary DXF does not have\n",
+            binary_fault_diagnostic(group(), Layout::kRelease13OneByteCodes));
   decode(code1(1) + std::string(300, 'x'), Layout::kRelease12);
   EXPECT_EQ("read a binary string of more than 256 bytes\n",
             binary_fault_diagnostic(group(), Layout::kRelease12));

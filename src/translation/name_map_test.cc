@@ -141,6 +141,17 @@ TEST(NameMap, NamesAreDecodedByTheDrawingsEncoding) {
   expect_layers(western, {{"\xC3\xA9", "A_"}});  // "Ã©".
 }
 
+TEST(NameMap, NamesBeyondTwoByteCharactersStayApart) {
+  // Characters of three and four UTF-8 bytes have no Release 9 form: each
+  // becomes "_", and the names, apart by their keys, take suffixes.
+  NameMap names(drawing_encoding("AC1027", "ANSI_1252"));
+  expect_layers(names, {{"\xE6\xB0\xB4", "_"},        // U+6C34
+                        {"\xE7\x81\xAB", "__1"},      // U+706B
+                        {"\xF0\x9F\x98\x80", "__2"},  // U+1F600
+                        {"\xF0\x9F\x98\x81", "__3"},  // U+1F601
+                        {"\\U+6C34", "_"}});          // U+6C34 again, as an escape
+}
+
 TEST(NameMap, KeptAnonymousBlocksStayAndOthersBecomeFreeUNumbers) {
   NameMap names;
   expect_blocks(names, {{"*D1", "*D1"},
