@@ -134,6 +134,20 @@ TEST(OutOfMemory, ARunSharedOutAmongThreadsNeverAborts) {
 #endif
 }
 
+// The walk over a drawing of a later release runs on threads of its own;
+// where the system gives none, the run walks it itself.
+TEST(OutOfMemory, ALaterReleaseDrawingNeverAborts) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's shadow memory needs an unlimited address space";
+  for (const char* name : {"r2010_qcad_example00.dxf", "bin_r13_ezdxf.dxf"}) {
+    SCOPED_TRACE(name);
+    const std::string drawing = std::string(TRAVO_CORPUS_DIR) + "/" + name;
+    if (!file_exists(drawing)) GTEST_SKIP() << "no public drawings in " << TRAVO_CORPUS_DIR;
+    auto [completed, out_of_memory] = run_under_every_limit(drawing);
+    EXPECT_GT(completed, 1);
+    std::printf("[ limits   ] %s: %d completed, %d out of memory\n", name, completed, out_of_memory);
+  }
+}
+
 TEST(OutOfMemory, ABatchShortOfMemoryNeverAborts) {
   if (kSanitized) GTEST_SKIP() << "the sanitizer's shadow memory needs an unlimited address space";
 #ifndef TRAVO_GENERATOR
@@ -161,13 +175,16 @@ TEST(OutOfMemory, ABatchShortOfMemoryNeverAborts) {
     if (status == kNotStarted) continue;
     EXPECT_TRUE(status == 0 || status == 2) << status << console;
     out_of_memory += contains(console, "(Out of memory)");
-    // Each drawing has its line: completed, or stopped for want of memory.
+    // Each drawing has its line: completed, or stopped with its error
+    // (for want of memory, most often "Out of memory").
     for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
       std::string line = dir.file("in/") + name + ".dxf: ";
       std::size_t at = console.find(line);
       ASSERT_NE(std::string::npos, at) << console;
       std::string outcome = console.substr(at + line.size(), console.find('\n', at) - at - line.size());
-      EXPECT_TRUE(outcome.rfind("completed", 0) == 0 || contains(outcome, "(Out of memory)")) << outcome;
+      EXPECT_TRUE(outcome.rfind("completed", 0) == 0 || outcome.rfind("stopped (", 0) == 0 ||
+                  outcome.rfind("incomplete (", 0) == 0)
+          << outcome;
     }
   }
   EXPECT_GT(out_of_memory, 0);

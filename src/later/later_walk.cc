@@ -1,6 +1,8 @@
 // The walk over a later-release drawing.
 #include "later/later_walk.h"
 
+#include <system_error>
+
 #include "later/dimension_overrides.h"
 #include "later/release_detection.h"
 #include "stream/line.h"
@@ -23,7 +25,13 @@ LaterWalk::LaterWalk(InputSource& file, BinaryLayout binary_layout, TranslationC
   file_.take_over(file);
   conversions_.chord_tolerance = chord_tolerance;
   if (binary_layout != BinaryLayout::kUnknown) groups_.read_binary(binary_layout);
-  if (read_ahead) ahead_ = std::make_unique<GroupsAhead>(groups_);
+  // Where the system gives no thread, the walk reads its groups itself.
+  if (read_ahead) {
+    try {
+      ahead_ = std::make_unique<GroupsAhead>(groups_);
+    } catch (const std::system_error&) {
+    }
+  }
 }
 
 std::size_t LaterWalk::produce(char* out, std::size_t room) {

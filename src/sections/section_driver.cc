@@ -1,14 +1,13 @@
 // Section frames of both output files and the dispatch of section bodies.
 #include "sections/section_driver.h"
 
-#include <thread>
-
 #include "later/later_front_end.h"
 #include "sections/blocks_section.h"
 #include "sections/entity_dispatcher.h"
 #include "sections/header_filter.h"
 #include "sections/parallel_entities.h"
 #include "sections/tables_filter.h"
+#include "sections/usable_processors.h"
 #include "translation/entity_output.h"
 #include "translation/marker_scan.h"
 #include "translation/tables.h"
@@ -61,10 +60,8 @@ void translate_body(Translation& t, const ParallelSettings& parallel, int index)
 }
 
 // The walk over a drawing of a later release takes a processor of its own
-// where the run has more than one.
-bool walk_ahead(const ParallelSettings& parallel) {
-  return parallel.threads > 0 || std::thread::hardware_concurrency() > 1;
-}
+// where the run may use more than one.
+bool walk_ahead(const ParallelSettings& parallel) { return parallel.threads > 0 || usable_processors() > 1; }
 
 }  // namespace
 

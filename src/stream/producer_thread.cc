@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace travo {
@@ -10,10 +11,16 @@ namespace travo {
 ProducerThread::ProducerThread(std::unique_ptr<ByteProducer> maker, std::size_t buffer_bytes, int buffers)
     : maker_(std::move(maker)), source_fd_(maker_->source_fd()), ring_(static_cast<std::size_t>(buffers)) {
   for (Buffer& buffer : ring_) buffer.bytes.resize(buffer_bytes);
-  thread_ = std::thread([this] { make_ahead(); });
+  try {
+    thread_ = std::thread([this] { make_ahead(); });
+  } catch (const std::system_error&) {
+    // No thread to be had (a tight address-space limit, say): the reader's
+    // own calls make the bytes.
+  }
 }
 
 ProducerThread::~ProducerThread() {
+  if (!thread_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -79,6 +86,7 @@ bool ProducerThread::next_buffer() {
 }
 
 std::size_t ProducerThread::produce(char* out, std::size_t room) {
+  if (!thread_.joinable()) return maker_->produce(out, room);
   while (!holding_ || taken_ == ring_[reading_].size) {
     if (!next_buffer()) return 0;
   }

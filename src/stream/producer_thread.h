@@ -20,7 +20,8 @@ class ProducerThread : public ByteProducer {
   // Starts a thread that calls `maker` for bytes, filling `buffers` buffers
   // of `buffer_bytes` each (both at least 1) in turn and waiting while all
   // of them are full. `maker` is called on that thread only, so it must
-  // share no state with the reader.
+  // share no state with the reader. When the system gives no thread, the
+  // reader's calls of produce call `maker` themselves.
   explicit ProducerThread(std::unique_ptr<ByteProducer> maker, std::size_t buffer_bytes = 1 << 20,
                           int buffers = 4);
   // Stops the thread after the call to `maker` under way, and waits for it.
