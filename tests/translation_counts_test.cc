@@ -9,6 +9,7 @@
 #include "run/command_line.h"
 #include "run/drawing_report.h"
 #include "run/run_driver.h"
+#include "tests/terminal_screen.h"
 #include "tests/translation_harness.h"
 
 namespace travo::test {
@@ -126,6 +127,12 @@ TEST(TranslationNotes, StopIsTheOutcome) {
   EXPECT_FALSE(report.message.empty());
 }
 
+std::string final_screen(const std::string& console) {
+  TerminalScreen screen;
+  screen.feed(console);
+  return screen.text();
+}
+
 TEST(TranslationNotes, AReportChangesNoOutputByte) {
   for (const std::string& name : corpus_drawing_names()) {
     std::string drawing = read_file(std::string(TRAVO_CORPUS_DIR) + "/" + name);
@@ -134,7 +141,10 @@ TEST(TranslationNotes, AReportChangesNoOutputByte) {
     EXPECT_EQ(plain.status, reported.status) << name;
     EXPECT_EQ(plain.create, reported.create) << name;
     EXPECT_EQ(plain.noncompatible, reported.noncompatible) << name;
-    EXPECT_EQ(plain.console, reported.console) << name;
+    // The status line is redrawn at most so many times a second, so the
+    // bytes between redraws depend on the clock; the screen they leave
+    // does not.
+    EXPECT_EQ(final_screen(plain.console), final_screen(reported.console)) << name;
   }
 }
 
