@@ -206,13 +206,16 @@ TEST(EntityConversionsTest, TiltedPolylinesOfAPublicDrawingKeepTheirLength) {
   ASSERT_EQ(14u * 2, std::count_if(narrow.begin(), narrow.end(), [](const EntityRecord& e) {
               return e.name() == "POLYLINE" || e.name() == "SEQEND";
             }));
-  // Every polyline becomes 3DLINEs; only the drawing's 3DFACE is left.
+  // The polylines without width become 3DLINEs, the wide ones the 3DFACEs
+  // of their bands; only the drawing's own 3DFACE is left.
   const Offered narrow_lines = offer(narrow), wide_lines = offer(wide);
   EXPECT_TRUE(narrow_lines.left.empty());
   EXPECT_TRUE(wide_lines.left.empty());
   EXPECT_EQ(std::vector<std::string>{"3DFACE"}, offer(others).left);
   EXPECT_EQ("", narrow_lines.out.diverted + wide_lines.out.diverted);
-  EXPECT_LT(0, chain_length(wide_lines.out.drawing));
+  const auto wide_faces = read_entities(wide_lines.out.drawing);
+  EXPECT_FALSE(wide_faces.empty());
+  for (const auto& face : wide_faces) EXPECT_EQ("3DFACE", face[0].second);
   // The length of the 14 polylines without width from ezdxf
   // (Polyline.virtual_entities: lines and arcs). Chords run inside their
   // arcs, shorter by less than 1e-4 of their length at the default

@@ -1,4 +1,5 @@
-// Tests of LWPOLYLINE written as a Release 10 2D polyline or a 3DLINE chain.
+// Tests of LWPOLYLINE written as a Release 10 2D polyline or, in a tilted
+// plane, as 3DLINEs and 3DFACEs.
 #include "later/entity_lwpolyline.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,34 @@ TEST(LwpolylineConverterTest, TiltedPolylineIsAClosedChainOnTheCurve) {
   EXPECT_LT(test::farthest_from_bulged_polyline(object_chain, kDrawn, true, 1.25), 1e-12);
   const std::vector<Point3> dense = test::dense_bulged_polyline(kDrawn, true, 1.25, 64);
   EXPECT_LT(test::farthest_from_chain(dense, object_chain), tolerance);
+}
+
+TEST(LwpolylineConverterTest, WideTiltedPolylineIsTheFacesOfItsBands) {
+  // The constant width (43) where a vertex has none, its own widths where
+  // it has them; extrusion along world X: object X is world Y, object Y
+  // world Z, the elevation world X.
+  const TextLaterOutput out = convert(make_record({{0, "LWPOLYLINE"},
+                                                   {8, "L"},
+                                                   {62, "5"},
+                                                   {38, "2"},
+                                                   {43, "1"},
+                                                   {10, "0"},
+                                                   {20, "0"},
+                                                   {10, "3"},
+                                                   {20, "0"},
+                                                   {40, "2"},
+                                                   {41, "0"},
+                                                   {10, "3"},
+                                                   {20, "4"},
+                                                   {210, "1"},
+                                                   {220, "0"},
+                                                   {230, "0"}}));
+  EXPECT_EQ(group_text({{0, "3DFACE"}, {8, "L"},  {62, "5"},    {10, "2"},     {20, "0"}, {30, "0.5"},
+                        {11, "2"},     {21, "3"}, {31, "0.5"},  {12, "2"},     {22, "3"}, {32, "-0.5"},
+                        {13, "2"},     {23, "0"}, {33, "-0.5"}, {0, "3DFACE"}, {8, "L"},  {62, "5"},
+                        {10, "2"},     {20, "2"}, {30, "0"},    {11, "2"},     {21, "3"}, {31, "4"},
+                        {12, "2"},     {22, "3"}, {32, "4"},    {13, "2"},     {23, "4"}, {33, "0"}}),
+            out.drawing);
 }
 
 TEST(LwpolylineConverterTest, EmptyPolylineIsMovedAndOtherTypesAreNotItsCase) {

@@ -187,6 +187,31 @@ TEST(Polyline2dConverterTest, TiltedSplineFitPolylinePassesOverItsFrame) {
       out.drawing);
 }
 
+TEST(Polyline2dConverterTest, WideTiltedPolylineIsTheFacesOfItsBands) {
+  // The POLYLINE's default widths where a vertex has none, its own widths
+  // where it has them; extrusion along world X: object X is world Y, object
+  // Y world Z, the elevation world X.
+  const TextLaterOutput out = convert(
+      {make_record({{0, "POLYLINE"},
+                    {8, "P"},
+                    {62, "5"},
+                    {30, "2"},
+                    {40, "1"},
+                    {41, "1"},
+                    {210, "1"},
+                    {220, "0"},
+                    {230, "0"}}),
+       vertex("0", "0", "0"), make_record({{0, "VERTEX"}, {10, "3"}, {20, "0"}, {40, "2"}, {41, "0"}}),
+       vertex("3", "4", "0"), make_record({{0, "SEQEND"}})},
+      0);
+  EXPECT_EQ(group_text({{0, "3DFACE"}, {8, "P"},  {62, "5"},    {10, "2"},     {20, "0"}, {30, "0.5"},
+                        {11, "2"},     {21, "3"}, {31, "0.5"},  {12, "2"},     {22, "3"}, {32, "-0.5"},
+                        {13, "2"},     {23, "0"}, {33, "-0.5"}, {0, "3DFACE"}, {8, "P"},  {62, "5"},
+                        {10, "2"},     {20, "2"}, {30, "0"},    {11, "2"},     {21, "3"}, {31, "4"},
+                        {12, "2"},     {22, "3"}, {32, "4"},    {13, "2"},     {23, "4"}, {33, "0"}}),
+            out.drawing);
+}
+
 TEST(Polyline2dConverterTest, OtherPolylinesAreNotItsCase) {
   const test::GroupList others[] = {
       {{0, "POLYLINE"}, {70, "1"}},

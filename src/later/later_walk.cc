@@ -20,7 +20,7 @@ bool is_group(const Group& group, int code, std::string_view prefix) {
 
 LaterWalk::LaterWalk(InputSource& file, BinaryLayout binary_layout, TranslationCounts& counts,
                      double chord_tolerance, bool read_ahead)
-    : groups_(file_) {
+    : groups_(file_), counts_(counts) {
   names_.note_to(counts);
   file_.take_over(file);
   conversions_.chord_tolerance = chord_tolerance;
@@ -125,6 +125,7 @@ void LaterWalk::step_header() {
     out_.entity(cleaned_);
   } else {
     out_.divert_entity(unit_);
+    counts_.note_removed_header_variable(unit_.name());
   }
   if (unit_.name() == "$ACADVER") context_.release = acadver_release(unit_.size() > 1 ? unit_[1].value : "");
   read_dimension_variable(unit_, dimensions_);
@@ -157,6 +158,7 @@ void LaterWalk::step_tables() {
     diverting_table_ = table_ == TableKind::kOther;
     if (diverting_table_) {
       out_.divert_entity(unit_);
+      counts_.note_removed_table(name != nullptr ? std::string_view(name->value) : std::string_view());
     } else {
       clean_table_head(unit_, cleaned_);
       out_.entity(cleaned_);
@@ -199,7 +201,7 @@ void LaterWalk::step_blocks() {
   } else if (begins_with(type, "BLOCK")) {
     block_start();
   } else if (diverting_block_) {
-    out_.divert_entity(unit_);
+    divert_unit();
   } else if (in_block_) {
     entity();
   } else {
@@ -218,7 +220,7 @@ void LaterWalk::block_start() {
   context_.in_block = in_block_;
   diverting_sequence_ = false;
   if (diverting_block_) {
-    out_.divert_entity(unit_);
+    divert_unit();
     return;
   }
   clean_block_marker(unit_, cleaned_, names_);
@@ -229,7 +231,7 @@ void LaterWalk::block_start() {
 
 void LaterWalk::block_end() {
   if (diverting_block_) {
-    out_.divert_entity(unit_);
+    divert_unit();
   } else {
     if (in_block_) end_entity_run();
     clean_block_marker(unit_, cleaned_, names_);
@@ -259,12 +261,12 @@ void LaterWalk::step_entities() {
 void LaterWalk::entity() {
   std::string_view type = unit_.name();
   if (diverting_sequence_) {
-    out_.divert_entity(unit_);
+    divert_unit();
     if (type == "SEQEND") diverting_sequence_ = false;
     return;
   }
   if (is_out_of_picture(unit_)) {
-    out_.divert_entity(unit_);
+    divert_unit();
     diverting_sequence_ = type == "POLYLINE" || (type == "INSERT" && unit_.integer(66, 0) == 1);
     return;
   }
@@ -285,12 +287,37 @@ void LaterWalk::convert_or_write(const EntityRecord& entity, bool release9_type)
   context_.dimensions = &dimensions_;
   context_.names = &names_;
   context_.blocks = &blocks_;
-  if (convert_later_entity(entity, context_, conversions_, out_)) return;
+  if (counts_.records() ? convert_counted(entity)
+                        : convert_later_entity(entity, context_, conversions_, out_)) {
+    return;
+  }
   if (release9_type) {
     out_.entity(entity);
   } else {
-    out_.divert_entity(unit_);
+    divert_unit();
   }
+}
+
+// An entity written again as one entity of its own type is left to the
+// translation, which notes it as it reaches the CREATE file.
+bool LaterWalk::convert_counted(const EntityRecord& entity) {
+  written_.clear();
+  if (!convert_later_entity(entity, context_, conversions_, written_)) return false;
+  std::string_view type = unit_.name();
+  if (written_.diverted() && !written_.wrote()) {
+    counts_.note_walk_entity(type, EntityDestination::kNoncompatible);
+    return true;
+  }
+  const auto* first = written_.begin();
+  if (written_.end() - first == 1 && first->second == 1 && first->first == entity.name()) return true;
+  for (const auto& [to_type, count] : written_) counts_.note_walk_converted(type, to_type, count);
+  counts_.note_walk_entity(type, EntityDestination::kConverted);
+  return true;
+}
+
+void LaterWalk::divert_unit() {
+  out_.divert_entity(unit_);
+  counts_.note_walk_entity(unit_.name(), EntityDestination::kNoncompatible);
 }
 
 void LaterWalk::end_entity_run() {

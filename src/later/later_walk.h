@@ -16,6 +16,7 @@
 #include "later/produced_text.h"
 #include "later/text_styles.h"
 #include "later/unit_rules.h"
+#include "later/written_entities.h"
 #include "stream/byte_producer.h"
 #include "stream/input_source.h"
 
@@ -25,8 +26,9 @@ class LaterWalk : public ByteProducer {
  public:
   // Takes over `file`, positioned at the drawing's first group, and reads
   // it from there: as ASCII, or, when `binary_layout` is not kUnknown, as
-  // binary groups of that layout. The drawing's release and renamings are
-  // noted to `counts`, which must outlive the walk. `chord_tolerance` is
+  // binary groups of that layout. The drawing's release and renamings, and
+  // what the walk takes out and converts itself, are noted to `counts`,
+  // which must outlive the walk. `chord_tolerance` is
   // the run's chord tolerance for the curves that the conversions redraw
   // (0: the default). With `read_ahead` the groups are read on a thread of
   // their own, ahead of the walk; only for a file that never keeps a reader
@@ -70,6 +72,11 @@ class LaterWalk : public ByteProducer {
   void block_end();
   void entity();
   void convert_or_write(const EntityRecord& entity, bool release9_type);
+  // Offers the entity to the conversions through written_, and notes what
+  // they made of it.
+  bool convert_counted(const EntityRecord& entity);
+  // Moves the unit as read whole to the non-compatible file.
+  void divert_unit();
   void end_entity_run();
 
   InputSource file_;
@@ -99,6 +106,9 @@ class LaterWalk : public ByteProducer {
 
   LaterEntityContext context_;
   LaterEntityState conversions_;
+
+  TranslationCounts& counts_;
+  WrittenEntities written_{out_};
 };
 
 }  // namespace travo

@@ -1,4 +1,5 @@
-// Bulged object-coordinate paths as 3DLINEs.
+// Bulged object-coordinate paths as 3DLINEs and the bands of wide ones as
+// 3DFACEs.
 #include "later/ocs_chain.h"
 
 #include <algorithm>
@@ -103,12 +104,12 @@ void OcsChain::write_segment(const ChainVertex& from, const ChainVertex& to, con
   if (widest(from) == 0) {
     write_chain(points_, style, out);
   } else {
-    write_outline(from, arc, centre, style, out);
+    write_band(from, arc, centre, style, out);
   }
 }
 
-void OcsChain::write_outline(const ChainVertex& from, bool arc, const Point3& centre,
-                             const EntityStyle& style, LaterOutput& out) {
+void OcsChain::write_band(const ChainVertex& from, bool arc, const Point3& centre, const EntityStyle& style,
+                          LaterOutput& out) {
   const std::size_t n = points_.size();
   const Point3 chord = points_.back() - points_.front();
   const double chord_length = length(chord);
@@ -127,10 +128,11 @@ void OcsChain::write_outline(const ChainVertex& from, bool arc, const Point3& ce
     left_.push_back(points_[k] + (width / 2) * across);
     right_.push_back(points_[k] - (width / 2) * across);
   }
-  write_chain(left_, style, out);
-  write_chain(right_, style, out);
-  write_3dline(style, world(left_.front()), world(right_.front()), out);
-  write_3dline(style, world(left_.back()), world(right_.back()), out);
+  // Each piece of the band goes round from its left edge to its right.
+  for (std::size_t k = 1; k < n; ++k) {
+    const Point3 corners[4] = {world(left_[k - 1]), world(left_[k]), world(right_[k]), world(right_[k - 1])};
+    write_3dface(style, corners, out);
+  }
 }
 
 void OcsChain::write_chain(const std::vector<Point3>& points, const EntityStyle& style, LaterOutput& out) {

@@ -1,6 +1,6 @@
 // A path of bulged vertices in the object coordinates of a tilted plane,
-// written as 3DLINEs in world coordinates as its vertices come: its centre
-// line, or the outline of its segments where they have a width.
+// written in world coordinates as its vertices come: its centre line as
+// 3DLINEs, or the band of each segment that has a width as 3DFACEs.
 #ifndef TRAVO_LATER_OCS_CHAIN_H_
 #define TRAVO_LATER_OCS_CHAIN_H_
 
@@ -32,10 +32,10 @@ class OcsChain {
 
   // The next vertex. Writes, with `style`, the segment from the vertex
   // before it, straight or the arc that the earlier vertex's bulge asks
-  // for, each 3DLINE within the tolerance of the arc: as its centre line
-  // when both its widths are 0, else as its outline (both edges, the width
-  // changing evenly along the segment, and the two ends across it), which
-  // Release 9 cannot fill in a tilted plane.
+  // for, within the tolerance of the arc: as 3DLINEs along its centre line
+  // when both its widths are 0, else as its band filled by 3DFACEs, one
+  // quadrilateral for each piece of the flattened centre line, the width
+  // changing evenly along the segment.
   void add(const ChainVertex& vertex, const EntityStyle& style, LaterOutput& out);
 
   // Ends the chain; when `closed`, first writes the segment from the last
@@ -46,8 +46,8 @@ class OcsChain {
   bool centre_line(const ChainVertex& from, const ChainVertex& to, Point3& centre);
   void write_segment(const ChainVertex& from, const ChainVertex& to, const EntityStyle& style,
                      LaterOutput& out);
-  void write_outline(const ChainVertex& from, bool arc, const Point3& centre, const EntityStyle& style,
-                     LaterOutput& out);
+  void write_band(const ChainVertex& from, bool arc, const Point3& centre, const EntityStyle& style,
+                  LaterOutput& out);
   void write_chain(const std::vector<Point3>& points, const EntityStyle& style, LaterOutput& out);
   Point3 world(const Point3& object_point) const;
 

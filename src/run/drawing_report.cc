@@ -8,11 +8,20 @@
 namespace travo {
 
 void DrawingReport::note_entity(std::string_view type, EntityDestination destination) {
+  if (converting_) destination = EntityDestination::kConverted;
+  converting_ = false;
+  auto written = walk_written_.find(type);
+  if (written != walk_written_.end() && written->second > 0) {
+    --written->second;
+    if (destination == EntityDestination::kCreate) {
+      ++walk_written_noted_;
+      return;  // counted under the entity the walk converted
+    }
+    // Converted further by the translation: counted under its own type too.
+  }
   auto at = entities.find(type);
   if (at == entities.end()) at = entities.emplace(std::string(type), EntityTally{}).first;
   EntityTally& tally = at->second;
-  if (converting_) destination = EntityDestination::kConverted;
-  converting_ = false;
   switch (destination) {
     case EntityDestination::kCreate: ++tally.to_create; break;
     case EntityDestination::kNoncompatible: ++tally.to_noncompatible; break;
@@ -31,11 +40,34 @@ void DrawingReport::note_converted(std::string_view from_type, std::string_view 
   converting_ = true;
 }
 
+void DrawingReport::note_walk_entity(std::string_view type, EntityDestination destination) {
+  auto at = entities.find(type);
+  if (at == entities.end()) at = entities.emplace(std::string(type), EntityTally{}).first;
+  if (destination == EntityDestination::kConverted) {
+    ++at->second.walk_converted;
+  } else {
+    ++at->second.walk_diverted;
+  }
+}
+
+void DrawingReport::note_walk_converted(std::string_view from_type, std::string_view to_type, long count) {
+  auto at = entities.find(from_type);
+  if (at == entities.end()) at = entities.emplace(std::string(from_type), EntityTally{}).first;
+  auto& became = at->second.became;
+  auto to = became.find(to_type);
+  if (to == became.end()) to = became.emplace(std::string(to_type), 0).first;
+  to->second += count;
+  auto written = walk_written_.find(to_type);
+  if (written == walk_written_.end()) written = walk_written_.emplace(std::string(to_type), 0).first;
+  written->second += count;
+}
+
 long DrawingReport::entities_to_create() const {
   long n = 0;
   for (const auto& [type, tally] : entities) {
     n += tally.to_create + tally.converted;
   }
+  n += walk_written_noted_;
   return n;
 }
 
@@ -82,11 +114,15 @@ void append_field(std::string& out, const char* name) {
   out += ": ";
 }
 
-void append_tally(std::string& out, const EntityTally& tally) {
+// What the later-release walk took out went to the non-compatible file
+// when the run had one (`noncompatible_kept`), else to neither.
+void append_tally(std::string& out, const EntityTally& tally, bool noncompatible_kept) {
+  const long walk_moved = noncompatible_kept ? tally.walk_diverted : 0;
+  const long walk_dropped = noncompatible_kept ? 0 : tally.walk_diverted;
   out += "{\"to_create\": " + std::to_string(tally.to_create);
-  out += ", \"to_noncompatible\": " + std::to_string(tally.to_noncompatible);
-  out += ", \"converted\": " + std::to_string(tally.converted);
-  out += ", \"dropped\": " + std::to_string(tally.dropped);
+  out += ", \"to_noncompatible\": " + std::to_string(tally.to_noncompatible + walk_moved);
+  out += ", \"converted\": " + std::to_string(tally.converted + tally.walk_converted);
+  out += ", \"dropped\": " + std::to_string(tally.dropped + walk_dropped);
   out += ", \"became\": {";
   bool first = true;
   for (const auto& [type, count] : tally.became) {
@@ -106,7 +142,7 @@ void append_entities(std::string& out, const DrawingReport& run) {
     first = false;
     append_string(out, type);
     out += ": ";
-    append_tally(out, tally);
+    append_tally(out, tally, !run.noncompatible_name.empty());
   }
   out += first ? "}" : "\n      }";
 }

@@ -19,6 +19,11 @@ struct EntityTally {
   long to_noncompatible = 0;
   long converted = 0;
   long dropped = 0;
+  // Taken out whole by the later-release walk: to the non-compatible file,
+  // or, without one, to neither.
+  long walk_diverted = 0;
+  // Converted by the later-release walk.
+  long walk_converted = 0;
   // Entities written for the converted ones (and for a LINE written as a
   // 3DLINE), by type.
   std::map<std::string, long, std::less<>> became;
@@ -39,6 +44,8 @@ class DrawingReport final : public TranslationCounts {
   }
   void note_entity(std::string_view type, EntityDestination destination) override;
   void note_converted(std::string_view from_type, std::string_view to_type, long count) override;
+  void note_walk_entity(std::string_view type, EntityDestination destination) override;
+  void note_walk_converted(std::string_view from_type, std::string_view to_type, long count) override;
   void note_removed_section(std::string_view name) override { removed_sections.emplace_back(name); }
   void note_removed_table(std::string_view name) override { removed_tables.emplace_back(name); }
   void note_removed_header_variable(std::string_view name) override {
@@ -49,7 +56,9 @@ class DrawingReport final : public TranslationCounts {
   }
 
   // Entities of every type that reached the CREATE file as themselves or
-  // by a conversion, and that reached the non-compatible file.
+  // by a conversion, and that the translation moved to the non-compatible
+  // file (the later-release walk's are left out, as the batch line has
+  // always given them).
   long entities_to_create() const;
   long entities_to_noncompatible() const;
 
@@ -74,6 +83,11 @@ class DrawingReport final : public TranslationCounts {
  private:
   // A conversion was noted for the entity not noted yet.
   bool converting_ = false;
+  // Entities the later-release walk wrote by conversion that the
+  // translation has not noted yet, by type.
+  std::map<std::string, long, std::less<>> walk_written_;
+  // Of those, the ones the translation has noted.
+  long walk_written_noted_ = 0;
 };
 
 // The report's JSON document: {"travo_version": ..., "runs": [...]}, one

@@ -33,6 +33,16 @@ class TranslationCounts {
   virtual void note_removed_section(std::string_view /*name*/) {}
   virtual void note_removed_table(std::string_view /*name*/) {}
   virtual void note_removed_header_variable(std::string_view /*name*/) {}
+  // An entity of a later-release drawing that the walk reading it took out
+  // (kNoncompatible) or converted (kConverted) before the translation saw
+  // it; it is not noted again.
+  virtual void note_walk_entity(std::string_view /*type*/, EntityDestination /*destination*/) {}
+  // `count` entities of `to_type` that the walk wrote for one entity of
+  // `from_type`. The translation meets them and notes them in turn; those
+  // that reach the CREATE file as written are counted under `from_type`
+  // only.
+  virtual void note_walk_converted(std::string_view /*from_type*/, std::string_view /*to_type*/,
+                                   long /*count*/) {}
   // A name of `kind` (a table's name: "LAYER", "LTYPE", ...) written as `to`.
   virtual void note_renamed(std::string_view /*kind*/, std::string_view /*from*/, std::string_view /*to*/) {}
 

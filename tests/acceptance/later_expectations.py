@@ -45,8 +45,6 @@ MTEXT = 0.75
 # What has to land, or be settled, before a check can pass.
 RELEASE10_AS_TODAY = ("a Release 10 drawing goes as today: its entities of later releases"
                       " move to the .del file, and their picture with them")
-TILTED_WIDE_POLYLINES = ("its wide polylines lie in tilted planes: they come out as 3DLINEs"
-                         " along the outlines of their bands, and the fill is lost")
 MTEXT_FONT_WIDTHS = ("ezdxf breaks each MTEXT in two lines, measuring with a font wider than"
                      " the one LibreCAD set the reference width by; the CREATE file keeps each"
                      " on one line, as LibreCAD shows it")
@@ -91,7 +89,11 @@ TABLE = {
                                        fails("picture", RELEASE10_AS_TODAY)),
     # Greek letters, which code page 1252 lacks, become "?" (0.9536, 0.9844).
     "r12_ezdxf_ascii.dxf": Expect(0.95, 0.98),
-    "r12_ezdxf_poli_all.dxf": Expect(fails=fails("picture", TILTED_WIDE_POLYLINES)),
+    # Wide polylines in tilted planes come out as the 3DFACEs of their
+    # bands, which ezdxf draws, as Release 9 does, by their edges alone: the
+    # fill of a band is drawn only where its faces' edges lie close, along
+    # the arcs (0.6682, 1.0000).
+    "r12_ezdxf_poli_all.dxf": Expect(0.66, 0.99),
     # Release 2000 and later, with entities that Release 9 does not have.
     "r2000_acad2017_empty2000.dxf": Expect(POLYLINES, POLYLINES),
     "r2000_libredwg_entities_2d.dxf": Expect(POLYLINES, POLYLINES),

@@ -28,6 +28,10 @@ TALLY_FIELDS = {"to_create", "to_noncompatible", "converted", "dropped", "became
 OUTCOMES = {"completed", "stopped", "incomplete", "interrupted", "refused"}
 
 
+FIXTURE_LATER_TAKEOUTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "report",
+                                      "later_takeouts.dxf")
+
+
 def corpus(name):
     return os.path.join(CORPUS, name)
 
@@ -72,6 +76,29 @@ def section_entities(path):
         elif code == "0" and section in ("BLOCKS", "ENTITIES"):
             names.append(value)
     return names
+
+
+def entity_counts(path):
+    """How many entities of each type a file's BLOCKS and ENTITIES sections hold."""
+    counts = {}
+    for name in section_entities(path):
+        counts[name] = counts.get(name, 0) + 1
+    return counts
+
+
+def report_file_counts(entry):
+    """What a run of the report says reached the CREATE and the non-compatible
+    file, by entity type: those that reached the CREATE file as themselves and
+    those that conversions wrote; those moved whole."""
+    create, noncompatible = {}, {}
+    for name, tally in entry["entities"].items():
+        if tally["to_create"]:
+            create[name] = create.get(name, 0) + tally["to_create"]
+        for made, n in tally["became"].items():
+            create[made] = create.get(made, 0) + n
+        if tally["to_noncompatible"]:
+            noncompatible[name] = noncompatible.get(name, 0) + tally["to_noncompatible"]
+    return create, noncompatible
 
 
 class BatchTree(unittest.TestCase):
@@ -142,15 +169,10 @@ class BatchTree(unittest.TestCase):
         for entry in self.report["runs"]:
             if entry["outcome"] != "completed":
                 continue
-            entities = entry["entities"]
-            made = sum(t["to_create"] for t in entities.values()) + \
-                sum(n for t in entities.values() for n in t["became"].values())
-            self.assertEqual(len(section_entities(os.path.join(self.scratch, entry["create"]))), made,
+            create, noncompatible = report_file_counts(entry)
+            self.assertEqual(entity_counts(os.path.join(self.scratch, entry["create"])), create,
                              entry["translate"])
-            if entry["input"]["release"] not in (None, "AC1006"):
-                continue  # what the later-release walk takes out is not tallied
-            moved = sum(t["to_noncompatible"] for t in entities.values())
-            self.assertEqual(len(section_entities(os.path.join(self.scratch, entry["noncompatible"]))), moved,
+            self.assertEqual(entity_counts(os.path.join(self.scratch, entry["noncompatible"])), noncompatible,
                              entry["translate"])
 
     def test_report_input(self):
@@ -228,6 +250,32 @@ class StandardStreams(unittest.TestCase):
         self.assertEqual(1, result.returncode)
         self.assertEqual(b"", result.stdout)
         self.assertIn(b"ERROR - A CREATE file on standard output needs --del FILE or /D.", result.stderr)
+
+
+class LaterReport(unittest.TestCase):
+    """A later drawing whose walk takes out and converts entities itself: the
+    report read back against the files."""
+
+    def test_counts_match_the_files(self):
+        scratch = tempfile.mkdtemp(prefix="travo-report-")
+        result = run([FIXTURE_LATER_TAKEOUTS, "plan.dxf", "--report", "r.json"], scratch)
+        self.assertEqual(0, result.returncode, result.stdout)
+        with open(os.path.join(scratch, "r.json")) as f:
+            entry = json.load(f)["runs"][0]
+        create, noncompatible = report_file_counts(entry)
+        self.assertEqual(entity_counts(os.path.join(scratch, "plan.dxf")), create)
+        self.assertEqual(entity_counts(os.path.join(scratch, "plan.del")), noncompatible)
+        entities = entry["entities"]
+        self.assertEqual(1, entities["XLINE"]["to_noncompatible"])
+        self.assertEqual(1, entities["LINE"]["to_noncompatible"])  # the paper-space one
+        self.assertEqual(1, entities["ELLIPSE"]["converted"])
+        self.assertEqual(1, entities["ELLIPSE"]["became"]["POLYLINE"])
+        self.assertEqual({"TEXT": 3}, entities["MTEXT"]["became"])
+        self.assertNotIn("POLYLINE", entities)
+        self.assertNotIn("TEXT", entities)
+        self.assertEqual(["APPID"], entry["removed_tables"])
+        self.assertEqual(["OBJECTS"], entry["removed_sections"])
+        self.assertEqual(["$DWGCODEPAGE"], entry["removed_header_variables"])
 
 
 class ReportSchema(unittest.TestCase):
