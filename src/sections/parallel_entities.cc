@@ -304,10 +304,12 @@ bool translate_stretch_alone(Translation& t, std::uint64_t stop_after) {
 }  // namespace
 
 int worker_threads_for(int processors) {
-  // The run's own thread mostly waits for chunks, so every processor gets a
-  // thread of its own; on one the run translates alone, which costs
-  // nothing in handing out chunks.
-  return processors < 2 ? 0 : std::min(processors, kMaxThreads);
+  // On one processor the run translates alone, which costs nothing in
+  // handing out chunks. On a few, the run's own thread mostly waits for
+  // chunks, so every processor gets a thread; on many, the run's writing of
+  // the files sets the pace, and it keeps a processor of its own.
+  if (processors < 2) return 0;
+  return std::min(processors < kProcessorsForOwnWriter ? processors : processors - 1, kMaxThreads);
 }
 
 int worker_threads(const ParallelSettings& settings) {

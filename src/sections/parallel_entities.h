@@ -23,8 +23,12 @@ struct ParallelSettings {
 
 constexpr int kMaxThreads = 16;
 
-// Threads that translate chunks on `processors` usable processors: one for
-// each processor, at most kMaxThreads; none on one.
+// From this many processors on, the run's own thread keeps one to itself.
+constexpr int kProcessorsForOwnWriter = 8;
+
+// Threads that translate chunks on `processors` usable processors: none on
+// one, one for each below kProcessorsForOwnWriter, one for each but the
+// run's from there on, at most kMaxThreads.
 int worker_threads_for(int processors);
 
 // The threads a run with `settings` starts: settings.threads, or

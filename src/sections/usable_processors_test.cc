@@ -134,6 +134,9 @@ TEST(UsableProcessors, TheAffinityMaskCounts) {
 TEST(UsableProcessors, WorkersForProcessors) {
   EXPECT_EQ(0, worker_threads_for(1));
   EXPECT_EQ(2, worker_threads_for(2));
+  EXPECT_EQ(kProcessorsForOwnWriter - 1, worker_threads_for(kProcessorsForOwnWriter - 1));
+  EXPECT_EQ(kProcessorsForOwnWriter - 1, worker_threads_for(kProcessorsForOwnWriter));
+  EXPECT_EQ(14, worker_threads_for(15));
   EXPECT_EQ(kMaxThreads, worker_threads_for(64));
   ParallelSettings settings;
   settings.threads = 5;
