@@ -176,10 +176,13 @@ TEST(OutOfMemory, ABatchShortOfMemoryNeverAborts) {
     EXPECT_TRUE(status == 0 || status == 2) << status << console;
     out_of_memory += contains(console, "(Out of memory)");
     // Each drawing has its line: completed, or stopped with its error
-    // (for want of memory, most often "Out of memory").
+    // (for want of memory, most often "Out of memory"); or the batch itself
+    // ran out, said so, and counts the drawings it could not start.
+    const bool batch_stopped = contains(console, "ERROR - Out of memory") && contains(console, "not started");
     for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
       std::string line = dir.file("in/") + name + ".dxf: ";
       std::size_t at = console.find(line);
+      if (at == std::string::npos && batch_stopped) continue;
       ASSERT_NE(std::string::npos, at) << console;
       std::string outcome = console.substr(at + line.size(), console.find('\n', at) - at - line.size());
       EXPECT_TRUE(outcome.rfind("completed", 0) == 0 || outcome.rfind("stopped (", 0) == 0 ||
