@@ -1,6 +1,9 @@
 // Arcs through three points of a curve, measured against the curve.
 #include "geometry/arc_fitting.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace travo {
 namespace {
 
@@ -36,28 +39,54 @@ bool fit_arc(Point2 a, Point2 m, Point2 b, double tolerance, ArcThrough& out) {
   return std::isfinite(out.radius);
 }
 
-double distance_to_arc(const ArcThrough& arc, Point2 p) {
-  if (arc.bulge == 0) return distance_to_segment(p, arc.a, arc.b);
-  return std::fabs(distance(p, arc.centre) - arc.radius);
+// The largest distance of the inner samples of `piece` from the chord
+// from a to b: squared distances compared, one square root.
+double chord_error(const PieceSamples& piece, Point2 a, Point2 b) {
+  const Point2 ab = b - a;
+  const double squared = dot(ab, ab);
+  const double inverse = squared > 0 ? 1 / squared : 0;
+  double worst = 0, sum = 0;
+  for (int k = 1; k + 1 < kPieceSamples; ++k) {
+    const Point2 ap = piece[k] - a;
+    const double t = std::clamp(dot(ap, ab) * inverse, 0.0, 1.0);
+    const Point2 off = ap - t * ab;
+    const double d = dot(off, off);
+    sum += d;
+    worst = std::max(worst, d);
+  }
+  return std::isfinite(sum) ? std::sqrt(worst) : INFINITY;
+}
+
+// The largest distance of the inner samples of `piece` from the circle of
+// `arc`, from q = |d^2 - r^2| for a sample at distance d from the centre:
+// its distance |d - r| is q / (d + r), at most q / (r + sqrt(r^2 - q)) on
+// either side of the circle, and that grows with q. One square root.
+double circle_error(const PieceSamples& piece, const ArcThrough& arc) {
+  const double r2 = arc.radius * arc.radius;
+  double worst = 0, sum = 0;
+  for (int k = 1; k + 1 < kPieceSamples; ++k) {
+    const Point2 cp = piece[k] - arc.centre;
+    const double q = std::fabs(dot(cp, cp) - r2);
+    sum += q;
+    worst = std::max(worst, q);
+  }
+  if (!std::isfinite(sum)) return INFINITY;
+  return worst / (arc.radius + std::sqrt(std::max(0.0, r2 - worst)));
 }
 
 }  // namespace
 
 double piece_arc_error(const PieceSamples& piece, double tolerance, double& bulge) {
   bulge = 0;
-  for (const Point2& p : piece) {
-    if (!is_finite(p)) return INFINITY;
-  }
   ArcThrough arc;
   const Point2 a = piece.front(), b = piece.back();
-  if (!fit_arc(a, piece[kPieceSamples / 2], b, tolerance, arc)) {
-    arc = ArcThrough{a, b, 0, {}, 0};
-  } else if (std::fabs(arc.bulge) > kMaxArcBulge) {
-    return INFINITY;
+  if (!is_finite(a) || !is_finite(b)) return INFINITY;
+  if (!fit_arc(a, piece[kPieceSamples / 2], b, tolerance, arc) || arc.bulge == 0) {
+    return chord_error(piece, a, b);
   }
+  if (std::fabs(arc.bulge) > kMaxArcBulge) return INFINITY;
   bulge = arc.bulge;
-  double error = 0;
-  for (int k = 1; k + 1 < kPieceSamples; ++k) error = std::max(error, distance_to_arc(arc, piece[k]));
+  const double error = circle_error(piece, arc);
   return std::isnan(error) ? INFINITY : error;
 }
 

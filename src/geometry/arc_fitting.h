@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "geometry/curve_math.h"
@@ -51,6 +53,68 @@ double piece_arc_error(const PieceSamples& piece, double tolerance, double& bulg
 
 // Tries of one piece's width before it is halved until it fits.
 inline constexpr int kPieceWidthTries = 8;
+// A fitting arc is taken at once when its error is at least this share of
+// what is allowed: a wider one would save little for its tries.
+inline constexpr double kGoodFitShare = 0.6;
+
+// The arc that fit_arcs takes at one place of the curve.
+struct FoundArc {
+  double width = 0;
+  double error = 0;
+  double bulge = 0;
+  Point2 start;
+};
+
+// The cube root of x (1/64 to 64) within a thousandth: a first guess from
+// the bits of x (a third of its exponent), then two Newton steps.
+inline double rough_cube_root(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  bits = bits / 3 + 0x2A9F7893782DA1CEull;
+  double y;
+  std::memcpy(&y, &bits, sizeof y);
+  for (int step = 0; step < 2; ++step) y -= (y * y * y - x) / (3 * y * y);
+  return y;
+}
+
+// The error of an arc grows about as the cube of its width: the width
+// that should bring an arc of `error` at `width` to a little inside
+// `target`, within a quarter to 4 times `width`.
+inline double width_for_target(double width, double error, double target) {
+  const double ratio = target / error;  // infinite for error 0, 0 for an infinite error
+  if (!(ratio > 1.0 / 64)) return 0.25 * width;
+  if (!(ratio < 64)) return 4 * width;
+  return width * std::clamp(0.95 * rough_cube_root(ratio), 0.25, 4.0);
+}
+
+// Finds the widest arc from t up to `limit` wide that a few tries, from
+// `width` on, find within `target` of the curve (a piece halved down to
+// rounding is taken as it is). False when a sample is not finite.
+template <typename Sample>
+bool find_arc(double t, double limit, double width, double target, double tolerance, Sample& sample,
+              PieceSamples& piece, FoundArc& found) {
+  found = FoundArc{};
+  double fail_width = INFINITY;
+  for (int tries = 0; tries < kPieceWidthTries || found.width == 0; ++tries) {
+    if (!sample(t, width, piece)) return false;
+    double bulge = 0;
+    const double error = piece_arc_error(piece, tolerance, bulge);
+    const bool unchecked = !(t + width / 2 > t);
+    if (error <= target || unchecked) {
+      found = {width, error, bulge, piece[0]};
+      if (width == limit || error >= kGoodFitShare * target || unchecked) return true;
+    } else {
+      fail_width = width;
+      if (found.width > 0 && fail_width <= 1.1 * found.width) return true;
+    }
+    double next = width_for_target(width, error, target);
+    if (!(next > found.width && next < fail_width)) {
+      next = found.width > 0 ? 0.5 * (found.width + std::min(fail_width, limit)) : 0.5 * width;
+    }
+    width = std::min(next, limit);
+  }
+  return true;
+}
 
 // Appends to `out` one bulged vertex for each arc of the curve from
 // parameter `begin` to `end` (begin < end), the curve at the arc's start
@@ -58,50 +122,27 @@ inline constexpr int kPieceWidthTries = 8;
 // samples (infinite: every piece fits). `sample(start, w, piece)` fills
 // `piece` with the curve's samples from start over w, and returns false
 // for a point that is not finite. Each arc is as wide as a few tries of
-// its width (at most `max_width`) find fitting, from the last arc's width,
-// by the error of an arc growing as the cube of its width; a piece halved
-// down to rounding is taken as it is. Returns false when a sample is not
-// finite or `room` vertices are appended and more would follow. `width`
-// holds the width tried first, and is left the last arc's width (or the
-// wider one it was cut from at `end`).
+// its width (at most `max_width`) find fitting (find_arc), the first try
+// at the width of the arc before (which is, more often than a width grown
+// by its error, the one that fits). Returns
+// false when a sample is not finite or `room` vertices are appended and
+// more would follow. `width` holds the width tried first, and is left the
+// one the next arc would try.
 template <typename Sample>
 bool fit_arcs(double begin, double end, double max_width, double tolerance, std::size_t room, Sample&& sample,
               double& width, std::vector<BulgeVertex>& out) {
   const double target = kArcSampleMargin * tolerance;
   PieceSamples piece;
-  double t = begin;
-  while (t < end) {
-    const double limit = std::min(max_width, end - t), wanted = width;
-    width = std::min(width, limit);
-    double fit_width = 0, fail_width = INFINITY, fit_bulge = 0;
-    Point2 first;
-    for (int tries = 0; tries < kPieceWidthTries || fit_width == 0; ++tries) {
-      if (!sample(t, width, piece)) return false;
-      double bulge = 0;
-      const double error = piece_arc_error(piece, tolerance, bulge);
-      const bool unchecked = !(t + width / 2 > t);  // halved down to rounding
-      if (error <= target || unchecked) {
-        fit_width = width;
-        fit_bulge = bulge;
-        first = piece[0];
-        if (width == limit || error >= 0.8 * target || unchecked) break;
-      } else {
-        fail_width = width;
-        if (fit_width > 0 && fail_width <= 1.1 * fit_width) break;
-      }
-      // The error grows as the cube of the width: aim a little inside.
-      const double scale = error > 0 ? 0.95 * std::cbrt(target / error) : 4.0;
-      double next = width * std::clamp(scale, 0.25, 4.0);
-      if (!(next > fit_width && next < fail_width)) {
-        next = fit_width > 0 ? 0.5 * (fit_width + std::min(fail_width, limit)) : 0.5 * width;
-      }
-      width = std::min(next, limit);
-    }
+  FoundArc arc;
+  for (double t = begin; t < end;) {
+    const double limit = std::min(max_width, end - t);
+    if (!find_arc(t, limit, std::min(width, limit), target, tolerance, sample, piece, arc)) return false;
     if (out.size() == room) return false;
-    out.push_back({first.x, first.y, fit_bulge});
-    const double next_t = fit_width == limit && limit == end - t ? end : t + fit_width;
+    out.push_back({arc.start.x, arc.start.y, arc.bulge});
+    const double next_t = arc.width == end - t ? end : t + arc.width;
     t = next_t > t ? next_t : std::nextafter(t, end);
-    width = fit_width == limit ? std::max(wanted, fit_width) : fit_width;
+    // An arc cut short by the end says nothing of the next one's width.
+    if (arc.width < limit || limit == max_width) width = arc.width;
   }
   return true;
 }

@@ -32,29 +32,42 @@ bool arc_is_valid(const EllipticArc2& arc) {
          is_finite(point_at(arc, arc.start + arc.sweep));
 }
 
-// Fills `piece` with the arc's samples from t over `width` by a rotation
-// recurrence from the cosine and sine at t: two sine-cosine pairs for the
-// piece rather than one for each sample.
-bool sample_elliptic_arc(const EllipticArc2& arc, double t, double width, PieceSamples& piece) {
-  const double step = width / (kPieceSamples - 1);
-  const double step_cos = std::cos(step), step_sin = std::sin(step);
-  double c = std::cos(t), s = std::sin(t);
-  for (int k = 0; k < kPieceSamples; ++k) {
-    piece[k] = arc.centre + c * arc.major + s * arc.minor;
-    const double next_c = c * step_cos - s * step_sin;
-    s = s * step_cos + c * step_sin;
-    c = next_c;
+// Samples of an elliptic arc by a rotation recurrence: one sine-cosine
+// pair for each piece's step, and one for each place a piece starts
+// (kept, as a place's tries all start there), rather than one for each
+// sample.
+class EllipseSampler {
+ public:
+  explicit EllipseSampler(const EllipticArc2& arc) : arc_(arc) {}
+
+  bool operator()(double t, double width, PieceSamples& piece) {
+    if (t != start_) {
+      start_ = t;
+      start_cos_ = std::cos(t);
+      start_sin_ = std::sin(t);
+    }
+    const double step = width / (kPieceSamples - 1);
+    const double step_cos = std::cos(step), step_sin = std::sin(step);
+    double c = start_cos_, s = start_sin_;
+    for (int k = 0; k < kPieceSamples; ++k) {
+      piece[k] = arc_.centre + c * arc_.major + s * arc_.minor;
+      const double next_c = c * step_cos - s * step_sin;
+      s = s * step_cos + c * step_sin;
+      c = next_c;
+    }
+    return true;
   }
-  return true;
-}
+
+ private:
+  const EllipticArc2& arc_;
+  double start_ = NAN, start_cos_ = 1, start_sin_ = 0;
+};
 
 // One try of flatten_elliptic_arc at `tolerance`: false when the vertices
 // would pass kMaxCurvePoints.
 bool try_elliptic_arc(const EllipticArc2& arc, double tolerance, std::vector<BulgeVertex>& out) {
   out.clear();
-  const auto sample = [&](double t, double width, PieceSamples& piece) {
-    return sample_elliptic_arc(arc, t, width, piece);
-  };
+  EllipseSampler sample(arc);
   double width = kMaxFirstPieceSweep;
   return fit_arcs(arc.start, arc.start + arc.sweep, kMaxFirstPieceSweep, tolerance, kMaxCurvePoints - 1,
                   sample, width, out);

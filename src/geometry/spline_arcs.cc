@@ -28,14 +28,41 @@ struct PiecePolynomials {
   Point2 origin;
   std::array<double, kMaxSplineDegree + 1> x, y, w;
 
-  Point2 at(double s) const {
-    double px = x[degree], py = y[degree], pw = w[degree];
-    for (std::size_t j = degree; j-- > 0;) {
-      px = px * s + x[j];
-      py = py * s + y[j];
-      pw = pw * s + w[j];
+  // Fills `piece` with the samples from s = t over `width`; false when
+  // one is not finite.
+  bool sample(double t, double width, PieceSamples& piece) const {
+    switch (degree) {
+      case 1: return sample_degree<1>(t, width, piece);
+      case 2: return sample_degree<2>(t, width, piece);
+      case 3: return sample_degree<3>(t, width, piece);
+      default: return sample_degree<0>(t, width, piece);
     }
-    return rational ? Point2{origin.x + px / pw, origin.y + py / pw} : Point2{origin.x + px, origin.y + py};
+  }
+
+ private:
+  // Horner's rule at each sample, for degree N (0: `degree`, not known
+  // when compiling).
+  template <std::size_t N>
+  bool sample_degree(double t, double width, PieceSamples& piece) const {
+    const std::size_t n = N == 0 ? degree : N;
+    const double step = width / (kPieceSamples - 1);
+    double sum = 0;
+    for (int k = 0; k < kPieceSamples; ++k) {
+      const double s = k + 1 == kPieceSamples ? t + width : t + step * k;
+      double px = x[n], py = y[n], pw = w[n];
+      for (std::size_t j = n; j-- > 0;) {
+        px = px * s + x[j];
+        py = py * s + y[j];
+        if (rational) pw = pw * s + w[j];
+      }
+      if (rational) {
+        px /= pw;
+        py /= pw;
+      }
+      piece[k] = {origin.x + px, origin.y + py};
+      sum += px + py;
+    }
+    return std::isfinite(sum);
   }
 };
 
@@ -88,12 +115,7 @@ Attempt try_spline_arcs(const SplineCurve& curve, double tolerance, std::vector<
   BezierPolygon polygon;
   PiecePolynomials polynomials;
   const auto sample = [&](double t, double width, PieceSamples& piece) {
-    const double step = width / (kPieceSamples - 1);
-    for (int k = 0; k < kPieceSamples; ++k) {
-      piece[k] = polynomials.at(k + 1 == kPieceSamples ? t + width : t + step * k);
-      if (!is_finite(piece[k])) return false;
-    }
-    return true;
+    return polynomials.sample(t, width, piece);
   };
   double width = 1;  // the width of the arc before, a first guess for the next
   Point2 last;
