@@ -23,7 +23,7 @@ class StretchWorker {
   void run(EntityStretch& stretch, const std::atomic<bool>& cancelled) {
     translator_->translate(share_, stretch, cancelled);
   }
-  void skip(EntityStretch& stretch) { stretch.outcome = EntityStretch::kFailed; }
+  static void skip(EntityStretch& stretch) { stretch.outcome = EntityStretch::kFailed; }
 
  private:
   std::unique_ptr<StretchTranslator> translator_;

@@ -35,7 +35,7 @@ class ChunkTranslator {
   void run(EntityChunk& chunk, const std::atomic<bool>& cancelled) {
     translate_chunk(t_, status_, source_, binary_input_, chunk, cancelled);
   }
-  void skip(EntityChunk& chunk) { chunk.outcome = EntityChunk::kFailed; }
+  static void skip(EntityChunk& chunk) { chunk.outcome = EntityChunk::kFailed; }
 
  private:
   const InputSource& source_;

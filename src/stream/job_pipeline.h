@@ -18,7 +18,8 @@ namespace travo {
 
 // `Worker` is what each thread holds for its life (a translation of its
 // own, say): it has `void run(Job&, const std::atomic<bool>& cancelled)`,
-// and `void skip(Job&)` for a job cancelled before it began.
+// and `static void skip(Job&)` for a job it does not do: cancelled before
+// it began, or given to a thread that found no memory for its worker.
 template <typename Job, typename Worker>
 class JobPipeline {
  public:
@@ -48,7 +49,16 @@ class JobPipeline {
     }
     threads_.reserve(static_cast<std::size_t>(threads));
     try {
-      for (int i = 0; i < threads; ++i) threads_.emplace_back([this, make_worker] { work(make_worker()); });
+      for (int i = 0; i < threads; ++i) {
+        threads_.emplace_back([this, make_worker] {
+          std::unique_ptr<Worker> worker;
+          try {
+            worker = make_worker();
+          } catch (const std::bad_alloc&) {
+          }
+          work(worker.get());
+        });
+      }
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
     }
@@ -98,10 +108,10 @@ class JobPipeline {
   void cancel(Slot* slot) { slot->cancelled.store(true, std::memory_order_relaxed); }
 
  private:
-  void work(std::unique_ptr<Worker> worker) {
+  void work(Worker* worker) {
     while (Slot* slot = next_queued()) {
-      if (slot->cancelled.load(std::memory_order_relaxed)) {
-        worker->skip(slot->job);
+      if (worker == nullptr || slot->cancelled.load(std::memory_order_relaxed)) {
+        Worker::skip(slot->job);
       } else {
         worker->run(slot->job, slot->cancelled);
       }
