@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/group_mutator.h"
 #include "sections/parallel_entities.h"
 #include "tests/terminal_screen.h"
 #include "tests/translation_harness.h"
@@ -245,6 +246,31 @@ TEST(ParallelTranslation, LaterDrawingsTranslateAsAlone) {
                        first.substr(0, middle) + "x1\n0\n" + first.substr(middle));
   expect_same_as_alone("a mesh with a missing SEQEND",
                        later_drawing(units + kPolyface.substr(0, kPolyface.find("  0\nSEQEND")), 15));
+}
+
+// Later drawings changed group by group as the fuzzer changes them: codes,
+// values and entities moved, repeated, left out or cut off, wherever a
+// stretch may start or stop.
+TEST(ParallelTranslation, MutatedLaterDrawingsTranslateAsAlone) {
+  std::string units =
+      kNewLayer + kPaperSpace + kPolyface + kAttributes + kTiltedAttributes + kMirroredPolyline;
+  const std::string drawing = later_drawing(units, 6);
+  // 181 and 283 give a layer and a block a name that the walk over the
+  // whole drawing renames where a stretch would start.
+  std::vector<unsigned> seeds = {181, 283};
+  for (unsigned seed = 1; seed <= 60; ++seed) seeds.push_back(seed);
+  fuzz::GroupMutator mutator;
+  for (unsigned seed : seeds) {
+    std::string input = std::string(2, '\0') + drawing;  // no switches, ASCII
+    input.resize(2 * input.size());
+    std::size_t size =
+        mutator.mutate(reinterpret_cast<std::uint8_t*>(input.data()), drawing.size() + 2, input.size(), seed);
+    std::string mutant = input.substr(2, size - 2);
+    std::string where = "mutation " + std::to_string(seed);
+    expect_same_as_alone(where, mutant);
+    expect_same_as_alone(where + " /E:LINE", mutant, {"/E:LINE"});
+    expect_same_as_alone(where + " /G8 /V26", mutant, {"/G8", "/V26"});
+  }
 }
 
 #ifdef TRAVO_GENERATOR

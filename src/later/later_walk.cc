@@ -361,6 +361,10 @@ void LaterWalk::prepare_stretches() {
 
 void LaterWalk::start_stretches() {
   names_.encoding();  // the name map exists before the threads look names up
+  // A renaming made in the last entity walked here (a block name that a
+  // conversion mapped) is reported before the next entity, as without
+  // threads: the stretches report none.
+  names_.report_renamings(out_);
   chain_->begin(next_offset_);
   chain_start_ = next_offset_;
   chain_lines_ = next_lines_;
@@ -395,8 +399,9 @@ void LaterWalk::move_to(std::uint64_t offset, std::uint64_t lines) {
 
 // A stretch's walk ends at the section's closing group, or at the first
 // entity past its stop (or once cancelled) that stands outside any
-// sequence and whose text may open a stretch: that entity is walked, to
-// see its text, and left to the next stretch.
+// sequence and whose text may open a stretch, with no name the whole walk
+// has not met: that entity is walked, to see its text, and left to the
+// next stretch.
 bool LaterWalk::stretch_ends_here(bool section_end) {
   if (section_end) {
     end_stretch(idle() ? StretchEnd::kSectionEnd : StretchEnd::kFailed, next_offset_, next_lines_);
@@ -408,14 +413,18 @@ bool LaterWalk::stretch_ends_here(bool section_end) {
     return true;
   }
   if (next_offset_ <= stretch_->stop_after) return false;
+  if (names_.missed()) {  // the stretch is the whole walk's to walk again
+    end_stretch(StretchEnd::kFailed, 0, 0);
+    return true;
+  }
   std::uint64_t at = next_offset_, lines = next_lines_;
-  bool missed = names_.missed();
   read_unit(false);
   note_sequence(unit_.name());
   entity();
-  if (opens_with_own_group(out_.pending())) {
+  // A name the entity met first would be renamed, and the renaming's
+  // comment would open its text, where the whole walk walks it.
+  if (opens_with_own_group(out_.pending()) && !names_.missed()) {
     out_.discard();
-    if (!missed) names_.clear_missed();
     end_stretch(StretchEnd::kStopped, at, lines);
   }
   return true;
