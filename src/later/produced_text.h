@@ -24,6 +24,10 @@ class ProducedText : public LaterOutput {
 
   // True when every byte produced has been taken.
   bool drained() const { return taken_ == size_; }
+  // The bytes produced and not yet taken.
+  std::string_view pending() const { return std::string_view(text_.get() + taken_, size_ - taken_); }
+  // Forgets the bytes not yet taken.
+  void discard() { size_ = taken_ = 0; }
   // Copies up to `room` bytes not yet taken to `out`; returns how many.
   std::size_t take(char* out, std::size_t room);
 
