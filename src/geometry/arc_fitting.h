@@ -41,14 +41,30 @@ inline constexpr double kArcSampleMargin = 0.98;
 // A piece that turns further is split, so that its samples follow it.
 inline constexpr double kMaxArcBulge = 0.5;
 
+// The arc of a piece: through its first, middle and last samples, or its
+// chord (bulge 0).
+struct PieceArc {
+  Point2 a, b;  // the first and last samples
+  double bulge = 0;
+  Point2 centre;
+  double radius = 0;
+};
+
 // Fits the arc through samples 0, kPieceSamples / 2 and kPieceSamples - 1
-// of `piece` and returns the largest distance of a sample from it; its
-// bulge in `bulge` (0 when the arc's sagitta is below a thousandth of
-// `tolerance`, which is then checked as the chord). Without such an arc
-// (the middle sample beyond the ends on their line, or the ends on one
-// point) the piece is measured against its chord, bulge 0. Returns
-// INFINITY for an arc that turns more than kMaxArcBulge allows, or a
-// sample that is not finite.
+// of `piece` into `out`: its chord, bulge 0, when the arc's sagitta is
+// below a thousandth of `tolerance`, or when there is no such arc (the
+// middle sample beyond the ends on their line, or the ends on one point).
+// Returns false for an arc that turns more than kMaxArcBulge allows, or
+// one of the three samples not finite.
+bool fit_piece_arc(const PieceSamples& piece, double tolerance, PieceArc& out);
+
+// The largest distance from `arc` of the samples first, first + stride ...
+// short of the last; INFINITY when one is not finite.
+double piece_arc_distance(const PieceSamples& piece, const PieceArc& arc, int first, int stride);
+
+// Fits the arc of `piece` (fit_piece_arc) and returns the largest distance
+// of a sample from it, its bulge in `bulge`; INFINITY, bulge 0, where
+// fit_piece_arc finds none.
 double piece_arc_error(const PieceSamples& piece, double tolerance, double& bulge);
 
 // Tries of one piece's width before it is halved until it fits.
@@ -96,12 +112,18 @@ bool find_arc(double t, double limit, double width, double target, double tolera
   found = FoundArc{};
   double fail_width = INFINITY;
   for (int tries = 0; tries < kPieceWidthTries || found.width == 0; ++tries) {
-    if (!sample(t, width, piece)) return false;
-    double bulge = 0;
-    const double error = piece_arc_error(piece, tolerance, bulge);
+    // Every other sample first: a piece they find too far from its arc is
+    // too far, and the others are sampled only for one they do not.
+    if (!sample(t, width, 0, 2, piece)) return false;
+    PieceArc arc;
     const bool unchecked = !(t + width / 2 > t);
+    double error = fit_piece_arc(piece, tolerance, arc) ? piece_arc_distance(piece, arc, 2, 2) : INFINITY;
     if (error <= target || unchecked) {
-      found = {width, error, bulge, piece[0]};
+      if (!sample(t, width, 1, 2, piece)) return false;
+      error = std::max(error, piece_arc_distance(piece, arc, 1, 2));
+    }
+    if (error <= target || unchecked) {
+      found = {width, error, arc.bulge, piece[0]};
       if (width == limit || error >= kGoodFitShare * target || unchecked) return true;
     } else {
       fail_width = width;
@@ -119,9 +141,10 @@ bool find_arc(double t, double limit, double width, double target, double tolera
 // Appends to `out` one bulged vertex for each arc of the curve from
 // parameter `begin` to `end` (begin < end), the curve at the arc's start
 // and the arc's bulge, each arc within `tolerance` of the curve at its
-// samples (infinite: every piece fits). `sample(start, w, piece)` fills
-// `piece` with the curve's samples from start over w, and returns false
-// for a point that is not finite. Each arc is as wide as a few tries of
+// samples (infinite: every piece fits). `sample(start, w, first, stride,
+// piece)` fills the samples first, first + stride ... of `piece` with the
+// curve's points from start over w, and returns false for a point that is
+// not finite. Each arc is as wide as a few tries of
 // its width (at most `max_width`) find fitting (find_arc), the first try
 // at the width of the arc before (which is, more often than a width grown
 // by its error, the one that fits). Returns

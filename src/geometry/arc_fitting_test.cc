@@ -56,8 +56,8 @@ TEST(PieceArcErrorTest, ArcTurningTooFarOrNotFiniteIsRefused) {
 }
 
 // The parabola y = x^2 / 2 from x = -2 to 3, sampled as fit_arcs asks.
-bool parabola(double t, double w, PieceSamples& piece) {
-  for (int k = 0; k < kPieceSamples; ++k) {
+bool parabola(double t, double w, int first, int stride, PieceSamples& piece) {
+  for (int k = first; k < kPieceSamples; k += stride) {
     const double x = t + w * k / (kPieceSamples - 1);
     piece[k] = {x, x * x / 2};
   }
@@ -82,7 +82,7 @@ TEST(FitArcsTest, ArcsFollowTheCurveWithinTheTolerance) {
 }
 
 TEST(FitArcsTest, ArcsOfACircleAreAsWideAsAllowed) {
-  const auto circle = [](double t, double w, PieceSamples& piece) {
+  const auto circle = [](double t, double w, int, int, PieceSamples& piece) {
     piece = circle_piece(2, t, w);
     return true;
   };
@@ -97,7 +97,7 @@ TEST(FitArcsTest, StopsWhenTheRoomIsFullOrASampleIsNotFinite) {
   double width = 5;
   EXPECT_FALSE(fit_arcs(-2.0, 3.0, 5.0, 1e-9, 3, parabola, width, arcs));
   EXPECT_EQ(arcs.size(), 3u);
-  const auto broken = [](double, double, PieceSamples&) { return false; };
+  const auto broken = [](double, double, int, int, PieceSamples&) { return false; };
   arcs.clear();
   EXPECT_FALSE(fit_arcs(0.0, 1.0, 1.0, 1e-3, 100, broken, width, arcs));
   EXPECT_TRUE(arcs.empty());

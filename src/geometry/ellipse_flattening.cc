@@ -33,34 +33,46 @@ bool arc_is_valid(const EllipticArc2& arc) {
 }
 
 // Samples of an elliptic arc by a rotation recurrence: one sine-cosine
-// pair for each piece's step, and one for each place a piece starts
-// (kept, as a place's tries all start there), rather than one for each
-// sample.
+// pair for each width tried and one for each place a piece starts (both
+// kept, as the tries of a place start there and look at every other
+// sample first), rather than one for each sample.
 class EllipseSampler {
  public:
   explicit EllipseSampler(const EllipticArc2& arc) : arc_(arc) {}
 
-  bool operator()(double t, double width, PieceSamples& piece) {
+  bool operator()(double t, double width, int first, int stride, PieceSamples& piece) {
     if (t != start_) {
       start_ = t;
       start_cos_ = std::cos(t);
       start_sin_ = std::sin(t);
     }
-    const double step = width / (kPieceSamples - 1);
-    const double step_cos = std::cos(step), step_sin = std::sin(step);
+    if (width != width_) {
+      width_ = width;
+      step_cos_ = std::cos(width / (kPieceSamples - 1));
+      step_sin_ = std::sin(width / (kPieceSamples - 1));
+    }
     double c = start_cos_, s = start_sin_;
-    for (int k = 0; k < kPieceSamples; ++k) {
+    if (first == 1) rotate(c, s, step_cos_, step_sin_);
+    // A stride of two samples turns by twice the step.
+    const double turn_cos = stride == 1 ? step_cos_ : 1 - 2 * step_sin_ * step_sin_;
+    const double turn_sin = stride == 1 ? step_sin_ : 2 * step_sin_ * step_cos_;
+    for (int k = first; k < kPieceSamples; k += stride) {
       piece[k] = arc_.centre + c * arc_.major + s * arc_.minor;
-      const double next_c = c * step_cos - s * step_sin;
-      s = s * step_cos + c * step_sin;
-      c = next_c;
+      rotate(c, s, turn_cos, turn_sin);
     }
     return true;
   }
 
  private:
+  static void rotate(double& c, double& s, double turn_cos, double turn_sin) {
+    const double next_c = c * turn_cos - s * turn_sin;
+    s = s * turn_cos + c * turn_sin;
+    c = next_c;
+  }
+
   const EllipticArc2& arc_;
   double start_ = NAN, start_cos_ = 1, start_sin_ = 0;
+  double width_ = NAN, step_cos_ = 1, step_sin_ = 0;
 };
 
 // One try of flatten_elliptic_arc at `tolerance`: false when the vertices

@@ -28,14 +28,14 @@ struct PiecePolynomials {
   Point2 origin;
   std::array<double, kMaxSplineDegree + 1> x, y, w;
 
-  // Fills `piece` with the samples from s = t over `width`; false when
-  // one is not finite.
-  bool sample(double t, double width, PieceSamples& piece) const {
+  // Fills samples first, first + stride ... of `piece` from s = t over
+  // `width`; false when one is not finite.
+  bool sample(double t, double width, int first, int stride, PieceSamples& piece) const {
     switch (degree) {
-      case 1: return sample_degree<1>(t, width, piece);
-      case 2: return sample_degree<2>(t, width, piece);
-      case 3: return sample_degree<3>(t, width, piece);
-      default: return sample_degree<0>(t, width, piece);
+      case 1: return sample_degree<1>(t, width, first, stride, piece);
+      case 2: return sample_degree<2>(t, width, first, stride, piece);
+      case 3: return sample_degree<3>(t, width, first, stride, piece);
+      default: return sample_degree<0>(t, width, first, stride, piece);
     }
   }
 
@@ -43,11 +43,11 @@ struct PiecePolynomials {
   // Horner's rule at each sample, for degree N (0: `degree`, not known
   // when compiling).
   template <std::size_t N>
-  bool sample_degree(double t, double width, PieceSamples& piece) const {
+  bool sample_degree(double t, double width, int first, int stride, PieceSamples& piece) const {
     const std::size_t n = N == 0 ? degree : N;
     const double step = width / (kPieceSamples - 1);
     double sum = 0;
-    for (int k = 0; k < kPieceSamples; ++k) {
+    for (int k = first; k < kPieceSamples; k += stride) {
       const double s = k + 1 == kPieceSamples ? t + width : t + step * k;
       double px = x[n], py = y[n], pw = w[n];
       for (std::size_t j = n; j-- > 0;) {
@@ -114,8 +114,8 @@ Attempt try_spline_arcs(const SplineCurve& curve, double tolerance, std::vector<
   const bool rational = !curve.weights.empty();
   BezierPolygon polygon;
   PiecePolynomials polynomials;
-  const auto sample = [&](double t, double width, PieceSamples& piece) {
-    return polynomials.sample(t, width, piece);
+  const auto sample = [&](double t, double width, int first, int stride, PieceSamples& piece) {
+    return polynomials.sample(t, width, first, stride, piece);
   };
   double width = 1;  // the width of the arc before, a first guess for the next
   Point2 last;
