@@ -137,7 +137,8 @@ int small_digit_count(std::uint32_t v) {
 
 // The usual case, a whole part below 10^8 and at most eight decimals,
 // written a word at a time; returns the end.
-char* write_small_fixed(char* p, std::uint64_t whole, std::uint64_t decimals, int precision) {
+[[gnu::always_inline]] inline char* write_small_fixed(char* p, std::uint64_t whole, std::uint64_t decimals,
+                                                    int precision) {
   int count = small_digit_count(static_cast<std::uint32_t>(whole));
   if (whole < 10000) {
     store_word(p, four_digits(static_cast<std::uint32_t>(whole)) >> (8 * (4 - count)));
@@ -206,34 +207,60 @@ char* write_whole_part(char* p, std::uint64_t v) {
 
 }  // namespace
 
-std::size_t format_fixed_quickly(char* out, double value, int precision) {
-  // The usual case, kept short so that it needs few registers: at most
-  // eight decimals, and a value from about 0.0005 to 10^8 whose scaled
-  // integer comes from a shift within one word.
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
+namespace {
+
+// The quick path for one precision, known when compiled so that the split
+// at the decimal point and the digit stores take constants: a value from
+// about 0.0005 to 10^8 whose scaled integer comes from a shift within one
+// word, and zero. Returns 0 for any other value.
+template <int P>
+std::size_t format_fixed_at(char* out, std::uint64_t bits) {
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const int shift = 1075 - biased;
-  if (precision < 0 || precision > 8 || shift <= 0 || shift >= 64) {
-    return format_fixed_generally(out, value, precision);
+  char* p = out;
+  if ((bits >> 63) != 0) *p++ = '-';
+  if (shift <= 0 || shift >= 64) {
+    if ((bits << 1) != 0) return 0;  // not a zero
+    return static_cast<std::size_t>(write_small_fixed(p, 0, 0, P) - out);
   }
   const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-  const u128 product = static_cast<u128>(mantissa) * kPowersOfTen[precision];
+  const u128 product = static_cast<u128>(mantissa) * kPowersOfTen[P];
   const std::uint64_t low = static_cast<std::uint64_t>(product);
   const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
-  if ((high >> shift) != 0) return format_fixed_generally(out, value, precision);
+  if ((high >> shift) != 0) return 0;
   std::uint64_t n = (high << (64 - shift)) | (low >> shift);
   const std::uint64_t remainder = low & ((1ull << shift) - 1);
   const std::uint64_t half = 1ull << (shift - 1);
   // Without branches: whether a value rounds up is a coin toss.
   n += static_cast<std::uint64_t>(remainder > half) |
        (static_cast<std::uint64_t>(remainder == half) & (n & 1));
-  std::uint64_t whole, decimals;
-  split_at_point(n, precision, &whole, &decimals);
-  if (whole >= kPowersOfTen[8]) return format_fixed_generally(out, value, precision);
-  char* p = out;
-  if ((bits >> 63) != 0) *p++ = '-';
-  return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, precision) - out);
+  const std::uint64_t whole = n / kPowersOfTen[P];
+  const std::uint64_t decimals = n - whole * kPowersOfTen[P];
+  if (whole >= kPowersOfTen[8]) return 0;
+  return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, P) - out);
+}
+
+}  // namespace
+
+std::size_t format_fixed_quickly(char* out, double value, int precision) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  std::size_t n = 0;
+  switch (precision) {
+    // clang-format off
+    case 0: n = format_fixed_at<0>(out, bits); break;
+    case 1: n = format_fixed_at<1>(out, bits); break;
+    case 2: n = format_fixed_at<2>(out, bits); break;
+    case 3: n = format_fixed_at<3>(out, bits); break;
+    case 4: n = format_fixed_at<4>(out, bits); break;
+    case 5: n = format_fixed_at<5>(out, bits); break;
+    case 6: n = format_fixed_at<6>(out, bits); break;
+    case 7: n = format_fixed_at<7>(out, bits); break;
+    case 8: n = format_fixed_at<8>(out, bits); break;
+    default: break;
+      // clang-format on
+  }
+  return n != 0 ? n : format_fixed_generally(out, value, precision);
 }
 
 void format_real_line(Line& line, double value, int precision) {
