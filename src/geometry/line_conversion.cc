@@ -1,9 +1,7 @@
 // The LINE conversion.
 #include "geometry/line_conversion.h"
 
-#include "stream/value_parse.h"
 #include "translation/entity_filter.h"
-#include "translation/entity_groups.h"
 #include "translation/entity_output.h"
 
 namespace travo {
@@ -16,22 +14,32 @@ struct LineEntity {
   bool has_thickness = false;
 };
 
-// Takes the value of a captured group; false for any other code.
-bool capture(Translation& t, int code, LineEntity& line) {
+// Where the number of a real group that the conversion takes goes;
+// nullptr for any other code.
+double* captured_real(int code, LineEntity& line) {
   switch (code) {
-    case 8: t.aux_line = t.value_line; return true;
     case 10:
     case 20:
-    case 30: parse_real(t.value_line, &line.start[code / 10 - 1]); return true;
+    case 30: return &line.start[code / 10 - 1];
     case 11:
     case 21:
-    case 31: parse_real(t.value_line, &line.end[code / 10 - 1]); return true;
-    case 39:
-      line.has_thickness = true;
-      parse_real(t.value_line, &line.thickness);
-      return true;
-    default: return false;
+    case 31: return &line.end[code / 10 - 1];
+    case 39: line.has_thickness = true; return &line.thickness;
+    default: return nullptr;
   }
+}
+
+// Reads the value of the group with `code` into value_line and takes what
+// the conversion needs of it; false for a group it does not take.
+bool read_captured_value(Translation& t, int code, LineEntity& line) {
+  if (double* number = captured_real(code, line)) {
+    t.reader.read_real_value(t.value_line, number);
+    return true;
+  }
+  t.reader.read_value(t.value_line, code);
+  if (code != 8) return false;
+  t.aux_line = t.value_line;
+  return true;
 }
 
 // The code is a literal, copied inline.
@@ -69,11 +77,14 @@ HandlerResult translate_line(Translation& t, const CodeList& reject_codes, const
   begin_entity(t);
   t.compatible_buffer.clear();  // it receives only the groups the head does not carry
   t.aux_line.assign("0\n");
+  // The groups as read_entity_group reads them, a real that the conversion
+  // takes with its number as well.
   int code;
-  while (read_entity_group(t, code)) {
+  while ((code = t.reader.read_code(t.code_line)) != 0) {
+    bool captured = read_captured_value(t, code, line);
     append_to_buffer(t.noncompatible_buffer, t.code_line);
     append_to_buffer(t.noncompatible_buffer, t.value_line);
-    if (!capture(t, code, line)) keep = filter_group(t, code, keep, lists);
+    if (!captured) keep = filter_group(t, code, keep, lists);
   }
   if (!is_compatible(keep)) return keep;
   write_head(t, line);

@@ -14,14 +14,19 @@ namespace travo {
 Vertex read_vertex(Translation& t) {
   t.status.show_status("VERTEX");
   Vertex vertex;
+  // The groups as read_entity_group reads them; the coordinates only as
+  // numbers, since their text is written again from them.
   int code;
-  while (read_entity_group(t, code)) {
+  while ((code = t.reader.read_code(t.code_line)) != 0) {
     switch (code) {
-      case 10: parse_real(t.value_line, &vertex.x); break;
-      case 20: parse_real(t.value_line, &vertex.y); break;
-      case 30: parse_real(t.value_line, &vertex.z); break;
-      case 70: parse_int(t.value_line, &vertex.flags); break;
-      default: break;
+      case 10: t.reader.read_real_number(t.value_line, &vertex.x); break;
+      case 20: t.reader.read_real_number(t.value_line, &vertex.y); break;
+      case 30: t.reader.read_real_number(t.value_line, &vertex.z); break;
+      case 70:
+        t.reader.read_value(t.value_line, code);
+        parse_int(t.value_line, &vertex.flags);
+        break;
+      default: t.reader.read_value(t.value_line, code); break;
     }
   }
   return vertex;

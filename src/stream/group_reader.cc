@@ -9,6 +9,7 @@
 #include "stream/fatal_stop.h"
 #include "stream/integer_text.h"
 #include "stream/real_format.h"
+#include "stream/value_parse.h"
 
 namespace travo {
 
@@ -247,18 +248,43 @@ int GroupReader::read_int_value(Line& line) {
   return value;
 }
 
-void GroupReader::read_real_value(Line& line) {
-  if (!binary_input) {
-    read_text_line(line);
-    return;
-  }
+// The 8 bytes of a real of binary input, least significant first.
+double GroupReader::read_binary_real() {
   unsigned char bytes[8];
   read_bytes(bytes, 8);
   std::uint64_t bits = 0;
   for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[i];
   double value;
   std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+void GroupReader::read_real_value(Line& line) {
+  if (!binary_input) {
+    read_text_line(line);
+    return;
+  }
+  format_real_line(line, read_binary_real(), real_precision);
+}
+
+void GroupReader::read_real_value(Line& line, double* number) {
+  if (!binary_input) {
+    read_text_line(line);
+    parse_real(line, number);
+    return;
+  }
+  double value = read_binary_real();
   format_real_line(line, value, real_precision);
+  *number = real_as_written(value, real_precision);
+}
+
+void GroupReader::read_real_number(Line& line, double* number) {
+  if (!binary_input) {
+    read_text_line(line);
+    parse_real(line, number);
+    return;
+  }
+  *number = real_as_written(read_binary_real(), real_precision);
 }
 
 void GroupReader::read_string_value(Line& line) {

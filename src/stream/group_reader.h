@@ -55,6 +55,15 @@ class GroupReader {
   // Reads a real value into `line`.
   void read_real_value(Line& line);
 
+  // Reads a real value into `line` and sets *number to the number its text
+  // stands for, as parse_real reads it (unchanged when the text holds none).
+  // In binary input the number comes from the value read, not from the text.
+  void read_real_value(Line& line, double* number);
+
+  // The same where only the number is wanted: in binary input no text is
+  // made and `line` is left as it was.
+  void read_real_number(Line& line, double* number);
+
   // Reads a string value into `line`.
   void read_string_value(Line& line);
 
@@ -63,6 +72,7 @@ class GroupReader {
   void read_text_line(Line& line);
   void divert_marked_group(Line& line);
   int read_byte();
+  double read_binary_real();
   void read_bytes(unsigned char* out, std::size_t n);
   int parse_code_line(const Line& line);
   void read_word(std::string& word);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -235,6 +236,42 @@ TEST_F(GroupReaderTest, BinaryValuesBecomeTextLines) {
   EXPECT_EQ("240\n", std::string(line.view()));
   t().reader.read_value(line, 240);
   EXPECT_EQ("X\n", std::string(line.view()));
+}
+
+// A real read with its number: the same text as read_real_value makes and
+// the number that text stands for, in ASCII and binary input alike; where
+// only the number is read, binary input makes no text.
+TEST_F(GroupReaderTest, RealsReadWithTheirNumber) {
+  struct Case {
+    const char* value;
+    const char* text;
+    double number;
+  };
+  const Case cases[] = {{"1.23456789", "1.2346\n", 1.2346},
+                        {"-0.00004", "-0.0000\n", -0.0},
+                        {"0", "0.0000\n", 0.0},
+                        {"123456789012.34567", "123456789012.3457\n", 123456789012.3457},
+                        {"9.5e18", "9500000000000000000.0000\n", 9.5e18}};
+  for (const Case& c : cases) {
+    for (bool binary : {false, true}) {
+      const std::string group = binary ? std::string("10\n") + c.value + "\n" : std::string(" 10\n") + c.text;
+      SetUp();
+      load(binary ? to_binary(group + group) : group + group);
+      Line code_line, line;
+      double number = 7.0;
+      t().reader.read_code(code_line);
+      t().reader.read_real_value(line, &number);
+      EXPECT_EQ(c.text, std::string(line.view())) << c.value << (binary ? " binary" : " ascii");
+      EXPECT_EQ(c.number, number) << c.value;
+      EXPECT_EQ(std::signbit(c.number), std::signbit(number)) << c.value;
+      line.assign("kept\n");
+      number = 7.0;
+      t().reader.read_code(code_line);
+      t().reader.read_real_number(line, &number);
+      EXPECT_EQ(binary ? "kept\n" : c.text, std::string(line.view())) << c.value;
+      EXPECT_EQ(c.number, number) << c.value;
+    }
+  }
 }
 
 TEST_F(GroupReaderTest, BinaryStringsAreCutAt254Characters) {

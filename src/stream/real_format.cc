@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "stream/format.h"
+#include "stream/value_parse.h"
 
 namespace travo {
 namespace {
@@ -281,6 +282,31 @@ void format_real_line(Line& line, double value, int precision) {
   *end++ = '\n';
   *end = '\0';
   line.length = static_cast<int>(end - first);
+}
+
+}  // namespace travo
+
+namespace travo {
+
+double real_as_written(double value, int precision) {
+  static constexpr double kExactPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                                 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if ((bits << 1) == 0) return value;  // "0.0000" or "-0.0000" reads as the zero of its sign
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t n;
+  if (precision >= 0 && precision <= kMaxRealPrecision && biased != 0 && biased != 0x7FF &&
+      scaled_integer((bits & ((1ull << 52) - 1)) | (1ull << 52), biased - 1075, precision, &n) &&
+      n < (1ull << 53)) {
+    double number = static_cast<double>(n) / kExactPowersOfTen[precision];
+    return (bits >> 63) != 0 ? -number : number;
+  }
+  Line text;
+  format_real_line(text, value, precision);
+  double number = value;
+  parse_real(text, &number);
+  return number;
 }
 
 }  // namespace travo
