@@ -2,6 +2,7 @@
 #include "geometry/polyline_3dlines.h"
 
 #include "geometry/polyline_translation.h"
+#include "geometry/vertex_text.h"
 #include "stream/value_parse.h"
 #include "translation/entity_filter.h"
 #include "translation/entity_groups.h"
@@ -33,15 +34,18 @@ Vertex read_vertex(Translation& t) {
 }
 
 void write_3dline(Translation& t, double x1, double y1, double z1, double x2, double y2, double z2) {
+  VertexText start, end;
+  make_vertex_text(t, x1, y1, z1, &start);
+  make_vertex_text(t, x2, y2, z2, &end);
+  write_3dline(t, Vertex{0, x1, y1, z1}, start, Vertex{0, x2, y2, z2}, end);
+}
+
+void write_3dline(Translation& t, const Vertex& start, const VertexText& start_text, const Vertex& end,
+                  const VertexText& end_text) {
   t.create_file.write("  0\n3DLINE\n  8\n");
   t.create_file.write(t.aux_line);
-  // Arrays, not pointers: a literal of known length is copied inline.
-  static constexpr char kCodes[6][5] = {" 10\n", " 20\n", " 30\n", " 11\n", " 21\n", " 31\n"};
-  double values[6] = {x1, y1, z1, x2, y2, z2};
-  for (int i = 0; i < 6; ++i) {
-    t.create_file.write(kCodes[i]);
-    write_real(t, values[i], t.create_file);
-  }
+  write_vertex_text(t, start_text, 0, start.x, start.y, start.z);
+  write_vertex_text(t, end_text, 1, end.x, end.y, end.z);
 }
 
 void discard_seqend(Translation& t) {
@@ -68,20 +72,28 @@ void polyline_to_3dlines(Translation& t, int flags, bool spline_fit) {
   t.status.show_status("3DLINE");
   long retained = 0;
   long written = 0;
+  // Each vertex's text is made once and serves as the end of one 3DLINE
+  // and the start of the next: texts[current] is the vertex just read,
+  // the other slot the one before it.
   Vertex first, previous, vertex;
+  VertexText first_text, texts[2];
+  int current = 0;
   while (next_retained_vertex(t, spline_fit, &vertex)) {
+    make_vertex_text(t, vertex.x, vertex.y, vertex.z, &texts[current]);
     if (retained == 0) {
       first = vertex;
+      first_text = texts[current];
     } else {
-      write_3dline(t, previous.x, previous.y, previous.z, vertex.x, vertex.y, vertex.z);
+      write_3dline(t, previous, texts[current ^ 1], vertex, texts[current]);
       ++written;
     }
     previous = vertex;
+    current ^= 1;
     ++retained;
   }
   // A closed polyline without any retained vertex has nothing to close.
   if ((flags & kPolylineClosed) && retained > 0) {
-    write_3dline(t, previous.x, previous.y, previous.z, first.x, first.y, first.z);
+    write_3dline(t, previous, texts[current ^ 1], first, first_text);
     ++written;
   }
   t.counts->note_converted("POLYLINE", "3DLINE", written);

@@ -2,6 +2,7 @@
 #ifndef TRAVO_GEOMETRY_POLYLINE_3DLINES_H_
 #define TRAVO_GEOMETRY_POLYLINE_3DLINES_H_
 
+#include "translation/mesh_store.h"
 #include "translation/translation.h"
 
 namespace travo {
@@ -17,6 +18,9 @@ Vertex read_vertex(Translation& t);
 
 // Writes one 3DLINE on the layer in aux_line to the CREATE file.
 void write_3dline(Translation& t, double x1, double y1, double z1, double x2, double y2, double z2);
+// The same from vertices whose texts make_vertex_text has made.
+void write_3dline(Translation& t, const Vertex& start, const VertexText& start_text, const Vertex& end,
+                  const VertexText& end_text);
 
 // Reads the vertices and the SEQEND of a 3D polyline (the header's closing
 // "  0" line in code_line) and writes a 3DLINE between each two retained
