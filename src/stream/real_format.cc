@@ -103,26 +103,26 @@ int digit_count(std::uint64_t v) {
   return count;
 }
 
-// The eight digits of v (< 10^8), with leading zeros, as the bytes of one
-// word, first digit in the lowest byte. Worked out in a register, lane by
-// lane: a digit string built in memory and then copied as a whole would
-// wait for its small stores to reach the cache.
-std::uint64_t eight_digits(std::uint32_t v) {
-  std::uint64_t halves = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
-  std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;  // x / 100 for x < 10^4
-  std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
-  std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;  // x / 10 for x < 100
-  std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
-  return digits + 0x3030303030303030ull;
-}
+// The four digits of every v below 10^4, with leading zeros, as the bytes
+// of one word, first digit in the lowest byte: one load from a table of
+// 40 KB where working them out in a register takes a dozen dependent steps.
+struct FourDigitTable {
+  std::uint32_t digits[10000];
+  constexpr FourDigitTable() : digits() {
+    for (std::uint32_t v = 0; v < 10000; ++v) {
+      digits[v] = (0x30u + v / 1000) | ((0x30u + v / 100 % 10) << 8) | ((0x30u + v / 10 % 10) << 16) |
+                  ((0x30u + v % 10) << 24);
+    }
+  }
+};
+constexpr FourDigitTable kFourDigits;
 
-// The same for four digits of v (< 10^4), in a shorter chain of steps.
-std::uint32_t four_digits(std::uint32_t v) {
-  std::uint32_t hundreds = (v * 5243) >> 19;  // v / 100 for v < 10^4
-  std::uint32_t pairs = hundreds | ((v - hundreds * 100) << 16);
-  std::uint32_t tens = ((pairs * 103) >> 10) & 0x000F000Fu;
-  std::uint32_t digits = tens | ((pairs - tens * 10) << 8);
-  return digits + 0x30303030u;
+std::uint32_t four_digits(std::uint32_t v) { return kFourDigits.digits[v]; }
+
+// The same for the eight digits of v (< 10^8) in one word.
+std::uint64_t eight_digits(std::uint32_t v) {
+  std::uint32_t high = v / 10000;
+  return four_digits(high) | (static_cast<std::uint64_t>(four_digits(v - high * 10000)) << 32);
 }
 
 void store_word(char* p, std::uint64_t word) { std::memcpy(p, &word, sizeof word); }
