@@ -72,24 +72,6 @@ void canonicalize_code_line(Line& line) {
   line.assign(std::string_view(canonical, static_cast<std::size_t>(len)));
 }
 
-// Code lines of binary input, "%3d\n" for every code byte.
-struct BinaryCodeLines {
-  char text[256][5];
-  BinaryCodeLines() {
-    for (int code = 0; code < 256; ++code) {
-      format_integer(text[code], code, 3);
-      text[code][3] = '\n';
-      text[code][4] = '\0';
-    }
-  }
-};
-const BinaryCodeLines kBinaryCodeLines;
-
-void set_binary_code_line(Line& line, int code) {
-  std::memcpy(line.text, kBinaryCodeLines.text[code], 5);
-  line.length = 4;
-}
-
 bool is_word_space(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -189,12 +171,15 @@ void GroupReader::read_produced(std::unique_ptr<ByteProducer> producer) {
   lines_read = 0;
 }
 
-int GroupReader::read_code(Line& line) {
+// The plain path of read_code: ASCII lines, a code byte not held yet and
+// diverted groups.
+int GroupReader::read_code_generally(Line& line) {
   for (;;) {
     int code;
     if (binary_input) {
       code = read_byte();
-      set_binary_code_line(line, code);
+      std::memcpy(line.text, kBinaryCodeLines.text[code], sizeof kBinaryCodeLines.text[code]);
+      line.length = 4;
     } else {
       if (!read_text_line(line, &code)) {
         code = parse_code_line(line);

@@ -4,6 +4,7 @@
 #define TRAVO_STREAM_GROUP_READER_H_
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "stream/input_source.h"
@@ -11,6 +12,22 @@
 #include "stream/output_channel.h"
 
 namespace travo {
+
+// Code lines of binary input, "%3d\n" and NULs for every code byte, eight
+// bytes each so that one word copies a line.
+struct BinaryCodeLines {
+  char text[256][8];
+  constexpr BinaryCodeLines() : text() {
+    for (int code = 0; code < 256; ++code) {
+      char* line = text[code];
+      line[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+      line[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+      line[2] = static_cast<char>('0' + code % 10);
+      line[3] = '\n';
+    }
+  }
+};
+inline constexpr BinaryCodeLines kBinaryCodeLines{};
 
 // The reader of one translation; each thread that translates has its own.
 // Every read that meets the end of the input stops the run with
@@ -43,7 +60,20 @@ class GroupReader {
   void read_produced(std::unique_ptr<ByteProducer> producer);
 
   // Reads the next group code into `line` and returns it.
-  int read_code(Line& line);
+  int read_code(Line& line) {
+    // Binary input, the code byte held and not diverted: its code line
+    // from the table, eight bytes at once.
+    if (binary_input && translate_file.held() > 0) {
+      int code = static_cast<unsigned char>(*translate_file.cursor());
+      if (code != filtered_code) {
+        translate_file.skip(1);
+        std::memcpy(line.text, kBinaryCodeLines.text[code], sizeof kBinaryCodeLines.text[code]);
+        line.length = 4;
+        return code;
+      }
+    }
+    return read_code_generally(line);
+  }
 
   // Reads the value of a group with `code` into `line`, typed by the code.
   // With -1 it reads the next group code line instead (without diverting).
@@ -68,6 +98,7 @@ class GroupReader {
   void read_string_value(Line& line);
 
  private:
+  int read_code_generally(Line& line);
   bool read_text_line(Line& line, int* code);
   void read_text_line(Line& line);
   void divert_marked_group(Line& line);
