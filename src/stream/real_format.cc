@@ -295,12 +295,23 @@ double real_as_written(double value, int precision) {
   std::memcpy(&bits, &value, sizeof bits);
   if ((bits << 1) == 0) return value;  // "0.0000" or "-0.0000" reads as the zero of its sign
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  std::uint64_t n;
-  if (precision >= 0 && precision <= kMaxRealPrecision && biased != 0 && biased != 0x7FF &&
-      scaled_integer((bits & ((1ull << 52) - 1)) | (1ull << 52), biased - 1075, precision, &n) &&
-      n < (1ull << 53)) {
-    double number = static_cast<double>(n) / kExactPowersOfTen[precision];
-    return (bits >> 63) != 0 ? -number : number;
+  const int shift = 1075 - biased;
+  // The usual case, as in format_fixed_at: the scaled integer from a shift
+  // within one word, rounded to even without branches.
+  if (precision >= 0 && precision <= kMaxRealPrecision && shift > 0 && shift < 64) {
+    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+    const u128 product = static_cast<u128>(mantissa) * kPowersOfTen[precision];
+    const std::uint64_t low = static_cast<std::uint64_t>(product);
+    const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
+    std::uint64_t n = (high << (64 - shift)) | (low >> shift);
+    const std::uint64_t remainder = low & ((1ull << shift) - 1);
+    const std::uint64_t half = 1ull << (shift - 1);
+    n += static_cast<std::uint64_t>(remainder > half) |
+         (static_cast<std::uint64_t>(remainder == half) & (n & 1));
+    if ((high >> shift) == 0 && n < (1ull << 53)) {
+      double number = static_cast<double>(n) / kExactPowersOfTen[precision];
+      return (bits >> 63) != 0 ? -number : number;
+    }
   }
   Line text;
   format_real_line(text, value, precision);
