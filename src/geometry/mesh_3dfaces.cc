@@ -18,7 +18,8 @@ namespace {
 int store_vertices(Translation& t, bool spline_fit) {
   int retained = 0;
   Vertex vertex;
-  while (next_retained_vertex(t, spline_fit, &vertex)) {
+  const PolylineNames names(t);
+  while (next_retained_vertex(t, names, spline_fit, &vertex)) {
     if (retained == kMeshStoreSize) {
       fatal_error(true, "The total number of VERTICES within entity exceeds 1024.");
     }

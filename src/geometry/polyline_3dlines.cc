@@ -54,10 +54,34 @@ void discard_seqend(Translation& t) {
 
 void pass_over_entity(Translation& t) { scan_to_marker(t, "  0", false, false, -1); }
 
+namespace {
+
+constexpr std::string_view kVertexLine = "VERTEX\n";
+constexpr std::string_view kSeqendLine = "SEQEND\n";
+
+int find_entity_name(const Translation& t, std::string_view line) {
+  return find_name(kEntityNameCount, line, t.options.entity_names.data());
+}
+
+}  // namespace
+
+PolylineNames::PolylineNames(const Translation& t)
+    : t_(t), vertex_(find_entity_name(t, kVertexLine)), seqend_(find_entity_name(t, kSeqendLine)) {}
+
+int PolylineNames::find(const Line& line) const {
+  if (line.view() == kVertexLine) return vertex_;
+  if (line.view() == kSeqendLine) return seqend_;
+  return find_entity_name(t_, line.view());
+}
+
 bool next_retained_vertex(Translation& t, bool spline_fit, Vertex* vertex) {
+  return next_retained_vertex(t, PolylineNames(t), spline_fit, vertex);
+}
+
+bool next_retained_vertex(Translation& t, const PolylineNames& names, bool spline_fit, Vertex* vertex) {
   for (;;) {
     t.reader.read_string_value(t.code_line);
-    int index = find_name(kEntityNameCount, t.code_line, t.options.entity_names.data());
+    int index = names.find(t.code_line);
     if (index == kSeqend) return false;
     if (index != kVertex) {
       pass_over_entity(t);
@@ -78,7 +102,8 @@ void polyline_to_3dlines(Translation& t, int flags, bool spline_fit) {
   Vertex first, previous, vertex;
   VertexText first_text, texts[2];
   int current = 0;
-  while (next_retained_vertex(t, spline_fit, &vertex)) {
+  const PolylineNames names(t);
+  while (next_retained_vertex(t, names, spline_fit, &vertex)) {
     make_vertex_text(t, vertex.x, vertex.y, vertex.z, &texts[current]);
     if (retained == 0) {
       first = vertex;

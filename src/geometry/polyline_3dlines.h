@@ -35,6 +35,24 @@ void polyline_to_3dlines(Translation& t, int flags, bool spline_fit);
 // whose name line is then in code_line.
 bool next_retained_vertex(Translation& t, bool spline_fit, Vertex* vertex);
 
+// The index find_name gives an entity name line within a polyline, with
+// the lines met most there, "VERTEX" and "SEQEND", looked up once for all
+// the vertices of a polyline.
+class PolylineNames {
+ public:
+  explicit PolylineNames(const Translation& t);
+  // find_name(kEntityNameCount, line, t.options.entity_names.data()).
+  int find(const Line& line) const;
+
+ private:
+  const Translation& t_;
+  int vertex_;
+  int seqend_;
+};
+
+// next_retained_vertex with the names of a polyline looked up in `names`.
+bool next_retained_vertex(Translation& t, const PolylineNames& names, bool spline_fit, Vertex* vertex);
+
 // Reads the groups of the SEQEND that ends a converted polyline and drops
 // them.
 void discard_seqend(Translation& t);
