@@ -207,21 +207,18 @@ void GroupReader::divert_marked_group(Line& line) {
   } while (line.text[line.length - 1] != '\n');
 }
 
-void GroupReader::read_value(Line& line, int code) {
+// ASCII lines, and the code of binary input that stands where -1 asks
+// for one.
+void GroupReader::read_value_generally(Line& line, int code) {
   if (!binary_input) {
     read_text_line(line);
   } else if (code == -1) {
     read_code(line);
-  } else if (is_real_code(code)) {
-    read_real_value(line);
-  } else if (is_int_code(code)) {
-    read_int_value(line);
-  } else {
-    read_string_value(line);
   }
 }
 
-int GroupReader::read_int_value(Line& line) {
+// ASCII lines, and binary integers whose bytes are not all held yet.
+int GroupReader::read_int_value_generally(Line& line) {
   if (!binary_input) {
     read_text_line(line);
     return integer_value(line);
@@ -233,23 +230,13 @@ int GroupReader::read_int_value(Line& line) {
   return value;
 }
 
-// The 8 bytes of a real of binary input, least significant first.
-double GroupReader::read_binary_real() {
+// The bits of a real of binary input whose bytes are not all held yet.
+std::uint64_t GroupReader::read_binary_real_bits() {
   unsigned char bytes[8];
   read_bytes(bytes, 8);
   std::uint64_t bits = 0;
   for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[i];
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-void GroupReader::read_real_value(Line& line) {
-  if (!binary_input) {
-    read_text_line(line);
-    return;
-  }
-  format_real_line(line, read_binary_real(), real_precision);
+  return bits;
 }
 
 void GroupReader::read_real_value(Line& line, double* number) {
@@ -272,27 +259,13 @@ void GroupReader::read_real_number(Line& line, double* number) {
   *number = real_as_written(read_binary_real(), real_precision);
 }
 
-void GroupReader::read_string_value(Line& line) {
+// ASCII lines, and binary strings that the quick path of
+// read_string_value does not take: long ones, ones that hold a line end,
+// and ones whose bytes are not all held yet.
+void GroupReader::read_string_value_generally(Line& line) {
   if (!binary_input) {
     read_text_line(line);
     return;
-  }
-  // Most strings are short: when the NUL stands within the next sixteen
-  // bytes held, with no line end before it, the string is copied at once.
-  InputSource& file = translate_file;
-  if (file.held() >= 16) {
-    unsigned mask = string_end_mask(file.cursor());
-    if (mask != 0) {
-      std::size_t at = static_cast<std::size_t>(__builtin_ctz(mask));
-      if (file.cursor()[at] == '\0') {
-        copy16(line.text, file.cursor());
-        line.text[at] = '\n';
-        line.text[at + 1] = '\0';
-        line.length = static_cast<int>(at + 1);
-        file.skip(at + 1);
-        return;
-      }
-    }
   }
   std::size_t kept = 0;
   for (std::size_t taken = 0; taken < kStringReadLimit; ++taken) {

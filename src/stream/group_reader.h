@@ -3,13 +3,18 @@
 #ifndef TRAVO_STREAM_GROUP_READER_H_
 #define TRAVO_STREAM_GROUP_READER_H_
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "stream/format.h"
 #include "stream/input_source.h"
+#include "stream/integer_text.h"
 #include "stream/line.h"
 #include "stream/output_channel.h"
+#include "stream/real_format.h"
 
 namespace travo {
 
@@ -77,13 +82,40 @@ class GroupReader {
 
   // Reads the value of a group with `code` into `line`, typed by the code.
   // With -1 it reads the next group code line instead (without diverting).
-  void read_value(Line& line, int code);
+  void read_value(Line& line, int code) {
+    if (binary_input && code >= 0) {
+      if (is_real_code(code)) {
+        read_real_value(line);
+      } else if (is_int_code(code)) {
+        read_int_value(line);
+      } else {
+        read_string_value(line);
+      }
+      return;
+    }
+    read_value_generally(line, code);
+  }
 
   // Reads an integer value into `line` and returns it.
-  int read_int_value(Line& line);
+  int read_int_value(Line& line) {
+    if (binary_input && translate_file.held() >= 2) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(translate_file.cursor());
+      int value = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
+      translate_file.skip(2);
+      set_integer_line(line, value);
+      return value;
+    }
+    return read_int_value_generally(line);
+  }
 
   // Reads a real value into `line`.
-  void read_real_value(Line& line);
+  void read_real_value(Line& line) {
+    if (binary_input) {
+      format_real_line(line, read_binary_real(), real_precision);
+      return;
+    }
+    read_text_line(line);
+  }
 
   // Reads a real value into `line` and sets *number to the number its text
   // stands for, as parse_real reads it (unchanged when the text holds none).
@@ -95,15 +127,48 @@ class GroupReader {
   void read_real_number(Line& line, double* number);
 
   // Reads a string value into `line`.
-  void read_string_value(Line& line);
+  void read_string_value(Line& line) {
+    // Most strings are short: when the NUL stands within the next sixteen
+    // bytes held, with no line end before it, the string is copied at once.
+    if (binary_input && translate_file.held() >= 16) {
+      const char* bytes = translate_file.cursor();
+      unsigned mask = string_end_mask(bytes);
+      std::size_t at = static_cast<std::size_t>(__builtin_ctz(mask | 0x10000u));
+      if (at < 16 && bytes[at] == '\0') {
+        copy16(line.text, bytes);
+        line.text[at] = '\n';
+        line.text[at + 1] = '\0';
+        line.length = static_cast<int>(at + 1);
+        translate_file.skip(at + 1);
+        return;
+      }
+    }
+    read_string_value_generally(line);
+  }
 
  private:
   int read_code_generally(Line& line);
+  void read_value_generally(Line& line, int code);
+  int read_int_value_generally(Line& line);
+  void read_string_value_generally(Line& line);
+  // The 8 bytes of a real of binary input, least significant first.
+  double read_binary_real() {
+    std::uint64_t bits;
+    if (std::endian::native == std::endian::little && translate_file.held() >= sizeof bits) {
+      std::memcpy(&bits, translate_file.cursor(), sizeof bits);
+      translate_file.skip(sizeof bits);
+    } else {
+      bits = read_binary_real_bits();
+    }
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+  std::uint64_t read_binary_real_bits();
   bool read_text_line(Line& line, int* code);
   void read_text_line(Line& line);
   void divert_marked_group(Line& line);
   int read_byte();
-  double read_binary_real();
   void read_bytes(unsigned char* out, std::size_t n);
   int parse_code_line(const Line& line);
   void read_word(std::string& word);
