@@ -23,10 +23,7 @@ Vertex read_vertex(Translation& t) {
       case 10: t.reader.read_real_number(t.value_line, &vertex.x); break;
       case 20: t.reader.read_real_number(t.value_line, &vertex.y); break;
       case 30: t.reader.read_real_number(t.value_line, &vertex.z); break;
-      case 70:
-        t.reader.read_value(t.value_line, code);
-        parse_int(t.value_line, &vertex.flags);
-        break;
+      case 70: t.reader.read_int_number(t.value_line, &vertex.flags); break;
       default: t.reader.read_value(t.value_line, code); break;
     }
   }

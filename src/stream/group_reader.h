@@ -15,6 +15,7 @@
 #include "stream/line.h"
 #include "stream/output_channel.h"
 #include "stream/real_format.h"
+#include "stream/value_parse.h"
 
 namespace travo {
 
@@ -106,6 +107,18 @@ class GroupReader {
       return value;
     }
     return read_int_value_generally(line);
+  }
+
+  // Reads an integer value into `line` and sets *number to the integer its
+  // text holds, as parse_int reads it (unchanged when the text holds none).
+  // In binary input the number comes from the value read, not from the text.
+  void read_int_number(Line& line, int* number) {
+    if (binary_input) {
+      *number = read_int_value(line);
+      return;
+    }
+    read_text_line(line);
+    parse_int(line, number);
   }
 
   // Reads a real value into `line`.

@@ -332,6 +332,28 @@ TEST_F(GroupReaderTest, BinaryCodesReadAlikeWhereverTheBufferEnds) {
   }
 }
 
+// An integer read with its number: the text read_int_value makes and the
+// number parse_int reads from it, in ASCII and binary input alike.
+TEST_F(GroupReaderTest, IntegersReadWithTheirNumber) {
+  const struct {
+    const char* value;
+    int number;
+  } cases[] = {{"0", 0}, {"64", 64}, {"-1", -1}, {"32767", 32767}, {"-32768", -32768}};
+  for (const auto& c : cases) {
+    for (bool binary : {false, true}) {
+      const std::string group = std::string(" 70\n") + c.value + "\n";
+      SetUp();
+      load(binary ? to_binary(group) : group);
+      Line code_line, line;
+      int number = 7;
+      t().reader.read_code(code_line);
+      t().reader.read_int_number(line, &number);
+      EXPECT_EQ(std::string(c.value) + "\n", std::string(line.view())) << c.value;
+      EXPECT_EQ(c.number, number) << c.value << (binary ? " binary" : " ascii");
+    }
+  }
+}
+
 TEST_F(GroupReaderTest, BinaryStringsAreCutAt254Characters) {
   struct Case {
     std::size_t length;
