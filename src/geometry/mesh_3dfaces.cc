@@ -27,7 +27,7 @@ int store_vertices(Translation& t, bool spline_fit) {
     t.mesh_store.mesh_y[retained] = vertex.y;
     t.mesh_store.mesh_z[retained] = vertex.z;
     t.mesh_store.mesh_flags[retained] = static_cast<std::int16_t>(vertex.flags);
-    make_vertex_text(t, vertex.x, vertex.y, vertex.z, &t.mesh_store.mesh_text[retained]);
+    t.mesh_store.mesh_text[retained] = vertex.text;
     ++retained;
   }
   return retained;

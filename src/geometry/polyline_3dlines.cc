@@ -3,6 +3,7 @@
 
 #include "geometry/polyline_translation.h"
 #include "geometry/vertex_text.h"
+#include "stream/real_format.h"
 #include "stream/value_parse.h"
 #include "translation/entity_filter.h"
 #include "translation/entity_groups.h"
@@ -16,33 +17,41 @@ Vertex read_vertex(Translation& t) {
   t.status.show_status("VERTEX");
   Vertex vertex;
   // The groups as read_entity_group reads them; the coordinates only as
-  // numbers, since their text is written again from them.
+  // values, since their text is made again from them.
   int code;
   while ((code = t.reader.read_code(t.code_line)) != 0) {
     switch (code) {
-      case 10: t.reader.read_real_number(t.value_line, &vertex.x); break;
-      case 20: t.reader.read_real_number(t.value_line, &vertex.y); break;
-      case 30: t.reader.read_real_number(t.value_line, &vertex.z); break;
+      case 10: t.reader.read_real_as_read(t.value_line, &vertex.x); break;
+      case 20: t.reader.read_real_as_read(t.value_line, &vertex.y); break;
+      case 30: t.reader.read_real_as_read(t.value_line, &vertex.z); break;
       case 70: t.reader.read_int_number(t.value_line, &vertex.flags); break;
       default: t.reader.read_value(t.value_line, code); break;
     }
+  }
+  // The text of binary reals as read is that of their numbers wherever it
+  // is made; where it is not, the vertex is written from its numbers.
+  make_vertex_text(t, vertex.x, vertex.y, vertex.z, &vertex.text);
+  if (t.reader.binary_input && vertex.text.length == 0) {
+    const int precision = t.reader.real_precision;
+    vertex.x = real_as_written(vertex.x, precision);
+    vertex.y = real_as_written(vertex.y, precision);
+    vertex.z = real_as_written(vertex.z, precision);
   }
   return vertex;
 }
 
 void write_3dline(Translation& t, double x1, double y1, double z1, double x2, double y2, double z2) {
-  VertexText start, end;
-  make_vertex_text(t, x1, y1, z1, &start);
-  make_vertex_text(t, x2, y2, z2, &end);
-  write_3dline(t, Vertex{0, x1, y1, z1}, start, Vertex{0, x2, y2, z2}, end);
+  Vertex start{0, x1, y1, z1, {}}, end{0, x2, y2, z2, {}};
+  make_vertex_text(t, x1, y1, z1, &start.text);
+  make_vertex_text(t, x2, y2, z2, &end.text);
+  write_3dline(t, start, end);
 }
 
-void write_3dline(Translation& t, const Vertex& start, const VertexText& start_text, const Vertex& end,
-                  const VertexText& end_text) {
+void write_3dline(Translation& t, const Vertex& start, const Vertex& end) {
   t.create_file.write("  0\n3DLINE\n  8\n");
   t.create_file.write(t.aux_line);
-  write_vertex_text(t, start_text, 0, start.x, start.y, start.z);
-  write_vertex_text(t, end_text, 1, end.x, end.y, end.z);
+  write_vertex_text(t, start.text, 0, start.x, start.y, start.z);
+  write_vertex_text(t, end.text, 1, end.x, end.y, end.z);
 }
 
 void discard_seqend(Translation& t) {
@@ -93,29 +102,26 @@ void polyline_to_3dlines(Translation& t, int flags, bool spline_fit) {
   t.status.show_status("3DLINE");
   long retained = 0;
   long written = 0;
-  // Each vertex's text is made once and serves as the end of one 3DLINE
-  // and the start of the next: texts[current] is the vertex just read,
-  // the other slot the one before it.
-  Vertex first, previous, vertex;
-  VertexText first_text, texts[2];
+  // Each vertex's text is made once, when it is read, and serves as the
+  // end of one 3DLINE and the start of the next: vertices[current] is the
+  // vertex just read, the other slot the one before it.
+  Vertex first, vertices[2];
   int current = 0;
   const PolylineNames names(t);
-  while (next_retained_vertex(t, names, spline_fit, &vertex)) {
-    make_vertex_text(t, vertex.x, vertex.y, vertex.z, &texts[current]);
+  while (next_retained_vertex(t, names, spline_fit, &vertices[current])) {
+    const Vertex& vertex = vertices[current];
     if (retained == 0) {
       first = vertex;
-      first_text = texts[current];
     } else {
-      write_3dline(t, previous, texts[current ^ 1], vertex, texts[current]);
+      write_3dline(t, vertices[current ^ 1], vertex);
       ++written;
     }
-    previous = vertex;
     current ^= 1;
     ++retained;
   }
   // A closed polyline without any retained vertex has nothing to close.
   if ((flags & kPolylineClosed) && retained > 0) {
-    write_3dline(t, previous, texts[current ^ 1], first, first_text);
+    write_3dline(t, vertices[current ^ 1], first);
     ++written;
   }
   t.counts->note_converted("POLYLINE", "3DLINE", written);

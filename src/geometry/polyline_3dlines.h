@@ -9,18 +9,22 @@ namespace travo {
 
 struct Vertex {
   int flags = 0;
+  // The coordinates; where `text` is made, in binary input the reals as
+  // read, which its text stands for.
   double x = 0.0, y = 0.0, z = 0.0;
+  // The groups of the coordinates as the conversions write them; empty
+  // (length 0) where they are written from the numbers.
+  VertexText text;
 };
 
 // Reads the groups of one VERTEX (its name already read) up to the next
-// group 0, left in code_line. Absent groups give 0.
+// group 0, left in code_line, and makes its text. Absent groups give 0.
 Vertex read_vertex(Translation& t);
 
 // Writes one 3DLINE on the layer in aux_line to the CREATE file.
 void write_3dline(Translation& t, double x1, double y1, double z1, double x2, double y2, double z2);
-// The same from vertices whose texts make_vertex_text has made.
-void write_3dline(Translation& t, const Vertex& start, const VertexText& start_text, const Vertex& end,
-                  const VertexText& end_text);
+// The same from vertices with their texts.
+void write_3dline(Translation& t, const Vertex& start, const Vertex& end);
 
 // Reads the vertices and the SEQEND of a 3D polyline (the header's closing
 // "  0" line in code_line) and writes a 3DLINE between each two retained

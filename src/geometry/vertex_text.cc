@@ -18,6 +18,15 @@ constexpr char kCornerCodes[4][3][5] = {{" 10\n", " 20\n", " 30\n"},
 // The longest text the quick formatter writes for one real.
 constexpr std::size_t kMaxQuickRealChars = 19;
 
+// The quick formatter writes at most eight decimals and a whole part below
+// 10^8; with seven decimals or fewer its digits are below 10^15 < 2^52,
+// with eight they are where the value is below 2^52 / 10^8.
+constexpr double kMaxEightDecimalValue = 45035996.0;
+
+bool digits_below_2_to_52(double value, int precision) {
+  return precision < 8 || (value < kMaxEightDecimalValue && value > -kMaxEightDecimalValue);
+}
+
 }  // namespace
 
 void make_vertex_text(const Translation& t, double x, double y, double z, VertexText* out) {
@@ -30,7 +39,7 @@ void make_vertex_text(const Translation& t, double x, double y, double z, Vertex
     p += 5;
     char digits[64];  // 48 for the formatter, the rest as slack
     std::size_t n = format_fixed_quickly(digits, values[axis], t.options.real_precision);
-    if (n == 0 || n > kMaxQuickRealChars) {
+    if (n == 0 || n > kMaxQuickRealChars || !digits_below_2_to_52(values[axis], t.options.real_precision)) {
       out->length = 0;
       return;
     }

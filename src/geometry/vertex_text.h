@@ -9,7 +9,11 @@
 namespace travo {
 
 // Makes the text of the vertex (x, y, z), each real with
-// options.real_precision decimals as write_real writes it.
+// options.real_precision decimals as write_real writes it. A text is made
+// only where its digits, the coordinate times 10^decimals rounded, are
+// below 2^52: it is then also the text of the coordinate rounded to its
+// decimals (real_as_written), so that reals of binary input may be given
+// as read.
 void make_vertex_text(const Translation& t, double x, double y, double z, VertexText* out);
 
 // Writes the vertex whose text is `text` and whose numbers are (x, y, z) to

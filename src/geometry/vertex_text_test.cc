@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "stream/real_format.h"
 
 #include "tests/stream_fixture.h"
 
@@ -55,6 +59,30 @@ TEST_F(VertexTextTest, ValuesTheQuickFormatterDeclinesLeaveTheTextEmpty) {
   EXPECT_EQ(0, text.length);
   make_vertex_text(t(), 1.0, 2.0, 3.0, &text);
   EXPECT_NE(0, text.length);
+}
+
+// A text made from reals as read is the text of the reals rounded to their
+// decimals, which is what the conversions write: at every precision,
+// around the largest values that still get a text, and at random.
+TEST_F(VertexTextTest, TextOfRealsAsReadIsTheTextOfTheirNumbers) {
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> exponent_of(-10, 16);
+  std::vector<double> values = {0.0,         -0.0,        1e-9,         -4e-9,        0.5,
+                                45035995.99999999, 45035996.00000001, 99999999.99999999, 1e8, 1e15};
+  for (int i = 0; i < 20000; ++i) values.push_back((random() & 1 ? -1 : 1) * std::pow(10.0, exponent_of(random)));
+  for (int precision = 0; precision <= 16; ++precision) {
+    options.real_precision = precision;
+    start_translation();
+    for (double v : values) {
+      VertexText as_read, rounded;
+      make_vertex_text(t(), v, v, v, &as_read);
+      if (as_read.length == 0) continue;
+      const double number = real_as_written(v, precision);
+      make_vertex_text(t(), number, number, number, &rounded);
+      ASSERT_EQ(std::string(as_read.text, as_read.length), std::string(rounded.text, rounded.length))
+          << v << " at " << precision;
+    }
+  }
 }
 
 }  // namespace

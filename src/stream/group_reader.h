@@ -139,6 +139,19 @@ class GroupReader {
   // made and `line` is left as it was.
   void read_real_number(Line& line, double* number);
 
+  // Reads a real value where only the value is wanted: in ASCII input
+  // *value is the number of its text, as read_real_number sets it; in
+  // binary input the real as read, before rounding to real_precision
+  // decimals (real_as_written gives the number), and `line` is left as it
+  // was.
+  void read_real_as_read(Line& line, double* value) {
+    if (binary_input) {
+      *value = read_binary_real();
+      return;
+    }
+    read_real_number(line, value);
+  }
+
   // Reads a string value into `line`.
   void read_string_value(Line& line) {
     // Most strings are short: when the NUL stands within the next sixteen
