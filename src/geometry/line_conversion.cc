@@ -1,39 +1,61 @@
 // The LINE conversion.
 #include "geometry/line_conversion.h"
 
+#include <cstring>
+
+#include "stream/text_scan.h"
+
 #include "translation/entity_filter.h"
 #include "translation/entity_output.h"
 
 namespace travo {
 namespace {
 
+// A value line of at most kMaxReadTextChars characters, newline included,
+// copied whole, with kTextSlack readable bytes after it for the writer.
+constexpr int kMaxReadTextChars = 32;
+constexpr std::size_t kReadTextSize = kMaxReadTextChars + kTextSlack;
+
+// A captured real's value line where it is the text write_real writes for
+// its number, so that the head copies it instead of formatting again.
+struct ReadText {
+  int length = 0;  // 0: the real is written from its number
+  char text[kReadTextSize];
+};
+
 struct LineEntity {
-  double start[3] = {2.0, 2.0, 2.0};  // absent groups are written as 2.0
-  double end[3] = {2.0, 2.0, 2.0};
-  double thickness = 0.0;
+  // The reals the head writes: start point, end point, thickness. Absent
+  // points are written as 2.0.
+  double reals[7] = {2.0, 2.0, 2.0, 2.0, 2.0, 2.0, 0.0};
+  ReadText texts[7];
   bool has_thickness = false;
 };
 
-// Where the number of a real group that the conversion takes goes;
-// nullptr for any other code.
-double* captured_real(int code, LineEntity& line) {
+constexpr int kStart = 0, kEnd = 3, kThickness = 6;
+
+// The slot of a real group that the conversion takes; -1 for any other
+// code.
+int captured_slot(int code, LineEntity& line) {
   switch (code) {
     case 10:
     case 20:
-    case 30: return &line.start[code / 10 - 1];
+    case 30: return kStart + code / 10 - 1;
     case 11:
     case 21:
-    case 31: return &line.end[code / 10 - 1];
-    case 39: line.has_thickness = true; return &line.thickness;
-    default: return nullptr;
+    case 31: return kEnd + code / 10 - 1;
+    case 39: line.has_thickness = true; return kThickness;
+    default: return -1;
   }
 }
 
 // Reads the value of the group with `code` into value_line and takes what
 // the conversion needs of it; false for a group it does not take.
 bool read_captured_value(Translation& t, int code, LineEntity& line) {
-  if (double* number = captured_real(code, line)) {
-    t.reader.read_real_value(t.value_line, number);
+  if (int slot = captured_slot(code, line); slot >= 0) {
+    ReadText& text = line.texts[slot];
+    bool same_text = t.reader.read_real_value(t.value_line, &line.reals[slot]);
+    text.length = same_text && t.value_line.length <= kMaxReadTextChars ? t.value_line.length : 0;
+    if (text.length > 0) std::memcpy(text.text, t.value_line.text, kMaxReadTextChars);
     return true;
   }
   t.reader.read_value(t.value_line, code);
@@ -44,13 +66,20 @@ bool read_captured_value(Translation& t, int code, LineEntity& line) {
 
 // The code is a literal, copied inline.
 template <std::size_t N>
-void write_group(Translation& t, const char (&code_text)[N], double value) {
+void write_group(Translation& t, const char (&code_text)[N], const LineEntity& line, int slot) {
   t.create_file.write(code_text);
-  write_real(t, value, t.create_file);
+  const ReadText& text = line.texts[slot];
+  if (text.length > 0) {
+    t.create_file.write_padded(text.text, static_cast<std::size_t>(text.length));
+  } else {
+    write_real(t, line.reals[slot], t.create_file);
+  }
 }
 
 void write_head(Translation& t, const LineEntity& line) {
-  bool flat = line.start[2] == line.end[2];
+  const double* start = line.reals + kStart;
+  const double* end = line.reals + kEnd;
+  bool flat = start[2] == end[2];
   t.create_file.write("  0\n");
   if (!flat) {
     t.create_file.write("3D");
@@ -58,14 +87,14 @@ void write_head(Translation& t, const LineEntity& line) {
   }
   t.create_file.write("LINE\n  8\n");
   t.create_file.write(t.aux_line);
-  if (line.has_thickness && flat) write_group(t, "  39\n", line.thickness);
-  if (flat && line.start[2] != 0.0) write_group(t, "  38\n", line.start[2]);
-  write_group(t, " 10\n", line.start[0]);
-  write_group(t, " 20\n", line.start[1]);
-  if (!flat) write_group(t, " 30\n", line.start[2]);
-  write_group(t, " 11\n", line.end[0]);
-  write_group(t, " 21\n", line.end[1]);
-  if (!flat) write_group(t, " 31\n", line.end[2]);
+  if (line.has_thickness && flat) write_group(t, "  39\n", line, kThickness);
+  if (flat && start[2] != 0.0) write_group(t, "  38\n", line, kStart + 2);
+  write_group(t, " 10\n", line, kStart);
+  write_group(t, " 20\n", line, kStart + 1);
+  if (!flat) write_group(t, " 30\n", line, kStart + 2);
+  write_group(t, " 11\n", line, kEnd);
+  write_group(t, " 21\n", line, kEnd + 1);
+  if (!flat) write_group(t, " 31\n", line, kEnd + 2);
 }
 
 }  // namespace

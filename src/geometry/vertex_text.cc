@@ -20,11 +20,9 @@ constexpr std::size_t kMaxQuickRealChars = 19;
 
 // The quick formatter writes at most eight decimals and a whole part below
 // 10^8; with seven decimals or fewer its digits are below 10^15 < 2^52,
-// with eight they are where the value is below 2^52 / 10^8.
-constexpr double kMaxEightDecimalValue = 45035996.0;
-
+// with eight they are where the value is below kMaxSameTextValue.
 bool digits_below_2_to_52(double value, int precision) {
-  return precision < 8 || (value < kMaxEightDecimalValue && value > -kMaxEightDecimalValue);
+  return precision < 8 || (value < kMaxSameTextValue && value > -kMaxSameTextValue);
 }
 
 }  // namespace

@@ -239,15 +239,16 @@ std::uint64_t GroupReader::read_binary_real_bits() {
   return bits;
 }
 
-void GroupReader::read_real_value(Line& line, double* number) {
+bool GroupReader::read_real_value(Line& line, double* number) {
   if (!binary_input) {
     read_text_line(line);
     parse_real(line, number);
-    return;
+    return false;
   }
   double value = read_binary_real();
   format_real_line(line, value, real_precision);
   *number = real_as_written(value, real_precision);
+  return real_precision >= 0 && real_precision <= 8 && value < kMaxSameTextValue && value > -kMaxSameTextValue;
 }
 
 void GroupReader::read_real_number(Line& line, double* number) {

@@ -133,7 +133,11 @@ class GroupReader {
   // Reads a real value into `line` and sets *number to the number its text
   // stands for, as parse_real reads it (unchanged when the text holds none).
   // In binary input the number comes from the value read, not from the text.
-  void read_real_value(Line& line, double* number);
+  // Returns true when the line is also the text that write_real writes for
+  // the number: in binary input, with at most eight decimals, for a value
+  // below kMaxSameTextValue; never for an ASCII line, which keeps the
+  // input's own text.
+  bool read_real_value(Line& line, double* number);
 
   // The same where only the number is wanted: in binary input no text is
   // made and `line` is left as it was.

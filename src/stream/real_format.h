@@ -29,6 +29,12 @@ void format_real_line(Line& line, double value, int precision);
 // then the correctly rounded number that the text stands for.
 double real_as_written(double value, int precision);
 
+// Below this magnitude a real with at most eight decimals has digits below
+// 2^52, and its text is then also the text of real_as_written's number: the
+// number differs from the digits over 10^decimals by less than half a unit
+// of their last place.
+constexpr double kMaxSameTextValue = 45035996.0;  // 2^52 / 10^8, rounded down
+
 }  // namespace travo
 
 #endif  // TRAVO_STREAM_REAL_FORMAT_H_
