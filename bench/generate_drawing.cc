@@ -222,9 +222,9 @@ constexpr Share ENTITY_MIX[] = {
 // 3DLINEs, meshes into 3DFACEs, sloped lines into 3DLINEs, extrusion groups
 // left out), few copied as they are.
 constexpr Share CONVERT_MIX[] = {
-    {Kind::flat_line, 30},       {Kind::raised_line, 40},     {Kind::sloped_line, 200}, {Kind::circle, 50},
-    {Kind::arc, 50},             {Kind::insert, 20},          {Kind::face, 130},        {Kind::line_3d, 30},
-    {Kind::polyline_2d, 20},     {Kind::spline_polyline, 10}, {Kind::polyline_3d, 300}, {Kind::mesh, 120},
+    {Kind::flat_line, 30},   {Kind::raised_line, 40},     {Kind::sloped_line, 200}, {Kind::circle, 50},
+    {Kind::arc, 50},         {Kind::insert, 20},          {Kind::face, 130},        {Kind::line_3d, 30},
+    {Kind::polyline_2d, 20}, {Kind::spline_polyline, 10}, {Kind::polyline_3d, 300}, {Kind::mesh, 120},
 };
 
 // Writes the drawing section by section through one sink.
@@ -414,7 +414,8 @@ class DrawingWriter {
 
   Kind pick() {
     int roll = static_cast<int>(random_.below(1000));
-    for (const Share& share : convert_ ? std::span<const Share>(CONVERT_MIX) : std::span<const Share>(ENTITY_MIX)) {
+    for (const Share& share :
+         convert_ ? std::span<const Share>(CONVERT_MIX) : std::span<const Share>(ENTITY_MIX)) {
       if (roll < share.thousandths) return share.kind;
       roll -= share.thousandths;
     }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "stream/text_scan.h"
-
 #include "translation/entity_filter.h"
 #include "translation/entity_output.h"
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "stream/real_format.h"
-
 #include "tests/stream_fixture.h"
 
 namespace travo {
@@ -37,9 +36,10 @@ TEST_F(VertexTextTest, TextAndNumbersWriteTheSameGroups) {
     double x, y, z;
     int precision;
   };
-  const Case cases[] = {{1.5, -2.25, 0.0, 4},         {-0.0, 1e-9, -1e-9, 4},       {12345678.9, 99999999.99996, 3, 4},
-                        {1e300, 2.0, 3.0, 4},         {0.1, 0.2, 0.3, 8},           {0.1, 0.2, 0.3, 16},
-                        {8097.123456, 1.0, -7.5, 0},  {INFINITY, 1.0, 2.0, 4},      {-12345678.87654321, 5e-5, 1, 8}};
+  const Case cases[] = {
+      {1.5, -2.25, 0.0, 4},        {-0.0, 1e-9, -1e-9, 4},  {12345678.9, 99999999.99996, 3, 4},
+      {1e300, 2.0, 3.0, 4},        {0.1, 0.2, 0.3, 8},      {0.1, 0.2, 0.3, 16},
+      {8097.123456, 1.0, -7.5, 0}, {INFINITY, 1.0, 2.0, 4}, {-12345678.87654321, 5e-5, 1, 8}};
   for (const Case& c : cases) {
     for (int corner = 0; corner < 4; ++corner) {
       EXPECT_EQ(written(c.x, c.y, c.z, corner, false, c.precision),
@@ -67,9 +67,10 @@ TEST_F(VertexTextTest, ValuesTheQuickFormatterDeclinesLeaveTheTextEmpty) {
 TEST_F(VertexTextTest, TextOfRealsAsReadIsTheTextOfTheirNumbers) {
   std::mt19937_64 random(20261222);
   std::uniform_real_distribution<double> exponent_of(-10, 16);
-  std::vector<double> values = {0.0,         -0.0,        1e-9,         -4e-9,        0.5,
-                                45035995.99999999, 45035996.00000001, 99999999.99999999, 1e8, 1e15};
-  for (int i = 0; i < 20000; ++i) values.push_back((random() & 1 ? -1 : 1) * std::pow(10.0, exponent_of(random)));
+  std::vector<double> values = {
+      0.0, -0.0, 1e-9, -4e-9, 0.5, 45035995.99999999, 45035996.00000001, 99999999.99999999, 1e8, 1e15};
+  for (int i = 0; i < 20000; ++i)
+    values.push_back((random() & 1 ? -1 : 1) * std::pow(10.0, exponent_of(random)));
   for (int precision = 0; precision <= 16; ++precision) {
     options.real_precision = precision;
     start_translation();

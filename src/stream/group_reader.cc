@@ -248,7 +248,8 @@ bool GroupReader::read_real_value(Line& line, double* number) {
   double value = read_binary_real();
   format_real_line(line, value, real_precision);
   *number = real_as_written(value, real_precision);
-  return real_precision >= 0 && real_precision <= 8 && value < kMaxSameTextValue && value > -kMaxSameTextValue;
+  return real_precision >= 0 && real_precision <= 8 && value < kMaxSameTextValue &&
+         value > -kMaxSameTextValue;
 }
 
 void GroupReader::read_real_number(Line& line, double* number) {

@@ -139,7 +139,7 @@ int small_digit_count(std::uint32_t v) {
 // The usual case, a whole part below 10^8 and at most eight decimals,
 // written a word at a time; returns the end.
 [[gnu::always_inline]] inline char* write_small_fixed(char* p, std::uint64_t whole, std::uint64_t decimals,
-                                                    int precision) {
+                                                      int precision) {
   int count = small_digit_count(static_cast<std::uint32_t>(whole));
   if (whole < 10000) {
     store_word(p, four_digits(static_cast<std::uint32_t>(whole)) >> (8 * (4 - count)));

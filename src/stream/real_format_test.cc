@@ -76,11 +76,16 @@ std::uint64_t bits_of(double value) {
 }
 
 TEST(RealAsWritten, IsTheNumberTheTextReadsBackAs) {
-  const double values[] = {0.0,          -0.0,     0.5,      2.5,     -2.5,        0.125,    1e-30,
-                           -1e-30,       0.00005,  -0.00004, 1.23456789, 99999.99995, 1e15, 4.5e11,
-                           9.007199254740993e11, 1e17, 9.5e18, 1.8e19,   4.9e-324,    1e300,  -7.0e22,
-                           0.1,          0.3,      5e-5,     0.45,    8097.123456, -3.14159265358979,
-                           INFINITY,     -INFINITY};
+  const double values[] = {0.0,      -0.0,        0.5,
+                           2.5,      -2.5,        0.125,
+                           1e-30,    -1e-30,      0.00005,
+                           -0.00004, 1.23456789,  99999.99995,
+                           1e15,     4.5e11,      9.007199254740993e11,
+                           1e17,     9.5e18,      1.8e19,
+                           4.9e-324, 1e300,       -7.0e22,
+                           0.1,      0.3,         5e-5,
+                           0.45,     8097.123456, -3.14159265358979,
+                           INFINITY, -INFINITY};
   for (double v : values) {
     for (int precision = 0; precision <= 16; ++precision) {
       EXPECT_EQ(bits_of(read_back(v, precision)), bits_of(real_as_written(v, precision)))
