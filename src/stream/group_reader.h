@@ -3,7 +3,9 @@
 #ifndef TRAVO_STREAM_GROUP_READER_H_
 #define TRAVO_STREAM_GROUP_READER_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "stream/input_source.h"
@@ -42,8 +44,14 @@ class GroupReader {
   // (kDivertedGroupMark) goes to `diverted_to` where read_code meets it.
   void read_produced(std::unique_ptr<ByteProducer> producer);
 
-  // Reads the next group code into `line` and returns it.
-  int read_code(Line& line);
+  // Reads the next group code into `line` and returns it. A code line in
+  // the usual layout, held whole, is taken at once; any other goes the
+  // general way.
+  int read_code(Line& line) {
+    int code;
+    if (!binary_input && filtered_code == -1 && read_usual_code_line(line, &code)) return code;
+    return read_code_generally(line);
+  }
 
   // Reads the value of a group with `code` into `line`, typed by the code.
   // With -1 it reads the next group code line instead (without diverting).
@@ -58,9 +66,59 @@ class GroupReader {
   // Reads a string value into `line`.
   void read_string_value(Line& line);
 
+  // The code of a line whose first four bytes, `p`, are a code in the
+  // usual layout of codes 0 to 999 ("  0", " 10", "999") and a newline;
+  // false for any other line.
+  static bool usual_code_text(const char* p, int* code) {
+    const char a = p[0], b = p[1], c = p[2];
+    if (p[3] != '\n' || !is_digit(c)) return false;
+    if (a == ' ' && b == ' ') {
+      *code = c - '0';
+    } else if (a == ' ' && is_digit(b) && b != '0') {
+      *code = (b - '0') * 10 + (c - '0');
+    } else if (is_digit(a) && a != '0' && is_digit(b)) {
+      *code = (a - '0') * 100 + (b - '0') * 10 + (c - '0');
+    } else {
+      return false;
+    }
+    return true;
+  }
+
  private:
+  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+  // ASCII input: reads a code line in the usual layout, ended by LF or
+  // CR LF and held whole, into `line` (as the code and LF) and sets *code.
+  // Returns false, having read nothing, for any other line.
+  bool read_usual_code_line(Line& line, int* code) {
+    const char* p = translate_file.cursor();
+    std::size_t held = translate_file.text_held();
+    std::size_t taken = 4;
+    if (held > 4 && p[3] == '\r' && p[4] == '\n') {
+      taken = 5;
+    } else if (held < 4 || p[3] != '\n') {
+      return false;
+    }
+    const char usual[4] = {p[0], p[1], p[2], '\n'};
+    if (!usual_code_text(usual, code)) return false;
+    std::memcpy(line.text, usual, 4);
+    line.text[4] = '\0';
+    line.length = 4;
+    translate_file.skip(taken);
+    ++lines_read;
+    return true;
+  }
+  int read_code_generally(Line& line);
   bool read_text_line(Line& line, int* code);
-  void read_text_line(Line& line);
+  // Reads one ASCII line. A short line that stands where a value stands is
+  // taken at once; any other goes the general way.
+  void read_text_line(Line& line) {
+    if ((lines_read & 1) != 0 && translate_file.read_short_text_line(line)) {
+      ++lines_read;
+      return;
+    }
+    read_any_text_line(line);
+  }
+  void read_any_text_line(Line& line);
   void divert_marked_group(Line& line);
   int read_byte();
   void read_bytes(unsigned char* out, std::size_t n);

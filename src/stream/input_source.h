@@ -95,9 +95,16 @@ class InputSource {
   // kMaxLineChars characters, into `line`. Returns false when the input is at
   // its end before a character could be read.
   bool read_text_line(Line& line) {
-    if (text_mode_ && pos_ < ctrl_z_at_ && (read_short_line(line) || read_held_line(line))) return true;
+    if (read_short_text_line(line) || (text_mode_ && pos_ < ctrl_z_at_ && read_held_line(line))) return true;
     return read_line_slowly(line);
   }
+  // Text mode: reads as read_text_line does a line of fewer than sixteen
+  // bytes that lies whole in the bytes held before any Ctrl-Z. Returns
+  // false, having read nothing, for any other line.
+  bool read_short_text_line(Line& line) { return text_mode_ && pos_ < ctrl_z_at_ && read_short_line(line); }
+  // Text mode: the bytes held from the current position on, up to the
+  // first Ctrl-Z held.
+  std::size_t text_held() const { return pos_ < ctrl_z_at_ ? ctrl_z_at_ - pos_ : 0; }
 
  private:
   // Closes the source and frees its storage.
