@@ -48,7 +48,7 @@ void pass_over_entity(Translation& t) { scan_to_marker(t, "  0", false, false, -
 bool next_retained_vertex(Translation& t, bool spline_fit, Vertex* vertex) {
   for (;;) {
     t.reader.read_string_value(t.code_line);
-    int index = find_name(kEntityNameCount, t.code_line, t.options.entity_names.data());
+    int index = t.entity_names.find(t.code_line);
     if (index == kSeqend) return false;
     if (index != kVertex) {
       pass_over_entity(t);

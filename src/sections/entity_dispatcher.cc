@@ -113,7 +113,7 @@ EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
     scan_to_marker(t, "  0", false, false, -1);
     t.reader.read_string_value(t.value_line);
     t.status.show_status(t.value_line.view());
-    int index = find_name(kEntityNameCount, t.value_line, t.options.entity_names.data());
+    int index = t.entity_names.find(t.value_line);
     if (index == kEndsec && !in_block) return EntityRunEnd::kSectionEnd;
     if (index == kEndsec || (index == kEndblk && in_block)) return EntityRunEnd::kBlockEnd;
     switch (index) {
