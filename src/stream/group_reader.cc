@@ -204,7 +204,7 @@ void GroupReader::divert_marked_group(Line& line) {
   } while (line.text[line.length - 1] != '\n');
 }
 
-void GroupReader::read_value(Line& line, int code) {
+void GroupReader::read_value_generally(Line& line, int code) {
   if (!binary_input) {
     read_text_line(line);
   } else if (code == -1) {

@@ -55,7 +55,11 @@ class GroupReader {
 
   // Reads the value of a group with `code` into `line`, typed by the code.
   // With -1 it reads the next group code line instead (without diverting).
-  void read_value(Line& line, int code);
+  // A short ASCII value line, held whole, is taken at once.
+  void read_value(Line& line, int code) {
+    if (!binary_input && read_short_value_line(line)) return;
+    read_value_generally(line, code);
+  }
 
   // Reads an integer value into `line` and returns it.
   int read_int_value(Line& line);
@@ -112,12 +116,16 @@ class GroupReader {
   // Reads one ASCII line. A short line that stands where a value stands is
   // taken at once; any other goes the general way.
   void read_text_line(Line& line) {
-    if ((lines_read & 1) != 0 && translate_file.read_short_text_line(line)) {
-      ++lines_read;
-      return;
-    }
-    read_any_text_line(line);
+    if (!read_short_value_line(line)) read_any_text_line(line);
   }
+  // Reads a line of fewer than sixteen bytes, held whole, that stands where
+  // a value stands. Returns false, having read nothing, for any other line.
+  bool read_short_value_line(Line& line) {
+    if ((lines_read & 1) == 0 || !translate_file.read_short_text_line(line)) return false;
+    ++lines_read;
+    return true;
+  }
+  void read_value_generally(Line& line, int code);
   void read_any_text_line(Line& line);
   void divert_marked_group(Line& line);
   int read_byte();
