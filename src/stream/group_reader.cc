@@ -244,7 +244,7 @@ void GroupReader::read_real_value(Line& line) {
   format_real_line(line, value, real_precision);
 }
 
-void GroupReader::read_string_value(Line& line) {
+void GroupReader::read_string_value_generally(Line& line) {
   if (!binary_input) {
     read_text_line(line);
     return;

@@ -67,15 +67,25 @@ class GroupReader {
   // Reads a real value into `line`.
   void read_real_value(Line& line);
 
-  // Reads a string value into `line`.
-  void read_string_value(Line& line);
+  // Reads a string value into `line`. A short ASCII line, held whole, is
+  // taken at once.
+  void read_string_value(Line& line) {
+    if (!binary_input && read_short_value_line(line)) return;
+    read_string_value_generally(line);
+  }
 
   // The code of a line whose first four bytes, `p`, are a code in the
   // usual layout of codes 0 to 999 ("  0", " 10", "999") and a newline;
   // false for any other line.
-  static bool usual_code_text(const char* p, int* code) {
+  static bool usual_code_text(const char* p, int* code) { return p[3] == '\n' && usual_code_digits(p, code); }
+
+ private:
+  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+  // The code that the three characters at `p` show in the usual layout;
+  // false when they show none.
+  static bool usual_code_digits(const char* p, int* code) {
     const char a = p[0], b = p[1], c = p[2];
-    if (p[3] != '\n' || !is_digit(c)) return false;
+    if (!is_digit(c)) return false;
     if (a == ' ' && b == ' ') {
       *code = c - '0';
     } else if (a == ' ' && is_digit(b) && b != '0') {
@@ -87,24 +97,23 @@ class GroupReader {
     }
     return true;
   }
-
- private:
-  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
   // ASCII input: reads a code line in the usual layout, ended by LF or
   // CR LF and held whole, into `line` (as the code and LF) and sets *code.
   // Returns false, having read nothing, for any other line.
   bool read_usual_code_line(Line& line, int* code) {
     const char* p = translate_file.cursor();
     std::size_t held = translate_file.text_held();
-    std::size_t taken = 4;
-    if (held > 4 && p[3] == '\r' && p[4] == '\n') {
+    std::size_t taken;
+    if (held >= 4 && p[3] == '\n') {
+      taken = 4;
+    } else if (held > 4 && p[3] == '\r' && p[4] == '\n') {
       taken = 5;
-    } else if (held < 4 || p[3] != '\n') {
+    } else {
       return false;
     }
-    const char usual[4] = {p[0], p[1], p[2], '\n'};
-    if (!usual_code_text(usual, code)) return false;
-    std::memcpy(line.text, usual, 4);
+    if (!usual_code_digits(p, code)) return false;
+    std::memcpy(line.text, p, 4);
+    line.text[3] = '\n';
     line.text[4] = '\0';
     line.length = 4;
     translate_file.skip(taken);
@@ -126,6 +135,7 @@ class GroupReader {
     return true;
   }
   void read_value_generally(Line& line, int code);
+  void read_string_value_generally(Line& line);
   void read_any_text_line(Line& line);
   void divert_marked_group(Line& line);
   int read_byte();
