@@ -103,8 +103,8 @@ class InputSource {
   // false, having read nothing, for any other line.
   bool read_short_text_line(Line& line) { return text_mode_ && pos_ < ctrl_z_at_ && read_short_line(line); }
   // Text mode: the bytes held from the current position on, up to the
-  // first Ctrl-Z held.
-  std::size_t text_held() const { return pos_ < ctrl_z_at_ ? ctrl_z_at_ - pos_ : 0; }
+  // first Ctrl-Z held; 0 in binary mode.
+  std::size_t text_held() const { return text_mode_ && pos_ < ctrl_z_at_ ? ctrl_z_at_ - pos_ : 0; }
 
  private:
   // Closes the source and frees its storage.
