@@ -122,10 +122,13 @@ TEST(OutOfMemory, ARunSharedOutAmongThreadsNeverAborts) {
 #else
   TempDir dir;
   const std::string drawing = dir.file("in.dxf");
-  for (const char* format : {"ascii", "binary"}) {
+  // Release 10 drawings, whose chunks threads translate, and later ones,
+  // whose stretches threads walk and translate.
+  for (const char* format : {"--format ascii", "--format binary", "--release 2000 --mix curves",
+                             "--release 2000 --mix curves --format binary"}) {
     SCOPED_TRACE(format);
     std::string command =
-        std::string(TRAVO_GENERATOR) + " --size 3M --format " + format + " " + drawing + " 2> /dev/null";
+        std::string(TRAVO_GENERATOR) + " --size 3M " + format + " " + drawing + " 2> /dev/null";
     ASSERT_EQ(0, std::system(command.c_str()));
     auto [completed, out_of_memory] = run_under_every_limit(drawing);
     EXPECT_GT(completed, 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/group_mutator.h"
 #include "sections/parallel_entities.h"
 #include "tests/terminal_screen.h"
 #include "tests/translation_harness.h"
@@ -179,12 +180,107 @@ TEST(ParallelTranslation, StretchesTheRunMustTranslateItselfGiveTheSameResult) {
   }
 }
 
+// A drawing of a later release: the entities of a Release 2000 drawing
+// again and again, among units that only the walk over the whole drawing
+// can take (a layer name first met there, which it renames), units whose
+// text opens with groups taken out (paper space), and sequences that hold
+// state from entity to entity (polyface meshes, attributes, mirrored and
+// tilted polylines): stretches start and stop around them.
+std::string later_drawing(const std::string& extra_units, int repeats) {
+  std::string fixture = read_file(std::string(TRAVO_FIXTURE_DIR) + "/later/r2000_drawing.dxf");
+  std::string body_start = "ENTITIES\n";
+  std::string body_end = "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS";
+  std::size_t begin = fixture.find(body_start) + body_start.size();
+  std::size_t end = fixture.find(body_end);
+  std::string body = fixture.substr(begin, end - begin);
+  return fixture.substr(0, begin) + repeated(body + extra_units, repeats) + fixture.substr(end);
+}
+
+const std::string kNewLayer = groups({"0", "LINE", "5", "50", "100", "AcDbEntity", "8", "Walls 1", "100",
+                                      "AcDbLine", "10", "0.0", "20", "0.0", "11", "1.0", "21", "1.0"});
+const std::string kPaperSpace = groups({"0", "CIRCLE", "100", "AcDbEntity", "67", "1", "8", "0", "100",
+                                        "AcDbCircle", "10", "1.0", "20", "1.0", "40", "1.0"});
+const std::string kPolyface =
+    groups({"0", "POLYLINE", "100", "AcDbEntity", "8", "0", "100", "AcDbPolyFaceMesh", "66", "1", "70", "64",
+            "71", "3", "72", "1"}) +
+    groups({"0", "VERTEX", "8", "0", "10", "0.0", "20", "0.0", "30", "0.0", "70", "192"}) +
+    groups({"0", "VERTEX", "8", "0", "10", "1.0", "20", "0.0", "30", "0.0", "70", "192"}) +
+    groups({"0", "VERTEX", "8", "0", "10", "1.0", "20", "1.0", "30", "1.0", "70", "192"}) +
+    groups({"0", "VERTEX", "8", "0", "10", "0.0", "20", "0.0", "30", "0.0", "70", "128", "71", "1", "72", "2",
+            "73", "3"}) +
+    groups({"0", "SEQEND", "8", "0"});
+const std::string kAttributes =
+    groups({"0", "INSERT", "100", "AcDbEntity", "8", "0", "100", "AcDbBlockReference", "66", "1", "2", "*D1",
+            "10", "1.0", "20", "1.0"}) +
+    groups({"0", "ATTRIB", "8", "0", "10", "1.0", "20", "1.0", "40", "1.0", "1", "value", "2", "TAG", "70",
+            "0"}) +
+    groups({"0", "SEQEND", "8", "0"});
+const std::string kTiltedAttributes =
+    groups({"0", "INSERT", "8", "0", "66", "1", "2", "*D1", "10", "1.0", "20", "1.0", "210", "0.0", "220",
+            "1.0", "230", "0.0"}) +
+    groups({"0", "ATTRIB", "8", "0", "10", "1.0", "20", "1.0", "40", "1.0", "1", "v", "2", "T", "70", "0"}) +
+    groups({"0", "SEQEND", "8", "0"});
+const std::string kMirroredPolyline =
+    groups({"0", "POLYLINE", "8", "0", "66", "1", "70", "1", "210", "0.0", "220", "0.0", "230", "-1.0"}) +
+    groups({"0", "VERTEX", "8", "0", "10", "1.0", "20", "2.0", "42", "0.5"}) +
+    groups({"0", "VERTEX", "8", "0", "10", "3.0", "20", "2.0"}) + groups({"0", "SEQEND", "8", "0"});
+
+TEST(ParallelTranslation, LaterDrawingsTranslateAsAlone) {
+  std::string units =
+      kNewLayer + kPaperSpace + kPolyface + kAttributes + kTiltedAttributes + kMirroredPolyline;
+  std::string drawing = later_drawing(units, 30);
+  for (const std::vector<std::string>& switches : std::vector<std::vector<std::string>>{
+           {}, {"/E:LINE"}, {"/E:SEQEND"}, {"/V26", "/UCS"}, {"/G8"}, {"/G0"}, {"/C", "/F:2"}}) {
+    std::string where = "later drawing";
+    for (const std::string& s : switches) where += " " + s;
+    expect_same_as_alone(where, drawing, switches);
+  }
+  // A layer first met in the section's last stretch; then units the walk
+  // must read itself all through.
+  expect_same_as_alone("a name met last", later_drawing("", 30) + kNewLayer);
+  std::string first = later_drawing(units, 15);
+  std::string cut = first.substr(0, first.find("  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS"));
+  expect_same_as_alone("a later drawing cut in its entities", cut.substr(0, cut.size() - 30));
+  std::size_t middle = first.find("  0\nMTEXT", first.size() / 2);
+  expect_same_as_alone("an invalid group code in a stretch",
+                       first.substr(0, middle) + "x1\n0\n" + first.substr(middle));
+  expect_same_as_alone("a mesh with a missing SEQEND",
+                       later_drawing(units + kPolyface.substr(0, kPolyface.find("  0\nSEQEND")), 15));
+}
+
+// Later drawings changed group by group as the fuzzer changes them: codes,
+// values and entities moved, repeated, left out or cut off, wherever a
+// stretch may start or stop.
+TEST(ParallelTranslation, MutatedLaterDrawingsTranslateAsAlone) {
+  std::string units =
+      kNewLayer + kPaperSpace + kPolyface + kAttributes + kTiltedAttributes + kMirroredPolyline;
+  const std::string drawing = later_drawing(units, 6);
+  // 181 and 283 give a layer and a block a name that the walk over the
+  // whole drawing renames where a stretch would start.
+  std::vector<unsigned> seeds = {181, 283};
+  for (unsigned seed = 1; seed <= 60; ++seed) seeds.push_back(seed);
+  fuzz::GroupMutator mutator;
+  for (unsigned seed : seeds) {
+    std::string input = std::string(2, '\0') + drawing;  // no switches, ASCII
+    input.resize(2 * input.size());
+    std::size_t size =
+        mutator.mutate(reinterpret_cast<std::uint8_t*>(input.data()), drawing.size() + 2, input.size(), seed);
+    std::string mutant = input.substr(2, size - 2);
+    std::string where = "mutation " + std::to_string(seed);
+    expect_same_as_alone(where, mutant);
+    expect_same_as_alone(where + " /E:LINE", mutant, {"/E:LINE"});
+    expect_same_as_alone(where + " /G8 /V26", mutant, {"/G8", "/V26"});
+  }
+}
+
 #ifdef TRAVO_GENERATOR
 // Drawings of the benchmark's mix, large enough for many chunks of the
 // length the program uses.
 TEST(ParallelTranslation, GeneratedDrawingsTranslateAsAlone) {
   TempDir dir;
-  for (const char* form : {"--format ascii --eol lf", "--format ascii --eol crlf", "--format binary"}) {
+  for (const char* form : {"--format ascii --eol lf", "--format ascii --eol crlf", "--format binary",
+                           "--release 2000 --mix plain", "--release 2000 --mix curves --eol crlf",
+                           "--release 2000 --mix curves --format binary"}) {
     std::string path = dir.file("drawing.dxf");
     std::string command = std::string(TRAVO_GENERATOR) + " --size 3M " + form + " " + path + " 2> /dev/null";
     ASSERT_EQ(0, std::system(command.c_str())) << command;

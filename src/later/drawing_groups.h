@@ -31,6 +31,13 @@ class DrawingGroups {
   // BINARY FORMAT" and a line that tells why.
   void read(Group& group);
 
+  BinaryLayout layout() const { return layout_; }
+  // Complete ASCII lines read so far, which the diagnostics count; set
+  // where the reading goes on at another place of the drawing, after lines
+  // that others read.
+  std::uint64_t lines_read() const { return lines_read_; }
+  void set_lines_read(std::uint64_t lines) { lines_read_ = lines; }
+
  private:
   int read_code();
   void read_value(std::string& value);

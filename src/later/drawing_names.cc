@@ -23,8 +23,26 @@ void DrawingNames::begin() {
   map_.emplace(*encoding_);
 }
 
+void DrawingNames::look_up_in(DrawingNames& drawing) {
+  drawing.begin();
+  acadver_ = drawing.acadver_;
+  dwgcodepage_ = drawing.dwgcodepage_;
+  encoding_ = drawing.encoding_;
+  shared_map_ = &*drawing.map_;
+  missed_ = false;
+}
+
 void DrawingNames::map_name(NameKind kind, Group& group) {
   if (group.value.empty()) return;
+  if (shared_map_ != nullptr) {
+    const std::string_view* name = shared_map_->find(kind, group.value);
+    if (name == nullptr) {
+      missed_ = true;
+    } else if (*name != group.value) {
+      group.value.assign(*name);
+    }
+    return;
+  }
   begin();
   std::string_view name = map_->map(kind, group.value);
   if (name != group.value) group.value.assign(name);
@@ -44,7 +62,7 @@ void DrawingNames::clean_tag(Group& group) {
 }
 
 void DrawingNames::report_renamings(LaterOutput& out) {
-  if (!map_) return;
+  if (!map_ || shared_map_ != nullptr) return;
   const std::vector<NameRenaming>& renamings = map_->renamings();
   for (; reported_ < renamings.size(); ++reported_) {
     const NameRenaming& renaming = renamings[reported_];

@@ -53,6 +53,16 @@ class DrawingNames {
   // "renamed layer 'Walls 1' to 'WALLS_1'", and notes it to the counts.
   void report_renamings(LaterOutput& out);
 
+  // From now on, names are looked up in those that `drawing` has mapped so
+  // far, which stay as they are while this is used: a thread that walks a
+  // stretch of the drawing ahead shares them that way. A name `drawing`
+  // has not met stays as it is and is counted as missed; nothing is
+  // renamed, so nothing is reported. The encoding is `drawing`'s.
+  void look_up_in(DrawingNames& drawing);
+  // Names met, while looking them up in another's, that it had not mapped.
+  bool missed() const { return missed_; }
+  void clear_missed() { missed_ = false; }
+
   // Where the drawing's release and renamings are noted; `counts` must
   // outlive the names. Unset, they are ignored.
   void note_to(TranslationCounts& counts) { counts_ = &counts; }
@@ -63,6 +73,8 @@ class DrawingNames {
   std::string acadver_, dwgcodepage_;
   std::optional<DrawingEncoding> encoding_;
   std::optional<NameMap> map_;
+  const NameMap* shared_map_ = nullptr;  // look_up_in's, or nullptr
+  bool missed_ = false;
   std::size_t reported_ = 0;
   TranslationCounts* counts_ = nullptr;
   // Working storage, kept from call to call.

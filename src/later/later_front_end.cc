@@ -28,7 +28,8 @@ ReleaseMarks scan_start(const GroupReader& reader, std::size_t held, BinaryLayou
 // so that a drawing that arrives slowly through a pipe is translated as it
 // arrives.
 bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double chord_tolerance,
-                        bool walk_ahead) {
+                        bool walk_ahead, const LaterEntityThreads* entity_threads,
+                        TranslatedAhead* translated) {
   InputSource& file = reader.translate_file;
   std::size_t held = file.held();
   BinaryLayout layout;
@@ -44,6 +45,15 @@ bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double c
   // thread while the translation notes its own: such a run walks on the
   // run's thread.
   bool ahead = walk_ahead && file.is_positional() && !counts.records();
+  // The threads for the entities need the same, and do the walk's work:
+  // the walk itself then mostly waits for them.
+  bool shared_out =
+      ahead && entity_threads != nullptr && entity_threads->threads > 0 && translated != nullptr;
+  if (shared_out) {
+    reader.read_produced(std::make_unique<LaterWalk>(file, layout, counts, chord_tolerance, false,
+                                                     entity_threads, translated));
+    return true;
+  }
   // Decoding binary groups, their reals written as text, costs the walk
   // as much as all else it does; ASCII lines are read faster in place than
   // handed over from another thread.

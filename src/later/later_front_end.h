@@ -5,7 +5,9 @@
 
 #include <cstddef>
 
+#include "later/entity_stretch.h"
 #include "stream/group_reader.h"
+#include "translation/translated_ahead.h"
 #include "translation/translation_counts.h"
 
 namespace travo {
@@ -28,9 +30,13 @@ constexpr std::size_t kReleasePeekBytes = 256 * 1024;
 // can be positioned (so that the walk never waits on a pipe) and counts
 // that keep nothing, the walk runs on a thread of its own, ahead of the
 // translation, and the groups of a binary drawing are decoded on another,
-// ahead of the walk.
+// ahead of the walk. With `entity_threads` (threads > 0), such a file and
+// counts instead walks on the run's thread and shares a long ENTITIES
+// section out among threads (LaterWalk), queueing their text to
+// `translated`.
 bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double chord_tolerance = 0,
-                        bool walk_ahead = false);
+                        bool walk_ahead = false, const LaterEntityThreads* entity_threads = nullptr,
+                        TranslatedAhead* translated = nullptr);
 
 }  // namespace travo
 

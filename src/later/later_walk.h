@@ -3,7 +3,9 @@
 #ifndef TRAVO_LATER_LATER_WALK_H_
 #define TRAVO_LATER_LATER_WALK_H_
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "later/block_names.h"
@@ -12,8 +14,10 @@
 #include "later/drawing_names.h"
 #include "later/entity_conversions.h"
 #include "later/entity_record.h"
+#include "later/entity_stretch.h"
 #include "later/groups_ahead.h"
 #include "later/produced_text.h"
+#include "later/stretch_chain.h"
 #include "later/text_styles.h"
 #include "later/unit_rules.h"
 #include "later/written_entities.h"
@@ -33,8 +37,23 @@ class LaterWalk : public ByteProducer {
   // (0: the default). With `read_ahead` the groups are read on a thread of
   // their own, ahead of the walk; only for a file that never keeps a reader
   // waiting (not a pipe).
+  //
+  // With `entity_threads` (threads > 0; the file can be positioned, and
+  // read_ahead is false), an ENTITIES section long enough is shared out
+  // among threads that walk and translate stretches of it ahead
+  // (StretchChain): the text of each stretch taken is added to
+  // `translated`, which must outlive the walk, and the produced text holds
+  // an entity named kTranslatedAheadMark in its place.
   LaterWalk(InputSource& file, BinaryLayout binary_layout, TranslationCounts& counts,
-            double chord_tolerance = 0, bool read_ahead = false);
+            double chord_tolerance = 0, bool read_ahead = false,
+            const LaterEntityThreads* entity_threads = nullptr, TranslatedAhead* translated = nullptr);
+  // A walk over one stretch of the ENTITIES section of the drawing that
+  // `share` describes, for a thread that translates it ahead: it produces
+  // the Release 10 text of the stretch's entities, then a closing group 0
+  // "ENDSEC" where the stretch ends (or once `cancelled` is set). Every
+  // argument must outlive the walk.
+  LaterWalk(const LaterDrawingShare& share, EntityStretch& stretch, const std::atomic<bool>& cancelled,
+            TranslationCounts& counts);
   LaterWalk(const LaterWalk&) = delete;
   LaterWalk& operator=(const LaterWalk&) = delete;
 
@@ -43,6 +62,17 @@ class LaterWalk : public ByteProducer {
   // and including the EOF group.
   std::size_t produce(char* out, std::size_t room) override;
   int source_fd() const override { return file_.fd(); }
+
+  // How a stretch's walk ended, once its text has been produced to the
+  // end: kStopped and kSectionEnd set the stretch's end and input_lines.
+  enum class StretchEnd {
+    kNotYet,
+    kStopped,     // at an entity past the stretch's stop
+    kSectionEnd,  // at the section's closing group
+    kNoStart,     // no entity to start from, or one whose text cannot open a stretch
+    kFailed,      // cancelled, or met what only the whole drawing's walk can do
+  };
+  StretchEnd stretch_end() const { return stretch_end_; }
 
  private:
   enum class Place { kOutside, kHeader, kTables, kBlocks, kEntities, kOtherSection, kEnded };
@@ -79,6 +109,21 @@ class LaterWalk : public ByteProducer {
   void divert_unit();
   void end_entity_run();
 
+  // Outside any sequence: no POLYLINE or INSERT whose SEQEND is still to
+  // come, so nothing is held from one entity for the next.
+  bool idle() const { return !sequence_open_ && !diverting_sequence_; }
+  void note_sequence(std::string_view type);
+  // The whole drawing's walk, sharing the ENTITIES section out.
+  void prepare_stretches();
+  bool stretches_may_start() const { return chain_ != nullptr && idle() && next_offset_ >= alone_until_; }
+  void start_stretches();
+  void take_stretch();
+  void move_to(std::uint64_t offset, std::uint64_t lines);
+  // A stretch's walk.
+  void start_stretch();
+  bool stretch_ends_here(bool section_end);
+  void end_stretch(StretchEnd end, std::uint64_t offset, std::uint64_t lines);
+
   InputSource file_;
   DrawingGroups groups_;
   std::unique_ptr<GroupsAhead> ahead_;  // reads groups_ when set
@@ -109,6 +154,31 @@ class LaterWalk : public ByteProducer {
 
   TranslationCounts& counts_;
   WrittenEntities written_{out_};
+
+  // Where the group read ahead starts in the file, and the lines before it.
+  std::uint64_t next_offset_ = 0;
+  std::uint64_t next_lines_ = 0;
+  bool sequence_open_ = false;
+
+  // The whole drawing's walk, when it shares the ENTITIES section out.
+  LaterEntityThreads entity_threads_;
+  bool shares_entities_ = false;
+  TranslatedAhead* translated_ = nullptr;
+  LaterDrawingShare share_;
+  std::unique_ptr<StretchChain> chain_;
+  bool stretches_running_ = false;
+  std::uint64_t chain_start_ = 0;
+  std::uint64_t chain_lines_ = 0;
+  // The walk goes on by itself up to here after a stretch failed.
+  std::uint64_t alone_until_ = 0;
+  std::uint64_t alone_bytes_ = 0;
+
+  // A stretch's walk.
+  EntityStretch* stretch_ = nullptr;
+  const std::atomic<bool>* cancelled_ = nullptr;
+  const LaterDrawingShare* shared_ = nullptr;
+  bool stretch_started_ = false;
+  StretchEnd stretch_end_ = StretchEnd::kNotYet;
 };
 
 }  // namespace travo

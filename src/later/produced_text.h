@@ -24,6 +24,13 @@ class ProducedText : public LaterOutput {
 
   // True when every byte produced has been taken.
   bool drained() const { return taken_ == text_.size(); }
+  // The bytes produced and not yet taken.
+  std::string_view pending() const { return std::string_view(text_).substr(taken_); }
+  // Forgets the bytes not yet taken.
+  void discard() {
+    text_.clear();
+    taken_ = 0;
+  }
   // Copies up to `room` bytes not yet taken to `out`; returns how many.
   std::size_t take(char* out, std::size_t room);
 

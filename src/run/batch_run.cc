@@ -22,7 +22,7 @@
 #include "run/file_names.h"
 #include "run/interruption.h"
 #include "run/run_driver.h"
-#include "sections/mutex.h"
+#include "stream/mutex.h"
 #include "sections/usable_processors.h"
 
 namespace travo {

@@ -86,6 +86,20 @@ bool at_stop_point(Translation& t, const EntityRun& run) {
   return due && at_entity_start(t.code_line, t.reader.translate_file);
 }
 
+// Writes the text of the stretch translated ahead whose mark the value
+// line holds, and reads on to the code line after the mark.
+void write_translated_ahead(Translation& t) {
+  TranslatedStretch& stretch = t.translated_ahead.front();
+  t.create_file.write_encoded(stretch.create_text.data(), stretch.create_text.size());
+  t.noncompatible_file.write_encoded(stretch.noncompatible_text.data(), stretch.noncompatible_text.size());
+  if (stretch.has_status) t.status.show_status(stretch.latest_status);
+  // The mark's two lines stand for the first two of the stretch's.
+  t.reader.lines_read += stretch.lines;
+  t.reader.lines_read -= 2;
+  t.translated_ahead.pop_front();
+  t.reader.read_code(t.code_line);
+}
+
 }  // namespace
 
 void write_section_end(Translation& t) {
@@ -112,6 +126,10 @@ EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
     HandlerResult result = HandlerResult::kWriteNothing;
     if (!begins_with(t.code_line, "  0")) scan_to_marker(t, "  0", false, false, -1);
     t.reader.read_string_value(t.value_line);
+    if (!t.translated_ahead.empty() && is_translated_ahead_mark(t.value_line)) {
+      write_translated_ahead(t);
+      continue;
+    }
     t.status.show_status(t.value_line.view());
     int index = t.entity_names.find(t.value_line);
     if (index == kEndsec && !in_block) return EntityRunEnd::kSectionEnd;

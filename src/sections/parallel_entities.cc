@@ -4,20 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <memory>
-#include <new>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "sections/chunk_boundary.h"
 #include "sections/entity_chunk.h"
 #include "sections/entity_dispatcher.h"
-#include "sections/mutex.h"
 #include "sections/usable_processors.h"
 #include "stream/fatal_stop.h"
+#include "stream/job_pipeline.h"
 
 namespace travo {
 
@@ -30,126 +25,27 @@ constexpr int kSpareSlots = 4;
 // The longest stretch the run translates alone before it tries chunks again.
 constexpr std::uint64_t kLongestAlone = 16 * 1024 * 1024;
 
-struct Slot {
-  EntityChunk chunk;
-  std::atomic<bool> cancelled{false};
-  int index = 0;  // of its done flag in the pipeline
-};
-
-// Threads taking queued chunks one at a time; slots hold the chunks. A
-// slot's chunk belongs to the run's thread until submitted, then to the
-// thread that takes it until that thread marks it done.
-class ChunkPipeline {
+// What each thread holds for its life: one translation of its own, kept
+// from chunk to chunk so that its buffers stay allocated.
+class ChunkTranslator {
  public:
-  ChunkPipeline(const InputSource& source, bool binary_input, const Options& options, int threads)
-      : source_(source), binary_input_(binary_input), options_(options) {
-    for (int i = 0; i < threads + kSpareSlots; ++i) {
-      slots_.push_back(std::make_unique<Slot>());
-      slots_.back()->index = i;
-      free_.push_back(slots_.back().get());
-    }
-    {
-      MutexLock lock(mutex_);
-      done_.assign(slots_.size(), true);
-    }
-    // A system that refuses more threads, or the memory for them, leaves
-    // the pipeline with fewer, or with none, in which case the run
-    // translates alone.
-    threads_.reserve(static_cast<std::size_t>(threads));
-    try {
-      for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
-    } catch (const std::bad_alloc&) {
-    }
+  ChunkTranslator(const InputSource& source, bool binary_input, const Options& options)
+      : source_(source), binary_input_(binary_input), t_(options, status_) {}
+
+  void run(EntityChunk& chunk, const std::atomic<bool>& cancelled) {
+    translate_chunk(t_, status_, source_, binary_input_, chunk, cancelled);
   }
-  ChunkPipeline(const ChunkPipeline&) = delete;
-  ChunkPipeline& operator=(const ChunkPipeline&) = delete;
-
-  // Stops every chunk at its next entity and ends the threads.
-  ~ChunkPipeline() {
-    {
-      MutexLock lock(mutex_);
-      stopping_ = true;
-      for (auto& slot : slots_) slot->cancelled.store(true, std::memory_order_relaxed);
-    }
-    work_ready_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
-
-  bool has_threads() const { return !threads_.empty(); }
-
-  // A slot not in use, or nullptr.
-  Slot* acquire() {
-    if (free_.empty()) return nullptr;
-    Slot* slot = free_.back();
-    free_.pop_back();
-    return slot;
-  }
-
-  void release(Slot* slot) { free_.push_back(slot); }
-
-  void submit(Slot* slot) TRAVO_EXCLUDES(mutex_) {
-    {
-      MutexLock lock(mutex_);
-      done_[slot->index] = false;
-      slot->cancelled.store(false, std::memory_order_relaxed);
-      queue_.push_back(slot);
-    }
-    work_ready_.notify_one();
-  }
-
-  void wait(Slot* slot) TRAVO_EXCLUDES(mutex_) {
-    MutexLock lock(mutex_);
-    while (!done_[slot->index]) mutex_.wait(chunk_done_);
-  }
-
-  // Ends the slot's chunk at its next entity, or before it starts.
-  void cancel(Slot* slot) { slot->cancelled.store(true, std::memory_order_relaxed); }
+  static void skip(EntityChunk& chunk) { chunk.outcome = EntityChunk::kFailed; }
 
  private:
-  // A thread's life: one translation of its own, kept from chunk to chunk.
-  void work() {
-    KeptStatus status;
-    Translation t(options_, status);
-    while (Slot* slot = next_queued()) {
-      if (slot->cancelled.load(std::memory_order_relaxed)) {
-        slot->chunk.outcome = EntityChunk::kFailed;
-      } else {
-        translate_chunk(t, status, source_, binary_input_, slot->chunk, slot->cancelled);
-      }
-      mark_done(slot);
-    }
-  }
-
-  // The next chunk to translate, or nullptr when the pipeline stops.
-  Slot* next_queued() TRAVO_EXCLUDES(mutex_) {
-    MutexLock lock(mutex_);
-    while (!stopping_ && queue_.empty()) mutex_.wait(work_ready_);
-    if (stopping_) return nullptr;
-    Slot* slot = queue_.front();
-    queue_.pop_front();
-    return slot;
-  }
-
-  void mark_done(Slot* slot) TRAVO_EXCLUDES(mutex_) {
-    MutexLock lock(mutex_);
-    done_[slot->index] = true;
-    chunk_done_.notify_all();
-  }
-
   const InputSource& source_;
   const bool binary_input_;
-  const Options& options_;
-  Mutex mutex_;
-  std::condition_variable work_ready_;
-  std::condition_variable chunk_done_;
-  std::deque<Slot*> queue_ TRAVO_GUARDED_BY(mutex_);
-  std::vector<bool> done_ TRAVO_GUARDED_BY(mutex_);
-  bool stopping_ TRAVO_GUARDED_BY(mutex_) = false;
-  std::vector<std::unique_ptr<Slot>> slots_;
-  std::vector<Slot*> free_;  // used by the run's thread only
-  std::vector<std::thread> threads_;
+  KeptStatus status_;
+  Translation t_;
 };
+
+using ChunkPipeline = JobPipeline<EntityChunk, ChunkTranslator>;
+using Slot = ChunkPipeline::Slot;
 
 std::uint64_t chunk_length(const ParallelSettings& settings) {
   return std::max<std::size_t>(settings.chunk_bytes, 1);
@@ -194,7 +90,7 @@ class ChunkChain {
     for (;;) {
       hand_out();
       Slot* front = chain_.front();
-      EntityChunk& chunk = front->chunk;
+      EntityChunk& chunk = front->job;
       if (chunk.stop_after < expected_) {  // wholly before the output's end
         pipeline_.cancel(front);
         drop_front();
@@ -237,27 +133,27 @@ class ChunkChain {
     if (chain_.empty()) {
       Slot* slot = pipeline_.acquire();
       start_exactly(slot, std::max(next_hint_, expected_ + chunk_bytes_));
-      next_hint_ = std::max(next_hint_, slot->chunk.stop_after);
+      next_hint_ = std::max(next_hint_, slot->job.stop_after);
       queue(slot);
     }
     while (next_hint_ < size_) {
       Slot* slot = pipeline_.acquire();
       if (slot == nullptr) break;
-      slot->chunk.exact = false;
-      slot->chunk.output_limit = output_limit(chunk_bytes_);
-      slot->chunk.search_length = search_length(chunk_bytes_);
-      slot->chunk.hint = next_hint_;
-      slot->chunk.stop_after = next_hint_ + chunk_bytes_;
+      slot->job.exact = false;
+      slot->job.output_limit = output_limit(chunk_bytes_);
+      slot->job.search_length = search_length(chunk_bytes_);
+      slot->job.hint = next_hint_;
+      slot->job.stop_after = next_hint_ + chunk_bytes_;
       next_hint_ += chunk_bytes_;
       queue(slot);
     }
   }
 
   void start_exactly(Slot* slot, std::uint64_t stop_after) {
-    slot->chunk.exact = true;
-    slot->chunk.output_limit = output_limit(chunk_bytes_);
-    slot->chunk.start = expected_;
-    slot->chunk.stop_after = stop_after;
+    slot->job.exact = true;
+    slot->job.output_limit = output_limit(chunk_bytes_);
+    slot->job.start = expected_;
+    slot->job.stop_after = stop_after;
   }
 
   void queue(Slot* slot) {
@@ -323,7 +219,11 @@ bool translate_entities_in_parallel(Translation& t, const ParallelSettings& sett
   if (threads == 0) return false;
   const std::uint64_t chunk_bytes = chunk_length(settings);
   InputSource& file = t.reader.translate_file;
-  ChunkPipeline pipeline(file, t.reader.binary_input, t.options, threads);
+  const bool binary_input = t.reader.binary_input;
+  const Options& options = t.options;
+  ChunkPipeline pipeline(threads, threads + kSpareSlots, [&file, binary_input, &options] {
+    return std::make_unique<ChunkTranslator>(file, binary_input, options);
+  });
   if (!pipeline.has_threads()) return false;
   // How far the run goes alone after a chunk it could not take: doubled
   // each time no chunk could be taken in between, so that a drawing where

@@ -5,6 +5,7 @@
 #include "sections/blocks_section.h"
 #include "sections/entity_dispatcher.h"
 #include "sections/header_filter.h"
+#include "sections/later_stretch_translation.h"
 #include "sections/parallel_entities.h"
 #include "sections/tables_filter.h"
 #include "sections/usable_processors.h"
@@ -63,10 +64,25 @@ void translate_body(Translation& t, const ParallelSettings& parallel, int index)
 // where the run may use more than one.
 bool walk_ahead(const ParallelSettings& parallel) { return parallel.threads > 0 || usable_processors() > 1; }
 
+// The threads that walk and translate stretches of a later drawing's
+// ENTITIES section: as many as those of a Release 10 drawing, and none
+// where a diverted group 0 would take the entity starts out of the text.
+LaterEntityThreads later_entity_threads(const Translation& t, const ParallelSettings& parallel) {
+  LaterEntityThreads threads;
+  threads.threads = t.options.filtered_code == 0 ? 0 : worker_threads(parallel);
+  threads.chunk_bytes = parallel.chunk_bytes;
+  threads.least_bytes = parallel.least_bytes;
+  const Options& options = t.options;
+  threads.make_translator = [&options] { return std::make_unique<LaterStretchTranslation>(options); };
+  return threads;
+}
+
 }  // namespace
 
 void translate_sections(Translation& t, const ParallelSettings& parallel) {
-  read_later_drawing(t.reader, *t.counts, t.options.chord_tolerance, walk_ahead(parallel));
+  LaterEntityThreads entity_threads = later_entity_threads(t, parallel);
+  read_later_drawing(t.reader, *t.counts, t.options.chord_tolerance, walk_ahead(parallel), &entity_threads,
+                     &t.translated_ahead);
   PendingFrame frame;
   for (;;) {
     scan_to_marker(t, "  0", true, false, -1);

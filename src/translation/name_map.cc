@@ -69,6 +69,12 @@ std::string_view NameMap::map(NameKind kind, std::string_view original) {
   return name;
 }
 
+const std::string_view* NameMap::find(NameKind kind, std::string_view original) const {
+  const Names& names = names_[static_cast<std::size_t>(kind)];
+  const auto met = names.by_original.find(original);
+  return met != names.by_original.end() ? &met->second : nullptr;
+}
+
 // Gives a name to the name whose key is in key_ and decoded form in
 // code_points_, and records it.
 std::string_view NameMap::add_name(NameKind kind, Names& names, std::string_view original) {

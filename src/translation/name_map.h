@@ -49,6 +49,11 @@ class NameMap {
   // get a "*U" number too. The view stays valid as long as the map.
   std::string_view map(NameKind kind, std::string_view original);
 
+  // The name that map gave `original` (the same spelling), or nullptr when
+  // map has not been asked for it; changes nothing, so that threads may
+  // look names up at once while the map is left as it is.
+  const std::string_view* find(NameKind kind, std::string_view original) const;
+
   // Every spelling of a name that map changed, in the order of the first
   // call for it.
   const std::vector<NameRenaming>& renamings() const { return renamings_; }

@@ -13,6 +13,7 @@
 #include "translation/options.h"
 #include "translation/status_sink.h"
 #include "translation/tables.h"
+#include "translation/translated_ahead.h"
 #include "translation/translation_counts.h"
 
 namespace travo {
@@ -54,6 +55,10 @@ struct Translation {
   // start in a thread that translates ahead): until then, stray data means
   // that the file holds no drawing at all.
   bool section_found = false;
+
+  // Stretches of the ENTITIES section translated ahead by other threads,
+  // for a produced text that marks where each one stands.
+  TranslatedAhead translated_ahead;
 
   // Where the translation's notes of what went where go: ignored unless
   // the run asks for a report and points this at its own keeper, which

@@ -1,7 +1,7 @@
 // A mutex that clang's thread-safety analysis knows, and the annotations
 // that say which lock guards which field. Other compilers see plain code.
-#ifndef TRAVO_SECTIONS_MUTEX_H_
-#define TRAVO_SECTIONS_MUTEX_H_
+#ifndef TRAVO_STREAM_MUTEX_H_
+#define TRAVO_STREAM_MUTEX_H_
 
 #include <condition_variable>
 #include <mutex>
@@ -52,4 +52,4 @@ class TRAVO_SCOPED_CAPABILITY MutexLock {
 
 }  // namespace travo
 
-#endif  // TRAVO_SECTIONS_MUTEX_H_
+#endif  // TRAVO_STREAM_MUTEX_H_
