@@ -126,18 +126,17 @@ class InputSource {
   // The same for a line of fewer than sixteen bytes, found and copied in one
   // step; most lines of a drawing are that short.
   bool read_short_line(Line& line) {
-    unsigned mask = newline_mask(data_ + pos_);
+    const char* start = data_ + pos_;
+    unsigned mask = newline_mask(start);
     if (mask == 0) return false;
     std::size_t at = static_cast<std::size_t>(__builtin_ctz(mask));
     if (at >= ctrl_z_at_ - pos_) return false;
-    const char* start = data_ + pos_;
+    pos_ += at + 1;  // before the stores to the line, which may alias it
     copy16(line.text, start);
-    std::size_t kept = at;
-    if (kept > 0 && start[kept - 1] == '\r') --kept;  // CR LF reads as one newline
+    std::size_t kept = at > 0 && start[at - 1] == '\r' ? at - 1 : at;  // CR LF reads as one newline
     line.text[kept] = '\n';
     line.text[kept + 1] = '\0';
     line.length = static_cast<int>(kept + 1);
-    pos_ += at + 1;
     return true;
   }
   bool read_line_slowly(Line& line);
