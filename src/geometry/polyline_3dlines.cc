@@ -65,9 +65,7 @@ namespace {
 constexpr std::string_view kVertexLine = "VERTEX\n";
 constexpr std::string_view kSeqendLine = "SEQEND\n";
 
-int find_entity_name(const Translation& t, std::string_view line) {
-  return find_name(kEntityNameCount, line, t.options.entity_names.data());
-}
+int find_entity_name(const Translation& t, std::string_view line) { return t.entity_names.find(line); }
 
 }  // namespace
 

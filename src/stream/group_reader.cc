@@ -32,27 +32,10 @@ long parse_integer(const char* p, const char* end, const char** digits_end) {
   return parse_decimal(p, end, LeadingSpace::kBlanks, kCodeCap, digits_end);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The code of a line in the usual layout of codes 0 to 999 ("  0\n",
 // " 10\n", "999\n"); false for any other line.
 bool usual_code_line(const Line& line, int* code) {
-  if (line.length != 4 || line.text[3] != '\n') return false;
-  const char a = line.text[0], b = line.text[1], c = line.text[2];
-  if (!is_digit(c)) return false;
-  if (a == ' ' && b == ' ') {
-    *code = c - '0';
-    return true;
-  }
-  if (a == ' ' && is_digit(b) && b != '0') {
-    *code = (b - '0') * 10 + (c - '0');
-    return true;
-  }
-  if (is_digit(a) && a != '0' && is_digit(b)) {
-    *code = (a - '0') * 100 + (b - '0') * 10 + (c - '0');
-    return true;
-  }
-  return false;
+  return line.length == 4 && GroupReader::usual_code_text(line.text, code);
 }
 
 // A complete line that stands where a group code stands and holds only an
@@ -92,7 +75,7 @@ bool GroupReader::read_text_line(Line& line, int* code) {
   return false;
 }
 
-void GroupReader::read_text_line(Line& line) {
+void GroupReader::read_any_text_line(Line& line) {
   int code;
   read_text_line(line, &code);
 }

@@ -65,7 +65,9 @@ class GroupReader {
   // (kDivertedGroupMark) goes to `diverted_to` where read_code meets it.
   void read_produced(std::unique_ptr<ByteProducer> producer);
 
-  // Reads the next group code into `line` and returns it.
+  // Reads the next group code into `line` and returns it. A code line in
+  // the usual layout, held whole, is taken at once; any other goes the
+  // general way.
   int read_code(Line& line) {
     // Binary input, the code byte held and not diverted: its code line
     // from the table, eight bytes at once.
@@ -78,11 +80,14 @@ class GroupReader {
         return code;
       }
     }
+    int code;
+    if (!binary_input && filtered_code == -1 && read_usual_code_line(line, &code)) return code;
     return read_code_generally(line);
   }
 
   // Reads the value of a group with `code` into `line`, typed by the code.
   // With -1 it reads the next group code line instead (without diverting).
+  // A short ASCII value line, held whole, is taken at once.
   void read_value(Line& line, int code) {
     if (binary_input && code >= 0) {
       if (is_real_code(code)) {
@@ -94,6 +99,7 @@ class GroupReader {
       }
       return;
     }
+    if (!binary_input && read_short_value_line(line)) return;
     read_value_generally(line, code);
   }
 
@@ -156,10 +162,11 @@ class GroupReader {
     read_real_number(line, value);
   }
 
-  // Reads a string value into `line`.
+  // Reads a string value into `line`. A short ASCII line, held whole, is
+  // taken at once; so is a binary string whose NUL stands within the next
+  // sixteen bytes held, with no line end before it.
   void read_string_value(Line& line) {
-    // Most strings are short: when the NUL stands within the next sixteen
-    // bytes held, with no line end before it, the string is copied at once.
+    if (!binary_input && read_short_value_line(line)) return;
     if (binary_input && translate_file.held() >= 16) {
       const char* bytes = translate_file.cursor();
       unsigned mask = string_end_mask(bytes);
@@ -176,11 +183,14 @@ class GroupReader {
     read_string_value_generally(line);
   }
 
+  // The code of a line whose first four bytes, `p`, are a code in the
+  // usual layout of codes 0 to 999 ("  0", " 10", "999") and a newline;
+  // false for any other line.
+  static bool usual_code_text(const char* p, int* code) { return p[3] == '\n' && usual_code_digits(p, code); }
+
  private:
   int read_code_generally(Line& line);
-  void read_value_generally(Line& line, int code);
   int read_int_value_generally(Line& line);
-  void read_string_value_generally(Line& line);
   // The 8 bytes of a real of binary input, least significant first.
   double read_binary_real() {
     std::uint64_t bits;
@@ -195,8 +205,62 @@ class GroupReader {
     return value;
   }
   std::uint64_t read_binary_real_bits();
+  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+  // The code that the three characters at `p` show in the usual layout;
+  // false when they show none.
+  static bool usual_code_digits(const char* p, int* code) {
+    const char a = p[0], b = p[1], c = p[2];
+    if (!is_digit(c)) return false;
+    if (a == ' ' && b == ' ') {
+      *code = c - '0';
+    } else if (a == ' ' && is_digit(b) && b != '0') {
+      *code = (b - '0') * 10 + (c - '0');
+    } else if (is_digit(a) && a != '0' && is_digit(b)) {
+      *code = (a - '0') * 100 + (b - '0') * 10 + (c - '0');
+    } else {
+      return false;
+    }
+    return true;
+  }
+  // ASCII input: reads a code line in the usual layout, ended by LF or
+  // CR LF and held whole, into `line` (as the code and LF) and sets *code.
+  // Returns false, having read nothing, for any other line.
+  bool read_usual_code_line(Line& line, int* code) {
+    const char* p = translate_file.cursor();
+    std::size_t held = translate_file.text_held();
+    std::size_t taken;
+    if (held >= 4 && p[3] == '\n') {
+      taken = 4;
+    } else if (held > 4 && p[3] == '\r' && p[4] == '\n') {
+      taken = 5;
+    } else {
+      return false;
+    }
+    if (!usual_code_digits(p, code)) return false;
+    std::memcpy(line.text, p, 4);
+    line.text[3] = '\n';
+    line.text[4] = '\0';
+    line.length = 4;
+    translate_file.skip(taken);
+    ++lines_read;
+    return true;
+  }
   bool read_text_line(Line& line, int* code);
-  void read_text_line(Line& line);
+  // Reads one ASCII line. A short line that stands where a value stands is
+  // taken at once; any other goes the general way.
+  void read_text_line(Line& line) {
+    if (!read_short_value_line(line)) read_any_text_line(line);
+  }
+  // Reads a line of fewer than sixteen bytes, held whole, that stands where
+  // a value stands. Returns false, having read nothing, for any other line.
+  bool read_short_value_line(Line& line) {
+    if ((lines_read & 1) == 0 || !translate_file.read_short_text_line(line)) return false;
+    ++lines_read;
+    return true;
+  }
+  void read_value_generally(Line& line, int code);
+  void read_string_value_generally(Line& line);
+  void read_any_text_line(Line& line);
   void divert_marked_group(Line& line);
   int read_byte();
   void read_bytes(unsigned char* out, std::size_t n);

@@ -157,6 +157,61 @@ class TextProducer : public ByteProducer {
   std::size_t at_ = 0;
 };
 
+// Serves a text one byte at a time, so that no line is ever held whole and
+// every read goes the general way.
+class BytewiseProducer : public ByteProducer {
+ public:
+  explicit BytewiseProducer(std::string text) : text_(std::move(text)) {}
+  std::size_t produce(char* out, std::size_t room) override {
+    std::size_t n = text_.copy(out, room < 1 ? room : 1, at_);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  std::string text_;
+  std::size_t at_ = 0;
+};
+
+// Reads groups by code and value, as the translators do, until group 0;
+// each group as "code:value line".
+std::vector<std::string> read_groups(GroupReader& reader) {
+  std::vector<std::string> groups;
+  Line code_line, value_line;
+  for (;;) {
+    int code = reader.read_code(code_line);
+    if (code == 0) break;
+    reader.read_value(value_line, code);
+    groups.push_back(std::to_string(code) + ":" + std::string(code_line.view()) +
+                     std::string(value_line.view()));
+  }
+  return groups;
+}
+
+TEST_F(GroupReaderTest, GroupsReadAlikeHeldWholeOrByteByByte) {
+  const std::string long_value(40, 'w');
+  const LineCase cases[] = {
+      {"usual codes",
+       "  8\nWALLS\n 10\n1.5\n999\nnote\n  0\n",
+       {"8:  8\nWALLS\n", "10: 10\n1.5\n", "999:999\nnote\n"}},
+      {"crlf", "  8\r\nA\r\n 62\r\n1\r\n  0\r\n", {"8:  8\nA\n", "62: 62\n1\n"}},
+      {"other layouts",
+       "8\nA\n 10 \n2\n1000\nB\n 070\n3\n  0\n",
+       {"8:  8\nA\n", "10: 10 \n2\n", "1000:1000\nB\n", "70: 70\n3\n"}},
+      {"cr cr lf", "  8\r\r\nA\n  0\n", {"8:  8\r\nA\n"}},
+      {"long and odd values",
+       "  1\n" + long_value + "\n  1\nA\rB\n  1\n\n  0\n",
+       {"1:  1\n" + long_value + "\n", "1:  1\nA\rB\n", "1:  1\n\n"}},
+  };
+  for (const LineCase& c : cases) {
+    load(c.input);
+    EXPECT_EQ(c.expected, read_groups(t().reader)) << c.name << " held whole";
+    load("");
+    t().reader.read_produced(std::make_unique<BytewiseProducer>(c.input));
+    EXPECT_EQ(c.expected, read_groups(t().reader)) << c.name << " byte by byte";
+  }
+}
+
 TEST_F(GroupReaderTest, MarkedGroupsOfAProducedTextGoToTheNoncompatibleFile) {
   const std::string long_value(300, 'v');
   load("");
