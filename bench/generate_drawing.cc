@@ -1,11 +1,14 @@
 // Writes a large drawing, ASCII or binary, of Release 10 or 2000, for timing the translator.
 //
 //   travo_generate [--size N[K|M|G]] [--format ascii|binary] [--eol lf|crlf]
-//                  [--release 10|2000] [--mix plain|curves] [--seed N] OUT
+//                  [--release 10|2000] [--mix plain|curves|convert] [--seed N] OUT
 //
 // With --release 2000 the drawing is one of Release 2000 (later_drawing.h),
 // binary with 2-byte group codes; --mix curves (Release 2000 only) makes
-// its entities mostly LWPOLYLINE, ELLIPSE, SPLINE and MTEXT. Without them:
+// its entities mostly LWPOLYLINE, ELLIPSE, SPLINE and MTEXT. --mix convert
+// (Release 10 only) makes them mostly entities that the translator
+// converts rather than copies: 3D polylines, meshes, sloped lines, 3DFACEs
+// and entities with an extrusion direction. Without them:
 //
 // The drawing holds a full HEADER (with the Release 10 variables), the tables
 // VPORT, LTYPE, LAYER, STYLE, VIEW and UCS, blocks with bodies, and entities
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +40,7 @@ struct GeneratorOptions {
   bool release_2000 = false;
   Mix mix = Mix::plain;
   bool mix_given = false;
+  bool convert = false;  // --mix convert
   const char* out_name = nullptr;
 };
 
@@ -213,10 +218,22 @@ constexpr Share ENTITY_MIX[] = {
     {Kind::mesh, 10},
 };
 
+// The conversion-heavy mix: most entities are rewritten (3D polylines into
+// 3DLINEs, meshes into 3DFACEs, sloped lines into 3DLINEs, extrusion groups
+// left out), few copied as they are.
+constexpr Share CONVERT_MIX[] = {
+    {Kind::flat_line, 30},   {Kind::raised_line, 40},     {Kind::sloped_line, 200}, {Kind::circle, 50},
+    {Kind::arc, 50},         {Kind::insert, 20},          {Kind::face, 130},        {Kind::line_3d, 30},
+    {Kind::polyline_2d, 20}, {Kind::spline_polyline, 10}, {Kind::polyline_3d, 300}, {Kind::mesh, 120},
+};
+
 // Writes the drawing section by section through one sink.
 class DrawingWriter {
  public:
-  DrawingWriter(GroupSink& sink, std::uint64_t seed) : sink_(sink), random_(seed) {}
+  // With `convert`, the entities are drawn from CONVERT_MIX, and half of
+  // those that may have one get an extrusion direction.
+  DrawingWriter(GroupSink& sink, std::uint64_t seed, bool convert = false)
+      : sink_(sink), random_(seed), convert_(convert) {}
 
   void write(std::uint64_t size) {
     start_section("HEADER");
@@ -397,7 +414,8 @@ class DrawingWriter {
 
   Kind pick() {
     int roll = static_cast<int>(random_.below(1000));
-    for (const Share& share : ENTITY_MIX) {
+    for (const Share& share :
+         convert_ ? std::span<const Share>(CONVERT_MIX) : std::span<const Share>(ENTITY_MIX)) {
       if (roll < share.thousandths) return share.kind;
       roll -= share.thousandths;
     }
@@ -455,7 +473,7 @@ class DrawingWriter {
   }
 
   void extrusion() {
-    if (random_.percent(5)) sink_.point(210, 0.0, -0.6, 0.8);
+    if (random_.percent(convert_ ? 50 : 5)) sink_.point(210, 0.0, -0.6, 0.8);
   }
 
   void line(Kind kind) {
@@ -648,6 +666,7 @@ class DrawingWriter {
 
   GroupSink& sink_;
   Random random_;
+  bool convert_;
   std::uint64_t first_handle_ = 0;
   std::uint64_t next_handle_ = 0;
   std::map<std::string, std::uint64_t> counts_;
@@ -656,7 +675,7 @@ class DrawingWriter {
 int usage() {
   std::fprintf(stderr,
                "usage: travo_generate [--size N[K|M|G]] [--format ascii|binary] "
-               "[--eol lf|crlf] [--release 10|2000] [--mix plain|curves] [--seed N] OUT\n");
+               "[--eol lf|crlf] [--release 10|2000] [--mix plain|curves|convert] [--seed N] OUT\n");
   return 2;
 }
 
@@ -678,9 +697,14 @@ bool parse_options(int argc, char** argv, GeneratorOptions& options) {
       if (std::strcmp(value, "10") != 0 && std::strcmp(value, "2000") != 0) return false;
       options.release_2000 = std::strcmp(value, "2000") == 0;
     } else if (word == "--mix" && value) {
-      if (std::strcmp(value, "plain") != 0 && std::strcmp(value, "curves") != 0) return false;
-      options.mix = std::strcmp(value, "curves") == 0 ? Mix::curves : Mix::plain;
-      options.mix_given = true;
+      if (std::strcmp(value, "convert") == 0) {
+        options.convert = true;
+      } else if (std::strcmp(value, "plain") == 0 || std::strcmp(value, "curves") == 0) {
+        options.mix = std::strcmp(value, "curves") == 0 ? Mix::curves : Mix::plain;
+        options.mix_given = true;
+      } else {
+        return false;
+      }
     } else if (word == "--seed" && value) {
       options.seed = std::strtoull(value, nullptr, 10);
     } else if (word.substr(0, 2) != "--" && options.out_name == nullptr) {
@@ -691,14 +715,15 @@ bool parse_options(int argc, char** argv, GeneratorOptions& options) {
     }
     ++i;
   }
-  // The entities of later releases come only in a drawing of one.
-  return options.out_name != nullptr && (options.release_2000 || !options.mix_given);
+  // The entities of later releases come only in a drawing of one, the
+  // conversion-heavy mix only in one of Release 10.
+  return options.out_name != nullptr && (options.release_2000 ? !options.convert : !options.mix_given);
 }
 
 // Writes the drawing the options ask for; returns its entity counts.
 std::map<std::string, std::uint64_t> write_drawing(GroupSink& sink, const GeneratorOptions& options) {
   if (options.release_2000) return write_later_drawing(sink, options.mix, options.seed, options.size);
-  DrawingWriter writer(sink, options.seed);
+  DrawingWriter writer(sink, options.seed, options.convert);
   writer.write(options.size);
   return writer.counts();
 }

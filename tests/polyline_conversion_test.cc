@@ -2,9 +2,14 @@
 // spline-fit polylines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "stream/format.h"
+#include "stream/real_format.h"
 #include "tests/translation_fixture.h"
 #include "tests/translation_harness.h"
 
@@ -192,6 +197,74 @@ TEST(PolylineTranslation, StrictUcsAfterFlagsKeepsPolylineWhole) {
                         groups({"0", "VERTEX", "8", "0", "10", "2.0000", "20", "2.0000", "38", "2.0000"}) +
                         groups({"0", "SEQEND", "8", "SKIN"})),
             r.create);
+}
+
+// Binary reals are converted from their values as read where that gives
+// the same text, and rounded to their decimals first where it would not:
+// either way the CREATE file is what ASCII input holding each real's text
+// with the run's decimals gives. The values lie around the largest that
+// keep their text, at decimals from none to sixteen.
+TEST(BinaryConversions, WriteWhatTheTextOfTheirRealsGives) {
+  const double kEdgeValues[] = {0.0,
+                                -0.0,
+                                1e-9,
+                                -4e-9,
+                                2.5,
+                                -1234.56789,
+                                45035995.99999999,
+                                45035996.00000001,
+                                99999999.99999999,
+                                1e8,
+                                1.5e8,
+                                1e12,
+                                4503599627370495.5,
+                                9.5e18,
+                                1e300};
+  for (int precision : {0, 4, 7, 8, 12, 16}) {
+    const std::string decimals = "/F:" + std::to_string(precision);
+    // And values whose digits lie from 2^52 to 2^56, where the text of a
+    // value and that of its rounded number often differ.
+    std::vector<double> values(std::begin(kEdgeValues), std::end(kEdgeValues));
+    std::mt19937_64 random(20261222 + precision);
+    std::uniform_real_distribution<double> share(1.0, 16.0);
+    for (int i = 0; i < 40; ++i)
+      values.push_back(share(random) * 4503599627370496.0 / std::pow(10.0, precision));
+    // A 3D polyline, a 2 by 2 mesh and a LINE, each real in a group of its
+    // own: `exact` as binary DXF stores it, `text` as the binary reader
+    // writes it.
+    auto body = [&](bool exact) {
+      auto real = [&](double v) {
+        char text[400];
+        if (exact) {
+          std::snprintf(text, sizeof text, "%.17g", v);
+          return std::string(text);
+        }
+        Line line;
+        format_real_line(line, v, precision);
+        return std::string(line.text, static_cast<std::size_t>(line.length - 1));
+      };
+      std::vector<std::string> g = {"0", "POLYLINE", "8", "P", "66", "1", "70", "8"};
+      for (double v : values)
+        g.insert(g.end(), {"0", "VERTEX", "8", "P", "10", real(v), "20", real(-v), "30", real(v / 3)});
+      g.insert(g.end(),
+               {"0", "SEQEND", "0", "POLYLINE", "8", "M", "66", "1", "70", "16", "71", "2", "72", "2"});
+      for (int i = 0; i < 4; ++i) {
+        double v = values[values.size() - 1 - static_cast<std::size_t>(i)];
+        g.insert(g.end(), {"0", "VERTEX", "8", "M", "10", real(v), "20", real(2 * v), "30", real(-v)});
+      }
+      g.insert(g.end(), {"0", "SEQEND"});
+      for (double v : values) {
+        g.insert(g.end(), {"0", "LINE", "8", "L", "10", real(v), "20", real(-v), "30", real(v), "11",
+                           real(v / 7), "21", real(v), "31", real(v)});
+      }
+      return groups(g);
+    };
+    RunResult ascii = translate_text(drawing("ENTITIES", body(false)), {decimals});
+    RunResult binary = translate_text(to_binary(drawing("ENTITIES", body(true))), {decimals});
+    EXPECT_EQ(0, binary.status) << decimals << binary.console;
+    EXPECT_NE(std::string::npos, binary.create.find("3DFACE")) << decimals;
+    EXPECT_EQ(ascii.create, binary.create) << decimals;
+  }
 }
 
 }  // namespace

@@ -1,48 +1,84 @@
 // The LINE conversion.
 #include "geometry/line_conversion.h"
 
-#include "stream/value_parse.h"
+#include <cstring>
+
+#include "stream/text_scan.h"
 #include "translation/entity_filter.h"
-#include "translation/entity_groups.h"
 #include "translation/entity_output.h"
 
 namespace travo {
 namespace {
 
+// A value line of at most kMaxReadTextChars characters, newline included,
+// copied whole, with kTextSlack readable bytes after it for the writer.
+constexpr int kMaxReadTextChars = 32;
+constexpr std::size_t kReadTextSize = kMaxReadTextChars + kTextSlack;
+
+// A captured real's value line where it is the text write_real writes for
+// its number, so that the head copies it instead of formatting again.
+struct ReadText {
+  int length = 0;  // 0: the real is written from its number
+  char text[kReadTextSize];
+};
+
 struct LineEntity {
-  double start[3] = {2.0, 2.0, 2.0};  // absent groups are written as 2.0
-  double end[3] = {2.0, 2.0, 2.0};
-  double thickness = 0.0;
+  // The reals the head writes: start point, end point, thickness. Absent
+  // points are written as 2.0.
+  double reals[7] = {2.0, 2.0, 2.0, 2.0, 2.0, 2.0, 0.0};
+  ReadText texts[7];
   bool has_thickness = false;
 };
 
-// Takes the value of a captured group; false for any other code.
-bool capture(Translation& t, int code, LineEntity& line) {
+constexpr int kStart = 0, kEnd = 3, kThickness = 6;
+
+// The slot of a real group that the conversion takes; -1 for any other
+// code.
+int captured_slot(int code, LineEntity& line) {
   switch (code) {
-    case 8: t.aux_line = t.value_line; return true;
     case 10:
     case 20:
-    case 30: parse_real(t.value_line, &line.start[code / 10 - 1]); return true;
+    case 30: return kStart + code / 10 - 1;
     case 11:
     case 21:
-    case 31: parse_real(t.value_line, &line.end[code / 10 - 1]); return true;
-    case 39:
-      line.has_thickness = true;
-      parse_real(t.value_line, &line.thickness);
-      return true;
-    default: return false;
+    case 31: return kEnd + code / 10 - 1;
+    case 39: line.has_thickness = true; return kThickness;
+    default: return -1;
   }
+}
+
+// Reads the value of the group with `code` into value_line and takes what
+// the conversion needs of it; false for a group it does not take.
+bool read_captured_value(Translation& t, int code, LineEntity& line) {
+  if (int slot = captured_slot(code, line); slot >= 0) {
+    ReadText& text = line.texts[slot];
+    bool same_text = t.reader.read_real_value(t.value_line, &line.reals[slot]);
+    text.length = same_text && t.value_line.length <= kMaxReadTextChars ? t.value_line.length : 0;
+    if (text.length > 0) std::memcpy(text.text, t.value_line.text, kMaxReadTextChars);
+    return true;
+  }
+  t.reader.read_value(t.value_line, code);
+  if (code != 8) return false;
+  t.aux_line = t.value_line;
+  return true;
 }
 
 // The code is a literal, copied inline.
 template <std::size_t N>
-void write_group(Translation& t, const char (&code_text)[N], double value) {
+void write_group(Translation& t, const char (&code_text)[N], const LineEntity& line, int slot) {
   t.create_file.write(code_text);
-  write_real(t, value, t.create_file);
+  const ReadText& text = line.texts[slot];
+  if (text.length > 0) {
+    t.create_file.write_padded(text.text, static_cast<std::size_t>(text.length));
+  } else {
+    write_real(t, line.reals[slot], t.create_file);
+  }
 }
 
 void write_head(Translation& t, const LineEntity& line) {
-  bool flat = line.start[2] == line.end[2];
+  const double* start = line.reals + kStart;
+  const double* end = line.reals + kEnd;
+  bool flat = start[2] == end[2];
   t.create_file.write("  0\n");
   if (!flat) {
     t.create_file.write("3D");
@@ -50,14 +86,14 @@ void write_head(Translation& t, const LineEntity& line) {
   }
   t.create_file.write("LINE\n  8\n");
   t.create_file.write(t.aux_line);
-  if (line.has_thickness && flat) write_group(t, "  39\n", line.thickness);
-  if (flat && line.start[2] != 0.0) write_group(t, "  38\n", line.start[2]);
-  write_group(t, " 10\n", line.start[0]);
-  write_group(t, " 20\n", line.start[1]);
-  if (!flat) write_group(t, " 30\n", line.start[2]);
-  write_group(t, " 11\n", line.end[0]);
-  write_group(t, " 21\n", line.end[1]);
-  if (!flat) write_group(t, " 31\n", line.end[2]);
+  if (line.has_thickness && flat) write_group(t, "  39\n", line, kThickness);
+  if (flat && start[2] != 0.0) write_group(t, "  38\n", line, kStart + 2);
+  write_group(t, " 10\n", line, kStart);
+  write_group(t, " 20\n", line, kStart + 1);
+  if (!flat) write_group(t, " 30\n", line, kStart + 2);
+  write_group(t, " 11\n", line, kEnd);
+  write_group(t, " 21\n", line, kEnd + 1);
+  if (!flat) write_group(t, " 31\n", line, kEnd + 2);
 }
 
 }  // namespace
@@ -69,11 +105,14 @@ HandlerResult translate_line(Translation& t, const CodeList& reject_codes, const
   begin_entity(t);
   t.compatible_buffer.clear();  // it receives only the groups the head does not carry
   t.aux_line.assign("0\n");
+  // The groups as read_entity_group reads them, a real that the conversion
+  // takes with its number as well.
   int code;
-  while (read_entity_group(t, code)) {
+  while ((code = t.reader.read_code(t.code_line)) != 0) {
+    bool captured = read_captured_value(t, code, line);
     append_to_buffer(t.noncompatible_buffer, t.code_line);
     append_to_buffer(t.noncompatible_buffer, t.value_line);
-    if (!capture(t, code, line)) keep = filter_group(t, code, keep, lists);
+    if (!captured) keep = filter_group(t, code, keep, lists);
   }
   if (!is_compatible(keep)) return keep;
   write_head(t, line);

@@ -5,6 +5,7 @@
 
 #include "geometry/polyline_3dlines.h"
 #include "geometry/polyline_translation.h"
+#include "geometry/vertex_text.h"
 #include "stream/fatal_stop.h"
 #include "translation/entity_output.h"
 #include "translation/tables.h"
@@ -17,7 +18,8 @@ namespace {
 int store_vertices(Translation& t, bool spline_fit) {
   int retained = 0;
   Vertex vertex;
-  while (next_retained_vertex(t, spline_fit, &vertex)) {
+  const PolylineNames names(t);
+  while (next_retained_vertex(t, names, spline_fit, &vertex)) {
     if (retained == kMeshStoreSize) {
       fatal_error(true, "The total number of VERTICES within entity exceeds 1024.");
     }
@@ -25,6 +27,7 @@ int store_vertices(Translation& t, bool spline_fit) {
     t.mesh_store.mesh_y[retained] = vertex.y;
     t.mesh_store.mesh_z[retained] = vertex.z;
     t.mesh_store.mesh_flags[retained] = static_cast<std::int16_t>(vertex.flags);
+    t.mesh_store.mesh_text[retained] = vertex.text;
     ++retained;
   }
   return retained;
@@ -94,19 +97,11 @@ void write_3dface(Translation& t, int c1, int c2, int c3, int c4, const Line& co
     t.create_file.write("  62\n");
     t.create_file.write(colour_line);
   }
-  // Arrays, not pointers: a literal of known length is copied inline.
-  static constexpr char kCornerCodes[4][3][5] = {{" 10\n", " 20\n", " 30\n"},
-                                                 {" 11\n", " 21\n", " 31\n"},
-                                                 {" 12\n", " 22\n", " 32\n"},
-                                                 {" 13\n", " 23\n", " 33\n"}};
   const int corners[4] = {c1, c2, c3, c4};
+  const MeshStore& store = t.mesh_store;
   for (int i = 0; i < 4; ++i) {
     const int k = corners[i];
-    const double values[3] = {t.mesh_store.mesh_x[k], t.mesh_store.mesh_y[k], t.mesh_store.mesh_z[k]};
-    for (int axis = 0; axis < 3; ++axis) {
-      t.create_file.write(kCornerCodes[i][axis]);
-      write_real(t, values[axis], t.create_file);
-    }
+    write_vertex_text(t, store.mesh_text[k], i, store.mesh_x[k], store.mesh_y[k], store.mesh_z[k]);
   }
 }
 

@@ -9,6 +9,8 @@ namespace travo {
 
 // Writes one 3DFACE with the stored vertices `c1` to `c4` as its corners, on
 // the layer in aux_line, with the linetype and colour lines when not empty.
+// Each corner is written from its stored text, or from its numbers where
+// the text is empty (length 0).
 void write_3dface(Translation& t, int c1, int c2, int c3, int c4, const Line& colour_line,
                   const Line& linetype_line);
 

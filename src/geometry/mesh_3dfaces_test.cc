@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "geometry/vertex_text.h"
 #include "tests/stream_fixture.h"
 
 namespace travo {
@@ -16,6 +17,7 @@ class FaceTest : public test::StreamTest {
     t().mesh_store.mesh_x[index] = x;
     t().mesh_store.mesh_y[index] = y;
     t().mesh_store.mesh_z[index] = z;
+    make_vertex_text(t(), x, y, z, &t().mesh_store.mesh_text[index]);
   }
 };
 

@@ -2,6 +2,8 @@
 #include "geometry/polyline_3dlines.h"
 
 #include "geometry/polyline_translation.h"
+#include "geometry/vertex_text.h"
+#include "stream/real_format.h"
 #include "stream/value_parse.h"
 #include "translation/entity_filter.h"
 #include "translation/entity_groups.h"
@@ -14,29 +16,42 @@ namespace travo {
 Vertex read_vertex(Translation& t) {
   t.status.show_status("VERTEX");
   Vertex vertex;
+  // The groups as read_entity_group reads them; the coordinates only as
+  // values, since their text is made again from them.
   int code;
-  while (read_entity_group(t, code)) {
+  while ((code = t.reader.read_code(t.code_line)) != 0) {
     switch (code) {
-      case 10: parse_real(t.value_line, &vertex.x); break;
-      case 20: parse_real(t.value_line, &vertex.y); break;
-      case 30: parse_real(t.value_line, &vertex.z); break;
-      case 70: parse_int(t.value_line, &vertex.flags); break;
-      default: break;
+      case 10: t.reader.read_real_as_read(t.value_line, &vertex.x); break;
+      case 20: t.reader.read_real_as_read(t.value_line, &vertex.y); break;
+      case 30: t.reader.read_real_as_read(t.value_line, &vertex.z); break;
+      case 70: t.reader.read_int_number(t.value_line, &vertex.flags); break;
+      default: t.reader.read_value(t.value_line, code); break;
     }
+  }
+  // The text of binary reals as read is that of their numbers wherever it
+  // is made; where it is not, the vertex is written from its numbers.
+  make_vertex_text(t, vertex.x, vertex.y, vertex.z, &vertex.text);
+  if (t.reader.binary_input && vertex.text.length == 0) {
+    const int precision = t.reader.real_precision;
+    vertex.x = real_as_written(vertex.x, precision);
+    vertex.y = real_as_written(vertex.y, precision);
+    vertex.z = real_as_written(vertex.z, precision);
   }
   return vertex;
 }
 
 void write_3dline(Translation& t, double x1, double y1, double z1, double x2, double y2, double z2) {
+  Vertex start{0, x1, y1, z1, {}}, end{0, x2, y2, z2, {}};
+  make_vertex_text(t, x1, y1, z1, &start.text);
+  make_vertex_text(t, x2, y2, z2, &end.text);
+  write_3dline(t, start, end);
+}
+
+void write_3dline(Translation& t, const Vertex& start, const Vertex& end) {
   t.create_file.write("  0\n3DLINE\n  8\n");
   t.create_file.write(t.aux_line);
-  // Arrays, not pointers: a literal of known length is copied inline.
-  static constexpr char kCodes[6][5] = {" 10\n", " 20\n", " 30\n", " 11\n", " 21\n", " 31\n"};
-  double values[6] = {x1, y1, z1, x2, y2, z2};
-  for (int i = 0; i < 6; ++i) {
-    t.create_file.write(kCodes[i]);
-    write_real(t, values[i], t.create_file);
-  }
+  write_vertex_text(t, start.text, 0, start.x, start.y, start.z);
+  write_vertex_text(t, end.text, 1, end.x, end.y, end.z);
 }
 
 void discard_seqend(Translation& t) {
@@ -45,10 +60,32 @@ void discard_seqend(Translation& t) {
 
 void pass_over_entity(Translation& t) { scan_to_marker(t, "  0", false, false, -1); }
 
+namespace {
+
+constexpr std::string_view kVertexLine = "VERTEX\n";
+constexpr std::string_view kSeqendLine = "SEQEND\n";
+
+int find_entity_name(const Translation& t, std::string_view line) { return t.entity_names.find(line); }
+
+}  // namespace
+
+PolylineNames::PolylineNames(const Translation& t)
+    : t_(t), vertex_(find_entity_name(t, kVertexLine)), seqend_(find_entity_name(t, kSeqendLine)) {}
+
+int PolylineNames::find(const Line& line) const {
+  if (line.view() == kVertexLine) return vertex_;
+  if (line.view() == kSeqendLine) return seqend_;
+  return find_entity_name(t_, line.view());
+}
+
 bool next_retained_vertex(Translation& t, bool spline_fit, Vertex* vertex) {
+  return next_retained_vertex(t, PolylineNames(t), spline_fit, vertex);
+}
+
+bool next_retained_vertex(Translation& t, const PolylineNames& names, bool spline_fit, Vertex* vertex) {
   for (;;) {
     t.reader.read_string_value(t.code_line);
-    int index = find_name(kEntityNameCount, t.code_line, t.options.entity_names.data());
+    int index = names.find(t.code_line);
     if (index == kSeqend) return false;
     if (index != kVertex) {
       pass_over_entity(t);
@@ -63,20 +100,26 @@ void polyline_to_3dlines(Translation& t, int flags, bool spline_fit) {
   t.status.show_status("3DLINE");
   long retained = 0;
   long written = 0;
-  Vertex first, previous, vertex;
-  while (next_retained_vertex(t, spline_fit, &vertex)) {
+  // Each vertex's text is made once, when it is read, and serves as the
+  // end of one 3DLINE and the start of the next: vertices[current] is the
+  // vertex just read, the other slot the one before it.
+  Vertex first, vertices[2];
+  int current = 0;
+  const PolylineNames names(t);
+  while (next_retained_vertex(t, names, spline_fit, &vertices[current])) {
+    const Vertex& vertex = vertices[current];
     if (retained == 0) {
       first = vertex;
     } else {
-      write_3dline(t, previous.x, previous.y, previous.z, vertex.x, vertex.y, vertex.z);
+      write_3dline(t, vertices[current ^ 1], vertex);
       ++written;
     }
-    previous = vertex;
+    current ^= 1;
     ++retained;
   }
   // A closed polyline without any retained vertex has nothing to close.
   if ((flags & kPolylineClosed) && retained > 0) {
-    write_3dline(t, previous.x, previous.y, previous.z, first.x, first.y, first.z);
+    write_3dline(t, vertices[current ^ 1], first);
     ++written;
   }
   t.counts->note_converted("POLYLINE", "3DLINE", written);

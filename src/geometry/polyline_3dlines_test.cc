@@ -8,6 +8,7 @@
 
 #include "tests/stream_fixture.h"
 #include "tests/translation_harness.h"
+#include "translation/tables.h"
 
 namespace travo {
 namespace {
@@ -61,6 +62,27 @@ TEST_F(VertexLoopTest, OtherEntitiesArePassedOverToTheNoncompatibleFile) {
 TEST_F(VertexLoopTest, ShowsEachVertexOnTheStatusLine) {
   retained("VERTEX\n" + groups({"0", "VERTEX", "0", "SEQEND"}), false);
   EXPECT_EQ("VERTEX\nVERTEX\n", status_texts());
+}
+
+// The names looked up once per polyline give what find_name gives, with
+// the default names and with names that /E has taken out of use.
+TEST_F(VertexLoopTest, PolylineNamesAgreeWithFindName) {
+  const char* lines[] = {"VERTEX\n", "SEQEND\n", "VERTEXX\n", "VERTEX", "SEQEND \n", "LINE\n", "POINT\n", ""};
+  for (bool renamed : {false, true}) {
+    SetUp();
+    if (renamed) {
+      options.entity_names[kVertex] = "***";
+      options.entity_names[kSeqend] = "SEQ";
+    }
+    start_translation();
+    const PolylineNames names(t());
+    for (const char* text : lines) {
+      Line line;
+      line.assign(text);
+      EXPECT_EQ(find_name(kEntityNameCount, line, options.entity_names.data()), names.find(line))
+          << text << (renamed ? " renamed" : "");
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "later/text_styles.h"
 #include "stream/binary_layout.h"
 #include "stream/input_source.h"
+#include "stream/ordered_chain.h"
 #include "translation/translated_ahead.h"
 
 namespace travo {
@@ -24,18 +25,7 @@ namespace travo {
 // INSERT) and ends at the group 0 of the first such entity past
 // `stop_after`, or at the section's closing group. Offsets are those of
 // the drawing's file, at the first byte of a group's code.
-struct EntityStretch {
-  // What to walk. With `exact`, the stretch starts at `start`; otherwise at
-  // the first entity that follows `hint`, as far as the bytes alone can
-  // tell, found within `search_length` bytes.
-  bool exact = false;
-  std::uint64_t start = 0;
-  std::uint64_t hint = 0;
-  std::uint64_t search_length = UINT64_MAX;
-  std::uint64_t stop_after = 0;
-  // A stretch whose text for either file would grow past this fails.
-  std::size_t output_limit = SIZE_MAX;
-
+struct EntityStretch : StretchBounds {
   enum Outcome {
     kStopped,     // ended at the next entity, at `end`
     kSectionEnd,  // ended at the section's closing group, at `end`
@@ -43,7 +33,6 @@ struct EntityStretch {
     kFailed,      // stopped, or met what only the walk over the whole drawing can do
   };
   Outcome outcome = kFailed;
-  std::uint64_t end = 0;
   // ASCII lines of the drawing from `start` to `end`.
   std::uint64_t input_lines = 0;
   TranslatedStretch text;

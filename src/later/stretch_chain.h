@@ -6,11 +6,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
+#include <optional>
 
 #include "later/entity_stretch.h"
 #include "stream/job_pipeline.h"
+#include "stream/ordered_chain.h"
 #include "translation/translated_ahead.h"
 
 namespace travo {
@@ -36,7 +37,6 @@ class StretchChain {
   StretchChain(const LaterEntityThreads& threads, const LaterDrawingShare& share, std::uint64_t file_size);
   StretchChain(const StretchChain&) = delete;
   StretchChain& operator=(const StretchChain&) = delete;
-  ~StretchChain() { stop(); }
 
   bool has_threads() const { return pipeline_.has_threads(); }
 
@@ -59,25 +59,15 @@ class StretchChain {
   std::uint64_t expected() const { return expected_; }
   std::uint64_t lines_taken() const { return lines_; }
 
-  // Cancels every stretch under way and waits for it.
-  void stop();
-
  private:
   using Pipeline = JobPipeline<EntityStretch, StretchWorker>;
-  using Slot = Pipeline::Slot;
-
-  void hand_out();
-  void start_exactly(Slot* slot, std::uint64_t stop_after);
-  void queue(Slot* slot);
-  void drop_front();
 
   const LaterEntityThreads threads_;  // before pipeline_: its threads use it
-  const std::uint64_t chunk_bytes_;
+  const ChainLengths lengths_;
   const std::uint64_t file_size_;
   Pipeline pipeline_;
-  std::deque<Slot*> chain_;
+  std::optional<OrderedChain<EntityStretch, StretchWorker>> chain_;
   std::uint64_t expected_ = 0;
-  std::uint64_t next_hint_ = 0;
   std::uint64_t lines_ = 0;
 };
 

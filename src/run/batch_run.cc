@@ -22,8 +22,8 @@
 #include "run/file_names.h"
 #include "run/interruption.h"
 #include "run/run_driver.h"
-#include "stream/mutex.h"
 #include "sections/usable_processors.h"
+#include "stream/mutex.h"
 
 namespace travo {
 namespace {
@@ -58,9 +58,13 @@ class BatchConsole {
     MutexLock lock(mutex_);
     ++files_done_;
     bytes_done_ += drawing.bytes;
-    std::string line = drawing_line(drawing, report);
-    if (terminal_) line = "\r\x1b[K" + line + progress_bar();
-    write(line);
+    try {
+      std::string line = drawing_line(drawing, report);
+      if (terminal_) line = "\r\x1b[K" + line + progress_bar();
+      write(line);
+    } catch (const std::bad_alloc&) {
+      write_short_line(drawing, report);
+    }
   }
 
   void finish(const std::string& summary) TRAVO_EXCLUDES(mutex_) {
@@ -79,6 +83,28 @@ class BatchConsole {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, ", %.2f s\n", report.seconds);
     return line + seconds;
+  }
+
+  // The drawing's line where no memory is left to make it: the names and
+  // the outcome, cut to what a buffer on the stack holds, written at once.
+  void write_short_line(const BatchDrawing& drawing, const DrawingReport& report) TRAVO_REQUIRES(mutex_) {
+    char line[1024];
+    int n = std::snprintf(line, sizeof line, "%s%s: %s%s%s%s, %ld entities to %s, %.2f s\n",
+                          terminal_ ? "\r\x1b[K" : "", drawing.input.c_str(), report.outcome.c_str(),
+                          report.message.empty() ? "" : " (", report.message.c_str(),
+                          report.message.empty() ? "" : ")", report.entities_to_create(),
+                          drawing.output.c_str(), report.seconds);
+    if (n < 0) return;
+    std::size_t length = std::min(static_cast<std::size_t>(n), sizeof line - 1);
+    if (capture_ != nullptr) {
+      try {
+        capture_->append(line, length);
+      } catch (const std::bad_alloc&) {
+      }
+      return;
+    }
+    std::fwrite(line, 1, length, stdout);
+    std::fflush(stdout);
   }
 
   // "[#####.....]  12/200 files, 3.4 of 10.0 MB", with no line end.

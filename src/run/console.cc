@@ -238,12 +238,27 @@ void Console::show_cursor() {
   if (is_terminal()) write(kShowCursor);
 }
 
+// True when `text` shows as the latest status text: it begins with that
+// text's characters (all of them shown as they are) and is cut right
+// after them.
+bool Console::shows_as_latest(std::string_view text) const {
+  const std::size_t n = static_cast<std::size_t>(status_.text_length);
+  if (!status_.has_text || text.size() < n) return false;
+  for (std::size_t i = 0; i < n; ++i) {  // names are short: no library call
+    if (text[i] != status_.text[i]) return false;
+  }
+  return text.size() == n || text[n] == '\n' || n == static_cast<std::size_t>(kMaxShown);
+}
+
 void Console::show_status(std::string_view text) {
-  char shown[kMaxShown];
-  int n = shown_text(text, shown);
-  bool same = status_.has_text && n == status_.text_length &&
-              std::memcmp(shown, status_.text, static_cast<std::size_t>(n)) == 0;
+  // Most entities follow one of their type: the text is looked at once.
+  bool same = shows_as_latest(text);
   if (same && !status_.pending) return;  // a redraw would change nothing
+  char shown[kMaxShown];
+  int n = same ? 0 : shown_text(text, shown);
+  same = same || (status_.has_text && n == status_.text_length &&
+                  std::memcmp(shown, status_.text, static_cast<std::size_t>(n)) == 0);
+  if (same && !status_.pending) return;
   if (!same) {
     std::memcpy(status_.screen, kBlankingLine + 1, kBlankingColumns);
     std::memcpy(status_.screen + kNameColumn, shown, static_cast<std::size_t>(n));

@@ -122,6 +122,7 @@ class Console final : public StatusSink {
   };
 
   bool is_terminal() const;
+  bool shows_as_latest(std::string_view text) const;
   // Writes to the console without drawing a pending status line first.
   void write_out(std::string_view text);
   void flush_out();

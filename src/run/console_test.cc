@@ -182,6 +182,32 @@ TEST_F(ConsoleTest, StatusLineWritesNothingForTheSameText) {
       << "drawn again after other output";
 }
 
+TEST_F(ConsoleTest, StatusLineIsRedrawnExactlyWhenWhatItShowsChanges) {
+  const std::string long_name(40, 'N');
+  struct Case {
+    std::string first, second;
+    bool redrawn;
+  };
+  const Case cases[] = {
+      {"LINE", "LINE\n", false},
+      {"LINE\n", "LINE\nX", false},
+      {"LINE", "LINES", true},
+      {"LINES", "LINE", true},
+      {"LINE", "LINE\r\n", true},
+      {"LIN\x01", "LIN\x02", false},  // both shown as "LIN?"
+      {long_name, long_name + "MORE", false},
+      {long_name.substr(0, 34), long_name, true},
+  };
+  for (const Case& c : cases) {
+    reset_console();
+    out_.clear();
+    show_status(c.first);
+    std::size_t drawn = out_.size();
+    show_status(c.second);
+    EXPECT_EQ(c.redrawn, out_.size() != drawn) << c.first << " then " << c.second;
+  }
+}
+
 // Shows `texts` one per millisecond, with messages after the ones marked
 // with a leading "!", and returns what the console received.
 std::string run_statuses(const std::vector<std::string>& texts, int interval_ms) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "stream/input_source.h"
+#include "stream/ordered_chain.h"
 #include "translation/status_sink.h"
 #include "translation/translation.h"
 
@@ -20,20 +21,10 @@ namespace travo {
 // the run's own translation of the same stretch whenever the run reaches
 // its start with no rejected polyline open; the run checks that by the
 // offsets before taking the chunk's output.
-struct EntityChunk {
-  // What to translate. With `exact`, the chunk starts at `start`; otherwise
-  // at the first entity line that ends after `hint`, as far as the bytes
-  // alone can tell, found within `search_length` bytes.
-  bool exact = false;
-  std::uint64_t start = 0;
-  std::uint64_t hint = 0;
-  std::uint64_t search_length = UINT64_MAX;
-  // The chunk ends at the first entity whose "  0" line ends after this.
-  std::uint64_t stop_after = 0;
-  // A chunk whose text for either file would grow past this many bytes
-  // fails, so that one long entity does not have to be held whole.
-  std::size_t output_limit = SIZE_MAX;
-
+struct EntityChunk : StretchBounds {
+  // A guessed start is the first entity line that ends after `hint`; the
+  // chunk ends at the first entity whose "  0" line ends after
+  // `stop_after`.
   enum Outcome {
     kStopped,     // ended at the next entity, at `end`
     kSectionEnd,  // read the section's closing group; `end` follows it
@@ -41,7 +32,6 @@ struct EntityChunk {
     kFailed,      // the translation stopped, or must be left to the run
   };
   Outcome outcome = kFailed;
-  std::uint64_t end = 0;
   // ASCII lines read after the start.
   std::uint64_t lines = 0;
   // Both files' text, with CR LF line ends.

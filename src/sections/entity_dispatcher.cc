@@ -124,14 +124,14 @@ EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
   for (;;) {
     if (run.stop_after != UINT64_MAX && at_stop_point(t, run)) return EntityRunEnd::kStopPoint;
     HandlerResult result = HandlerResult::kWriteNothing;
-    scan_to_marker(t, "  0", false, false, -1);
+    if (!begins_with(t.code_line, "  0")) scan_to_marker(t, "  0", false, false, -1);
     t.reader.read_string_value(t.value_line);
     if (!t.translated_ahead.empty() && is_translated_ahead_mark(t.value_line)) {
       write_translated_ahead(t);
       continue;
     }
     t.status.show_status(t.value_line.view());
-    int index = find_name(kEntityNameCount, t.value_line, t.options.entity_names.data());
+    int index = t.entity_names.find(t.value_line);
     if (index == kEndsec && !in_block) return EntityRunEnd::kSectionEnd;
     if (index == kEndsec || (index == kEndblk && in_block)) return EntityRunEnd::kBlockEnd;
     switch (index) {

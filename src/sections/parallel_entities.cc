@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
 #include <memory>
 
 #include "sections/chunk_boundary.h"
@@ -13,6 +12,7 @@
 #include "sections/usable_processors.h"
 #include "stream/fatal_stop.h"
 #include "stream/job_pipeline.h"
+#include "stream/ordered_chain.h"
 
 namespace travo {
 
@@ -45,7 +45,6 @@ class ChunkTranslator {
 };
 
 using ChunkPipeline = JobPipeline<EntityChunk, ChunkTranslator>;
-using Slot = ChunkPipeline::Slot;
 
 std::uint64_t chunk_length(const ParallelSettings& settings) {
   return std::max<std::size_t>(settings.chunk_bytes, 1);
@@ -71,120 +70,42 @@ bool worth_threads(Translation& t, const ParallelSettings& settings) {
   return size > source.offset() && size - source.offset() >= settings.least_bytes;
 }
 
-// The run's side: chunks under way in the drawing's order, the offset where
-// the output taken so far ends, and the next guessed start to hand out.
-class ChunkChain {
- public:
-  ChunkChain(Translation& t, ChunkPipeline& pipeline, std::uint64_t chunk_bytes, std::uint64_t start,
-             std::uint64_t size)
-      : t_(t),
-        pipeline_(pipeline),
-        expected_(start),
-        size_(size),
-        chunk_bytes_(chunk_bytes),
-        next_hint_(start + chunk_bytes_) {}
+// A chunk reads its first line as a value line, as the run does after a
+// group code. An ASCII drawing whose lines came out of step earlier (a
+// group code where a value stands) is read that way to the end, and such
+// stretches are left to the run.
+bool lines_in_step(const Translation& t) { return t.reader.binary_input || t.reader.lines_read % 2 == 1; }
 
-  // Takes chunks until the section's end (true) or until one that the run
-  // must translate itself (false, with expected() its start).
-  bool run() {
-    for (;;) {
-      hand_out();
-      Slot* front = chain_.front();
-      EntityChunk& chunk = front->job;
-      if (chunk.stop_after < expected_) {  // wholly before the output's end
-        pipeline_.cancel(front);
-        drop_front();
-        continue;
-      }
-      pipeline_.wait(front);
-      if (!chunk.exact && (chunk.outcome == EntityChunk::kNoStart || chunk.start != expected_)) {
-        start_exactly(front, chunk.stop_after);  // a wrong guess: start where the output ends
-        pipeline_.submit(front);
-        continue;
-      }
-      if (chunk.outcome == EntityChunk::kFailed || !lines_in_step()) return false;
-      take_output(chunk);
-      if (chunk.outcome == EntityChunk::kSectionEnd) return true;
-      drop_front();
+void take_output(Translation& t, const EntityChunk& chunk) {
+  t.create_file.write_encoded(chunk.create_text.data(), chunk.create_text.size());
+  t.noncompatible_file.write_encoded(chunk.noncompatible_text.data(), chunk.noncompatible_text.size());
+  if (chunk.has_status) t.status.show_status(chunk.latest_status);
+  t.reader.lines_read += chunk.lines;
+  if (chunk.outcome == EntityChunk::kSectionEnd) t.value_line.assign(chunk.closing_value);
+}
+
+// The run's side: takes chunks in the drawing's order from `start` until
+// the section's end (true) or until one that the run must translate
+// itself (false); `resume_at` is then where the output taken ends.
+bool take_chunks(Translation& t, ChunkPipeline& pipeline, std::uint64_t chunk_bytes, std::uint64_t start,
+                 std::uint64_t size, std::uint64_t& resume_at) {
+  ChainLengths lengths{chunk_bytes, output_limit(chunk_bytes), search_length(chunk_bytes)};
+  OrderedChain<EntityChunk, ChunkTranslator> chain(pipeline, lengths, start, size);
+  for (;;) {
+    const EntityChunk* chunk = chain.next();
+    if (chunk == nullptr || !lines_in_step(t)) {
+      resume_at = chain.expected();
+      return false;
+    }
+    take_output(t, *chunk);
+    bool section_end = chunk->outcome == EntityChunk::kSectionEnd;
+    chain.taken();
+    if (section_end) {
+      resume_at = chain.expected();
+      return true;
     }
   }
-
-  std::uint64_t expected() const { return expected_; }
-
-  // A chunk reads its first line as a value line, as the run does after a
-  // group code. An ASCII drawing whose lines came out of step earlier (a
-  // group code where a value stands) is read that way to the end, and
-  // such stretches are left to the run.
-  bool lines_in_step() const { return t_.reader.binary_input || t_.reader.lines_read % 2 == 1; }
-
-  // Waits for every chunk under way and gives its slot back.
-  ~ChunkChain() {
-    for (Slot* slot : chain_) pipeline_.cancel(slot);
-    for (Slot* slot : chain_) {
-      pipeline_.wait(slot);
-      pipeline_.release(slot);
-    }
-  }
-
- private:
-  // Gives free slots the next stretches; with nothing under way, a chunk
-  // from the output's end.
-  void hand_out() {
-    if (chain_.empty()) {
-      Slot* slot = pipeline_.acquire();
-      start_exactly(slot, std::max(next_hint_, expected_ + chunk_bytes_));
-      next_hint_ = std::max(next_hint_, slot->job.stop_after);
-      queue(slot);
-    }
-    while (next_hint_ < size_) {
-      Slot* slot = pipeline_.acquire();
-      if (slot == nullptr) break;
-      slot->job.exact = false;
-      slot->job.output_limit = output_limit(chunk_bytes_);
-      slot->job.search_length = search_length(chunk_bytes_);
-      slot->job.hint = next_hint_;
-      slot->job.stop_after = next_hint_ + chunk_bytes_;
-      next_hint_ += chunk_bytes_;
-      queue(slot);
-    }
-  }
-
-  void start_exactly(Slot* slot, std::uint64_t stop_after) {
-    slot->job.exact = true;
-    slot->job.output_limit = output_limit(chunk_bytes_);
-    slot->job.start = expected_;
-    slot->job.stop_after = stop_after;
-  }
-
-  void queue(Slot* slot) {
-    chain_.push_back(slot);
-    pipeline_.submit(slot);
-  }
-
-  void drop_front() {
-    Slot* slot = chain_.front();
-    pipeline_.wait(slot);
-    chain_.pop_front();
-    pipeline_.release(slot);
-  }
-
-  void take_output(const EntityChunk& chunk) {
-    t_.create_file.write_encoded(chunk.create_text.data(), chunk.create_text.size());
-    t_.noncompatible_file.write_encoded(chunk.noncompatible_text.data(), chunk.noncompatible_text.size());
-    if (chunk.has_status) t_.status.show_status(chunk.latest_status);
-    t_.reader.lines_read += chunk.lines;
-    expected_ = chunk.end;
-    if (chunk.outcome == EntityChunk::kSectionEnd) t_.value_line.assign(chunk.closing_value);
-  }
-
-  Translation& t_;
-  ChunkPipeline& pipeline_;
-  std::deque<Slot*> chain_;
-  std::uint64_t expected_;
-  const std::uint64_t size_;
-  const std::uint64_t chunk_bytes_;
-  std::uint64_t next_hint_;
-};
+}
 
 // The run translates the stretch from the "  0" line it stands after up to
 // the first entity start past `stop_after` by itself, streaming, as it
@@ -230,13 +151,8 @@ bool translate_entities_in_parallel(Translation& t, const ParallelSettings& sett
   // chunks keep failing costs few restarts.
   std::uint64_t alone_bytes = chunk_bytes;
   for (;;) {
-    bool section_done;
     std::uint64_t start = file.offset(), resume_at;
-    {
-      ChunkChain chain(t, pipeline, chunk_bytes, start, file.size());
-      section_done = chain.run();
-      resume_at = chain.expected();
-    }
+    bool section_done = take_chunks(t, pipeline, chunk_bytes, start, file.size(), resume_at);
     // The run reads on from the end of the output taken.
     if (!file.seek(resume_at)) fatal_error(true, "Cannot read TRANSLATE file");
     if (section_done) return true;

@@ -9,6 +9,7 @@
 #include "stream/fatal_stop.h"
 #include "stream/integer_text.h"
 #include "stream/real_format.h"
+#include "stream/value_parse.h"
 
 namespace travo {
 
@@ -31,27 +32,10 @@ long parse_integer(const char* p, const char* end, const char** digits_end) {
   return parse_decimal(p, end, LeadingSpace::kBlanks, kCodeCap, digits_end);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The code of a line in the usual layout of codes 0 to 999 ("  0\n",
 // " 10\n", "999\n"); false for any other line.
 bool usual_code_line(const Line& line, int* code) {
-  if (line.length != 4 || line.text[3] != '\n') return false;
-  const char a = line.text[0], b = line.text[1], c = line.text[2];
-  if (!is_digit(c)) return false;
-  if (a == ' ' && b == ' ') {
-    *code = c - '0';
-    return true;
-  }
-  if (a == ' ' && is_digit(b) && b != '0') {
-    *code = (b - '0') * 10 + (c - '0');
-    return true;
-  }
-  if (is_digit(a) && a != '0' && is_digit(b)) {
-    *code = (a - '0') * 100 + (b - '0') * 10 + (c - '0');
-    return true;
-  }
-  return false;
+  return line.length == 4 && GroupReader::usual_code_text(line.text, code);
 }
 
 // A complete line that stands where a group code stands and holds only an
@@ -69,24 +53,6 @@ void canonicalize_code_line(Line& line) {
   if (begins_with(line, std::string_view(canonical, static_cast<std::size_t>(len)))) return;
   canonical[len++] = '\n';
   line.assign(std::string_view(canonical, static_cast<std::size_t>(len)));
-}
-
-// Code lines of binary input, "%3d\n" for every code byte.
-struct BinaryCodeLines {
-  char text[256][5];
-  BinaryCodeLines() {
-    for (int code = 0; code < 256; ++code) {
-      format_integer(text[code], code, 3);
-      text[code][3] = '\n';
-      text[code][4] = '\0';
-    }
-  }
-};
-const BinaryCodeLines kBinaryCodeLines;
-
-void set_binary_code_line(Line& line, int code) {
-  std::memcpy(line.text, kBinaryCodeLines.text[code], 5);
-  line.length = 4;
 }
 
 bool is_word_space(int c) {
@@ -109,7 +75,7 @@ bool GroupReader::read_text_line(Line& line, int* code) {
   return false;
 }
 
-void GroupReader::read_text_line(Line& line) {
+void GroupReader::read_any_text_line(Line& line) {
   int code;
   read_text_line(line, &code);
 }
@@ -188,12 +154,15 @@ void GroupReader::read_produced(std::unique_ptr<ByteProducer> producer) {
   lines_read = 0;
 }
 
-int GroupReader::read_code(Line& line) {
+// The plain path of read_code: ASCII lines, a code byte not held yet and
+// diverted groups.
+int GroupReader::read_code_generally(Line& line) {
   for (;;) {
     int code;
     if (binary_input) {
       code = read_byte();
-      set_binary_code_line(line, code);
+      std::memcpy(line.text, kBinaryCodeLines.text[code], sizeof kBinaryCodeLines.text[code]);
+      line.length = 4;
     } else {
       if (!read_text_line(line, &code)) {
         code = parse_code_line(line);
@@ -221,21 +190,18 @@ void GroupReader::divert_marked_group(Line& line) {
   } while (line.text[line.length - 1] != '\n');
 }
 
-void GroupReader::read_value(Line& line, int code) {
+// ASCII lines, and the code of binary input that stands where -1 asks
+// for one.
+void GroupReader::read_value_generally(Line& line, int code) {
   if (!binary_input) {
     read_text_line(line);
   } else if (code == -1) {
     read_code(line);
-  } else if (is_real_code(code)) {
-    read_real_value(line);
-  } else if (is_int_code(code)) {
-    read_int_value(line);
-  } else {
-    read_string_value(line);
   }
 }
 
-int GroupReader::read_int_value(Line& line) {
+// ASCII lines, and binary integers whose bytes are not all held yet.
+int GroupReader::read_int_value_generally(Line& line) {
   if (!binary_input) {
     read_text_line(line);
     return integer_value(line);
@@ -247,41 +213,44 @@ int GroupReader::read_int_value(Line& line) {
   return value;
 }
 
-void GroupReader::read_real_value(Line& line) {
-  if (!binary_input) {
-    read_text_line(line);
-    return;
-  }
+// The bits of a real of binary input whose bytes are not all held yet.
+std::uint64_t GroupReader::read_binary_real_bits() {
   unsigned char bytes[8];
   read_bytes(bytes, 8);
   std::uint64_t bits = 0;
   for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[i];
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  format_real_line(line, value, real_precision);
+  return bits;
 }
 
-void GroupReader::read_string_value(Line& line) {
+bool GroupReader::read_real_value(Line& line, double* number) {
+  if (!binary_input) {
+    read_text_line(line);
+    parse_real(line, number);
+    return false;
+  }
+  double value = read_binary_real();
+  format_real_line(line, value, real_precision);
+  *number = real_as_written(value, real_precision);
+  return real_precision >= 0 && real_precision <= 8 && value < kMaxSameTextValue &&
+         value > -kMaxSameTextValue;
+}
+
+void GroupReader::read_real_number(Line& line, double* number) {
+  if (!binary_input) {
+    read_text_line(line);
+    parse_real(line, number);
+    return;
+  }
+  *number = real_as_written(read_binary_real(), real_precision);
+}
+
+// ASCII lines, and binary strings that the quick path of
+// read_string_value does not take: long ones, ones that hold a line end,
+// and ones whose bytes are not all held yet.
+void GroupReader::read_string_value_generally(Line& line) {
   if (!binary_input) {
     read_text_line(line);
     return;
-  }
-  // Most strings are short: when the NUL stands within the next sixteen
-  // bytes held, with no line end before it, the string is copied at once.
-  InputSource& file = translate_file;
-  if (file.held() >= 16) {
-    unsigned mask = string_end_mask(file.cursor());
-    if (mask != 0) {
-      std::size_t at = static_cast<std::size_t>(__builtin_ctz(mask));
-      if (file.cursor()[at] == '\0') {
-        copy16(line.text, file.cursor());
-        line.text[at] = '\n';
-        line.text[at + 1] = '\0';
-        line.length = static_cast<int>(at + 1);
-        file.skip(at + 1);
-        return;
-      }
-    }
   }
   std::size_t kept = 0;
   for (std::size_t taken = 0; taken < kStringReadLimit; ++taken) {

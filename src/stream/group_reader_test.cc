@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "stream/format.h"
 #include "stream/real_format.h"
 #include "tests/stream_fixture.h"
 #include "tests/translation_harness.h"
@@ -154,6 +157,61 @@ class TextProducer : public ByteProducer {
   std::size_t at_ = 0;
 };
 
+// Serves a text one byte at a time, so that no line is ever held whole and
+// every read goes the general way.
+class BytewiseProducer : public ByteProducer {
+ public:
+  explicit BytewiseProducer(std::string text) : text_(std::move(text)) {}
+  std::size_t produce(char* out, std::size_t room) override {
+    std::size_t n = text_.copy(out, room < 1 ? room : 1, at_);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  std::string text_;
+  std::size_t at_ = 0;
+};
+
+// Reads groups by code and value, as the translators do, until group 0;
+// each group as "code:value line".
+std::vector<std::string> read_groups(GroupReader& reader) {
+  std::vector<std::string> groups;
+  Line code_line, value_line;
+  for (;;) {
+    int code = reader.read_code(code_line);
+    if (code == 0) break;
+    reader.read_value(value_line, code);
+    groups.push_back(std::to_string(code) + ":" + std::string(code_line.view()) +
+                     std::string(value_line.view()));
+  }
+  return groups;
+}
+
+TEST_F(GroupReaderTest, GroupsReadAlikeHeldWholeOrByteByByte) {
+  const std::string long_value(40, 'w');
+  const LineCase cases[] = {
+      {"usual codes",
+       "  8\nWALLS\n 10\n1.5\n999\nnote\n  0\n",
+       {"8:  8\nWALLS\n", "10: 10\n1.5\n", "999:999\nnote\n"}},
+      {"crlf", "  8\r\nA\r\n 62\r\n1\r\n  0\r\n", {"8:  8\nA\n", "62: 62\n1\n"}},
+      {"other layouts",
+       "8\nA\n 10 \n2\n1000\nB\n 070\n3\n  0\n",
+       {"8:  8\nA\n", "10: 10 \n2\n", "1000:1000\nB\n", "70: 70\n3\n"}},
+      {"cr cr lf", "  8\r\r\nA\n  0\n", {"8:  8\r\nA\n"}},
+      {"long and odd values",
+       "  1\n" + long_value + "\n  1\nA\rB\n  1\n\n  0\n",
+       {"1:  1\n" + long_value + "\n", "1:  1\nA\rB\n", "1:  1\n\n"}},
+  };
+  for (const LineCase& c : cases) {
+    load(c.input);
+    EXPECT_EQ(c.expected, read_groups(t().reader)) << c.name << " held whole";
+    load("");
+    t().reader.read_produced(std::make_unique<BytewiseProducer>(c.input));
+    EXPECT_EQ(c.expected, read_groups(t().reader)) << c.name << " byte by byte";
+  }
+}
+
 TEST_F(GroupReaderTest, MarkedGroupsOfAProducedTextGoToTheNoncompatibleFile) {
   const std::string long_value(300, 'v');
   load("");
@@ -235,6 +293,120 @@ TEST_F(GroupReaderTest, BinaryValuesBecomeTextLines) {
   EXPECT_EQ("240\n", std::string(line.view()));
   t().reader.read_value(line, 240);
   EXPECT_EQ("X\n", std::string(line.view()));
+}
+
+// A real read with its number: the same text as read_real_value makes and
+// the number that text stands for, in ASCII and binary input alike; where
+// only the number is read, binary input makes no text.
+TEST_F(GroupReaderTest, RealsReadWithTheirNumber) {
+  struct Case {
+    const char* value;
+    const char* text;
+    double number;
+  };
+  const Case cases[] = {{"1.23456789", "1.2346\n", 1.2346},
+                        {"-0.00004", "-0.0000\n", -0.0},
+                        {"0", "0.0000\n", 0.0},
+                        {"123456789012.34567", "123456789012.3457\n", 123456789012.3457},
+                        {"9.5e18", "9500000000000000000.0000\n", 9.5e18}};
+  for (const Case& c : cases) {
+    for (bool binary : {false, true}) {
+      const std::string group = binary ? std::string("10\n") + c.value + "\n" : std::string(" 10\n") + c.text;
+      SetUp();
+      load(binary ? to_binary(group + group) : group + group);
+      Line code_line, line;
+      double number = 7.0;
+      t().reader.read_code(code_line);
+      t().reader.read_real_value(line, &number);
+      EXPECT_EQ(c.text, std::string(line.view())) << c.value << (binary ? " binary" : " ascii");
+      EXPECT_EQ(c.number, number) << c.value;
+      EXPECT_EQ(std::signbit(c.number), std::signbit(number)) << c.value;
+      line.assign("kept\n");
+      number = 7.0;
+      t().reader.read_code(code_line);
+      t().reader.read_real_number(line, &number);
+      EXPECT_EQ(binary ? "kept\n" : c.text, std::string(line.view())) << c.value;
+      EXPECT_EQ(c.number, number) << c.value;
+    }
+  }
+}
+
+// Every group of a binary drawing read as code and value lines.
+std::vector<std::string> read_binary_groups(GroupReader& reader, int count) {
+  std::vector<std::string> lines;
+  Line line;
+  for (int i = 0; i < count; ++i) {
+    int code = reader.read_code(line);
+    lines.emplace_back(line.view());
+    reader.read_value(line, code);
+    lines.emplace_back(line.view());
+  }
+  return lines;
+}
+
+// The code byte held in the buffer takes the quick path of read_code; a
+// code byte that the buffer does not hold yet, or a diverted code, the
+// plain one. A file read through buffers of a few bytes meets the plain
+// path at most groups; both give the same lines.
+TEST_F(GroupReaderTest, BinaryCodesReadAlikeWhereverTheBufferEnds) {
+  const std::string groups =
+      "0\nLINE\n8\nWALLS\n10\n1.5\n20\n-2.25\n30\n0\n62\n5\n210\n0.8\n999\nx\n255\nlast\n0\nEOF\n";
+  const int count = 9;  // the 999 comment has no binary form
+  test::TempDir dir;
+  const std::string path = dir.file("groups.dxf");
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const std::string data = to_binary(groups);
+    std::fwrite(data.data(), 1, data.size(), file);
+    std::fclose(file);
+  }
+  load(to_binary(groups));
+  const std::vector<std::string> expected = read_binary_groups(t().reader, count);
+  EXPECT_EQ("255\n", expected[14]);
+  for (std::size_t buffer_size : {1, 2, 3, 5, 8, 13}) {
+    InputSource file;
+    ASSERT_TRUE(file.open_file(path));
+    load(to_binary(groups));
+    t().reader.translate_file.open_view(file, kBinaryHeaderSize, buffer_size);
+    t().reader.translate_file.set_text_mode(false);
+    EXPECT_EQ(expected, read_binary_groups(t().reader, count)) << buffer_size;
+  }
+  // A diverted code (/G:62) leaves the plain path to pass its group over.
+  std::vector<std::string> without_colour = expected;
+  without_colour.erase(without_colour.begin() + 10, without_colour.begin() + 12);
+  for (std::size_t buffer_size : {0, 1, 3}) {
+    InputSource file;
+    ASSERT_TRUE(file.open_file(path));
+    load(to_binary(groups));
+    if (buffer_size > 0) {
+      t().reader.translate_file.open_view(file, kBinaryHeaderSize, buffer_size);
+      t().reader.translate_file.set_text_mode(false);
+    }
+    t().reader.filtered_code = 62;
+    EXPECT_EQ(without_colour, read_binary_groups(t().reader, count - 1)) << buffer_size;
+  }
+}
+
+// An integer read with its number: the text read_int_value makes and the
+// number parse_int reads from it, in ASCII and binary input alike.
+TEST_F(GroupReaderTest, IntegersReadWithTheirNumber) {
+  const struct {
+    const char* value;
+    int number;
+  } cases[] = {{"0", 0}, {"64", 64}, {"-1", -1}, {"32767", 32767}, {"-32768", -32768}};
+  for (const auto& c : cases) {
+    for (bool binary : {false, true}) {
+      const std::string group = std::string(" 70\n") + c.value + "\n";
+      SetUp();
+      load(binary ? to_binary(group) : group);
+      Line code_line, line;
+      int number = 7;
+      t().reader.read_code(code_line);
+      t().reader.read_int_number(line, &number);
+      EXPECT_EQ(std::string(c.value) + "\n", std::string(line.view())) << c.value;
+      EXPECT_EQ(c.number, number) << c.value << (binary ? " binary" : " ascii");
+    }
+  }
 }
 
 TEST_F(GroupReaderTest, BinaryStringsAreCutAt254Characters) {

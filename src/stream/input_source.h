@@ -95,9 +95,16 @@ class InputSource {
   // kMaxLineChars characters, into `line`. Returns false when the input is at
   // its end before a character could be read.
   bool read_text_line(Line& line) {
-    if (text_mode_ && pos_ < ctrl_z_at_ && (read_short_line(line) || read_held_line(line))) return true;
+    if (read_short_text_line(line) || (text_mode_ && pos_ < ctrl_z_at_ && read_held_line(line))) return true;
     return read_line_slowly(line);
   }
+  // Text mode: reads as read_text_line does a line of fewer than sixteen
+  // bytes that lies whole in the bytes held before any Ctrl-Z. Returns
+  // false, having read nothing, for any other line.
+  bool read_short_text_line(Line& line) { return text_mode_ && pos_ < ctrl_z_at_ && read_short_line(line); }
+  // Text mode: the bytes held from the current position on, up to the
+  // first Ctrl-Z held; 0 in binary mode.
+  std::size_t text_held() const { return text_mode_ && pos_ < ctrl_z_at_ ? ctrl_z_at_ - pos_ : 0; }
 
  private:
   // Closes the source and frees its storage.
@@ -119,18 +126,17 @@ class InputSource {
   // The same for a line of fewer than sixteen bytes, found and copied in one
   // step; most lines of a drawing are that short.
   bool read_short_line(Line& line) {
-    unsigned mask = newline_mask(data_ + pos_);
+    const char* start = data_ + pos_;
+    unsigned mask = newline_mask(start);
     if (mask == 0) return false;
     std::size_t at = static_cast<std::size_t>(__builtin_ctz(mask));
     if (at >= ctrl_z_at_ - pos_) return false;
-    const char* start = data_ + pos_;
+    pos_ += at + 1;  // before the stores to the line, which may alias it
     copy16(line.text, start);
-    std::size_t kept = at;
-    if (kept > 0 && start[kept - 1] == '\r') --kept;  // CR LF reads as one newline
+    std::size_t kept = at > 0 && start[at - 1] == '\r' ? at - 1 : at;  // CR LF reads as one newline
     line.text[kept] = '\n';
     line.text[kept + 1] = '\0';
     line.length = static_cast<int>(kept + 1);
-    pos_ += at + 1;
     return true;
   }
   bool read_line_slowly(Line& line);

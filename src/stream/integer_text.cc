@@ -39,7 +39,7 @@ int format_integer(char* out, long value, int width) {
   return pad + length;
 }
 
-void set_integer_line(Line& line, long value, int width) {
+void set_any_integer_line(Line& line, long value, int width) {
   int n = format_integer(line.text, value, width);
   line.text[n] = '\n';
   line.text[n + 1] = '\0';

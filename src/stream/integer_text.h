@@ -3,6 +3,7 @@
 #define TRAVO_STREAM_INTEGER_TEXT_H_
 
 #include <climits>
+#include <cstring>
 
 #include "stream/line.h"
 
@@ -37,8 +38,37 @@ inline int integer_value(const Line& line) {
 // which has room for 24 characters; returns the characters written.
 int format_integer(char* out, long value, int width);
 
+// The text "%3d\n" and NULs of every integer below 1000, eight bytes each.
+struct SmallIntegerLines {
+  char text[1000][8];
+  constexpr SmallIntegerLines() : text() {
+    for (int value = 0; value < 1000; ++value) {
+      char* line = text[value];
+      line[0] = value >= 100 ? static_cast<char>('0' + value / 100) : ' ';
+      line[1] = value >= 10 ? static_cast<char>('0' + value / 10 % 10) : ' ';
+      line[2] = static_cast<char>('0' + value % 10);
+      line[3] = '\n';
+    }
+  }
+};
+inline constexpr SmallIntegerLines kSmallIntegerLines{};
+
+// The plain path of set_integer_line, for any value and width.
+void set_any_integer_line(Line& line, long value, int width);
+
 // Sets `line` to `value` right-justified in `width` columns and a newline.
-void set_integer_line(Line& line, long value, int width = 0);
+// The integers from 0 to 999 in at most three columns, most of those a
+// drawing holds, come from a table.
+inline void set_integer_line(Line& line, long value, int width = 0) {
+  if (value < 0 || value >= 1000 || width > 3) {
+    set_any_integer_line(line, value, width);
+    return;
+  }
+  const int digits = 1 + (value >= 10) + (value >= 100);
+  const int columns = digits > width ? digits : width;
+  std::memcpy(line.text, kSmallIntegerLines.text[value] + 3 - columns, 5);  // the digits, newline and NUL
+  line.length = columns + 1;
+}
 
 }  // namespace travo
 

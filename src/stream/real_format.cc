@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "stream/format.h"
+#include "stream/value_parse.h"
 
 namespace travo {
 namespace {
@@ -102,26 +103,26 @@ int digit_count(std::uint64_t v) {
   return count;
 }
 
-// The eight digits of v (< 10^8), with leading zeros, as the bytes of one
-// word, first digit in the lowest byte. Worked out in a register, lane by
-// lane: a digit string built in memory and then copied as a whole would
-// wait for its small stores to reach the cache.
-std::uint64_t eight_digits(std::uint32_t v) {
-  std::uint64_t halves = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
-  std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;  // x / 100 for x < 10^4
-  std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
-  std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;  // x / 10 for x < 100
-  std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
-  return digits + 0x3030303030303030ull;
-}
+// The four digits of every v below 10^4, with leading zeros, as the bytes
+// of one word, first digit in the lowest byte: one load from a table of
+// 40 KB where working them out in a register takes a dozen dependent steps.
+struct FourDigitTable {
+  std::uint32_t digits[10000];
+  constexpr FourDigitTable() : digits() {
+    for (std::uint32_t v = 0; v < 10000; ++v) {
+      digits[v] = (0x30u + v / 1000) | ((0x30u + v / 100 % 10) << 8) | ((0x30u + v / 10 % 10) << 16) |
+                  ((0x30u + v % 10) << 24);
+    }
+  }
+};
+constexpr FourDigitTable kFourDigits;
 
-// The same for four digits of v (< 10^4), in a shorter chain of steps.
-std::uint32_t four_digits(std::uint32_t v) {
-  std::uint32_t hundreds = (v * 5243) >> 19;  // v / 100 for v < 10^4
-  std::uint32_t pairs = hundreds | ((v - hundreds * 100) << 16);
-  std::uint32_t tens = ((pairs * 103) >> 10) & 0x000F000Fu;
-  std::uint32_t digits = tens | ((pairs - tens * 10) << 8);
-  return digits + 0x30303030u;
+std::uint32_t four_digits(std::uint32_t v) { return kFourDigits.digits[v]; }
+
+// The same for the eight digits of v (< 10^8) in one word.
+std::uint64_t eight_digits(std::uint32_t v) {
+  std::uint32_t high = v / 10000;
+  return four_digits(high) | (static_cast<std::uint64_t>(four_digits(v - high * 10000)) << 32);
 }
 
 void store_word(char* p, std::uint64_t word) { std::memcpy(p, &word, sizeof word); }
@@ -137,7 +138,8 @@ int small_digit_count(std::uint32_t v) {
 
 // The usual case, a whole part below 10^8 and at most eight decimals,
 // written a word at a time; returns the end.
-char* write_small_fixed(char* p, std::uint64_t whole, std::uint64_t decimals, int precision) {
+[[gnu::always_inline]] inline char* write_small_fixed(char* p, std::uint64_t whole, std::uint64_t decimals,
+                                                      int precision) {
   int count = small_digit_count(static_cast<std::uint32_t>(whole));
   if (whole < 10000) {
     store_word(p, four_digits(static_cast<std::uint32_t>(whole)) >> (8 * (4 - count)));
@@ -206,34 +208,60 @@ char* write_whole_part(char* p, std::uint64_t v) {
 
 }  // namespace
 
-std::size_t format_fixed_quickly(char* out, double value, int precision) {
-  // The usual case, kept short so that it needs few registers: at most
-  // eight decimals, and a value from about 0.0005 to 10^8 whose scaled
-  // integer comes from a shift within one word.
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
+namespace {
+
+// The quick path for one precision, known when compiled so that the split
+// at the decimal point and the digit stores take constants: a value from
+// about 0.0005 to 10^8 whose scaled integer comes from a shift within one
+// word, and zero. Returns 0 for any other value.
+template <int P>
+std::size_t format_fixed_at(char* out, std::uint64_t bits) {
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const int shift = 1075 - biased;
-  if (precision < 0 || precision > 8 || shift <= 0 || shift >= 64) {
-    return format_fixed_generally(out, value, precision);
+  char* p = out;
+  if ((bits >> 63) != 0) *p++ = '-';
+  if (shift <= 0 || shift >= 64) {
+    if ((bits << 1) != 0) return 0;  // not a zero
+    return static_cast<std::size_t>(write_small_fixed(p, 0, 0, P) - out);
   }
   const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-  const u128 product = static_cast<u128>(mantissa) * kPowersOfTen[precision];
+  const u128 product = static_cast<u128>(mantissa) * kPowersOfTen[P];
   const std::uint64_t low = static_cast<std::uint64_t>(product);
   const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
-  if ((high >> shift) != 0) return format_fixed_generally(out, value, precision);
+  if ((high >> shift) != 0) return 0;
   std::uint64_t n = (high << (64 - shift)) | (low >> shift);
   const std::uint64_t remainder = low & ((1ull << shift) - 1);
   const std::uint64_t half = 1ull << (shift - 1);
   // Without branches: whether a value rounds up is a coin toss.
   n += static_cast<std::uint64_t>(remainder > half) |
        (static_cast<std::uint64_t>(remainder == half) & (n & 1));
-  std::uint64_t whole, decimals;
-  split_at_point(n, precision, &whole, &decimals);
-  if (whole >= kPowersOfTen[8]) return format_fixed_generally(out, value, precision);
-  char* p = out;
-  if ((bits >> 63) != 0) *p++ = '-';
-  return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, precision) - out);
+  const std::uint64_t whole = n / kPowersOfTen[P];
+  const std::uint64_t decimals = n - whole * kPowersOfTen[P];
+  if (whole >= kPowersOfTen[8]) return 0;
+  return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, P) - out);
+}
+
+}  // namespace
+
+std::size_t format_fixed_quickly(char* out, double value, int precision) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  std::size_t n = 0;
+  switch (precision) {
+    // clang-format off
+    case 0: n = format_fixed_at<0>(out, bits); break;
+    case 1: n = format_fixed_at<1>(out, bits); break;
+    case 2: n = format_fixed_at<2>(out, bits); break;
+    case 3: n = format_fixed_at<3>(out, bits); break;
+    case 4: n = format_fixed_at<4>(out, bits); break;
+    case 5: n = format_fixed_at<5>(out, bits); break;
+    case 6: n = format_fixed_at<6>(out, bits); break;
+    case 7: n = format_fixed_at<7>(out, bits); break;
+    case 8: n = format_fixed_at<8>(out, bits); break;
+    default: break;
+      // clang-format on
+  }
+  return n != 0 ? n : format_fixed_generally(out, value, precision);
 }
 
 void format_real_line(Line& line, double value, int precision) {
@@ -254,6 +282,42 @@ void format_real_line(Line& line, double value, int precision) {
   *end++ = '\n';
   *end = '\0';
   line.length = static_cast<int>(end - first);
+}
+
+}  // namespace travo
+
+namespace travo {
+
+double real_as_written(double value, int precision) {
+  static constexpr double kExactPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                                 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if ((bits << 1) == 0) return value;  // "0.0000" or "-0.0000" reads as the zero of its sign
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const int shift = 1075 - biased;
+  // The usual case, as in format_fixed_at: the scaled integer from a shift
+  // within one word, rounded to even without branches.
+  if (precision >= 0 && precision <= kMaxRealPrecision && shift > 0 && shift < 64) {
+    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+    const u128 product = static_cast<u128>(mantissa) * kPowersOfTen[precision];
+    const std::uint64_t low = static_cast<std::uint64_t>(product);
+    const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
+    std::uint64_t n = (high << (64 - shift)) | (low >> shift);
+    const std::uint64_t remainder = low & ((1ull << shift) - 1);
+    const std::uint64_t half = 1ull << (shift - 1);
+    n += static_cast<std::uint64_t>(remainder > half) |
+         (static_cast<std::uint64_t>(remainder == half) & (n & 1));
+    if ((high >> shift) == 0 && n < (1ull << 53)) {
+      double number = static_cast<double>(n) / kExactPowersOfTen[precision];
+      return (bits >> 63) != 0 ? -number : number;
+    }
+  }
+  Line text;
+  format_real_line(text, value, precision);
+  double number = value;
+  parse_real(text, &number);
+  return number;
 }
 
 }  // namespace travo

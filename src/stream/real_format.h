@@ -22,6 +22,19 @@ std::size_t format_fixed_quickly(char* out, double value, int precision);
 // form.
 void format_real_line(Line& line, double value, int precision);
 
+// The number that the text format_real_line writes for `value` with
+// `precision` decimals stands for, as parse_real reads that text back;
+// worked out from `value` without the text where its digits fit in 53
+// bits, since the digits divided by 10^precision, both exact doubles, is
+// then the correctly rounded number that the text stands for.
+double real_as_written(double value, int precision);
+
+// Below this magnitude a real with at most eight decimals has digits below
+// 2^52, and its text is then also the text of real_as_written's number: the
+// number differs from the digits over 10^decimals by less than half a unit
+// of their last place.
+constexpr double kMaxSameTextValue = 45035996.0;  // 2^52 / 10^8, rounded down
+
 }  // namespace travo
 
 #endif  // TRAVO_STREAM_REAL_FORMAT_H_

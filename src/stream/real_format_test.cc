@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "stream/value_parse.h"
+
 namespace travo {
 namespace {
 
@@ -55,6 +57,56 @@ TEST(FormatFixedQuickly, DeclinesWhatItCannotWrite) {
   EXPECT_EQ(0u, format_fixed_quickly(text, INFINITY, 4));
   EXPECT_EQ(0u, format_fixed_quickly(text, NAN, 4));
   EXPECT_EQ(0u, format_fixed_quickly(text, 1e300, 4));
+}
+
+// The number the written text stands for, read back from the text.
+double read_back(double value, int precision) {
+  Line line;
+  format_real_line(line, value, precision);
+  double number = -12345.0;
+  parse_real(line, &number);
+  return number;
+}
+
+// Equal as bits, so that the sign of a zero counts.
+std::uint64_t bits_of(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+TEST(RealAsWritten, IsTheNumberTheTextReadsBackAs) {
+  const double values[] = {0.0,      -0.0,        0.5,
+                           2.5,      -2.5,        0.125,
+                           1e-30,    -1e-30,      0.00005,
+                           -0.00004, 1.23456789,  99999.99995,
+                           1e15,     4.5e11,      9.007199254740993e11,
+                           1e17,     9.5e18,      1.8e19,
+                           4.9e-324, 1e300,       -7.0e22,
+                           0.1,      0.3,         5e-5,
+                           0.45,     8097.123456, -3.14159265358979,
+                           INFINITY, -INFINITY};
+  for (double v : values) {
+    for (int precision = 0; precision <= 16; ++precision) {
+      EXPECT_EQ(bits_of(read_back(v, precision)), bits_of(real_as_written(v, precision)))
+          << v << " at " << precision;
+    }
+  }
+  EXPECT_TRUE(std::isnan(real_as_written(NAN, 4)));
+}
+
+TEST(RealAsWritten, RandomValuesReadBackAlike) {
+  std::mt19937_64 random(20261223);
+  std::uniform_int_distribution<int> precision_of(0, 16);
+  std::uniform_real_distribution<double> exponent_of(-8, 20);
+  for (int i = 0; i < 200000; ++i) {
+    double v = std::pow(10.0, exponent_of(random));
+    if (random() & 1) v = -v;
+    if ((random() & 7) == 0) v = std::round(v * 16) / 16;  // many exact halves
+    int precision = precision_of(random);
+    ASSERT_EQ(bits_of(read_back(v, precision)), bits_of(real_as_written(v, precision)))
+        << v << " at " << precision;
+  }
 }
 
 }  // namespace

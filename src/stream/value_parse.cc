@@ -18,9 +18,23 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Reads "[-]digits[.digits]" followed by a line end or blanks, when the
-// digits form an integer below 2^53 and there are at most 22 decimals: then
-// one division of two exact doubles gives the correctly rounded value.
+// Reads the run of digits at `p`, before `end`, on to the number in
+// *digits; returns where the run stops. Past 19 digits the number wraps,
+// and the caller rejects it by the count.
+const char* take_digits(const char* p, const char* end, std::uint64_t* digits) {
+  std::uint64_t n = *digits;
+  for (; p < end; ++p) {
+    unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (d > 9) break;
+    n = n * 10 + d;
+  }
+  *digits = n;
+  return p;
+}
+
+// Reads "[-]digits[.digits]" followed by a line end or blanks, when there
+// are at most 15 digits: then they form an integer below 2^53, and one
+// division of two exact doubles gives the correctly rounded value.
 bool parse_simple_decimal(const char* p, const char* end, double* value) {
   bool negative = false;
   if (p < end && *p == '-') {
@@ -28,21 +42,17 @@ bool parse_simple_decimal(const char* p, const char* end, double* value) {
     ++p;
   }
   std::uint64_t digits = 0;
-  int count = 0, decimals = 0;
-  bool point = false;
-  for (; p < end; ++p) {
-    char c = *p;
-    if (c >= '0' && c <= '9') {
-      if (++count > 15) return false;  // keeps digits below 2^53
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      if (point) ++decimals;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
+  const char* whole_end = take_digits(p, end, &digits);
+  int count = static_cast<int>(whole_end - p);
+  p = whole_end;
+  int decimals = 0;
+  if (p < end && *p == '.') {
+    const char* decimals_end = take_digits(p + 1, end, &digits);
+    decimals = static_cast<int>(decimals_end - (p + 1));
+    count += decimals;
+    p = decimals_end;
   }
-  if (count == 0 || decimals > 22) return false;
+  if (count == 0 || count > 15) return false;
   if (p < end && *p != '\n' && *p != ' ' && *p != '\t' && *p != '\r') return false;
   double result = static_cast<double>(digits) / kExactPowersOfTen[decimals];
   *value = negative ? -result : result;

@@ -65,7 +65,7 @@ TEST(ParseReal, AgreesWithTheCLibrary) {
 TEST(ParseReal, RandomDecimalsAgreeWithTheCLibrary) {
   std::mt19937_64 random(42);
   for (int i = 0; i < 200000; ++i) {
-    int whole_digits = static_cast<int>(random() % 10);
+    int whole_digits = static_cast<int>(random() % 18);
     int decimals = static_cast<int>(random() % 18);
     std::string text = (random() & 1) ? "-" : "";
     for (int d = 0; d < whole_digits; ++d) text += static_cast<char>('0' + random() % 10);
@@ -77,6 +77,20 @@ TEST(ParseReal, RandomDecimalsAgreeWithTheCLibrary) {
     parse_real(line_of(text), &got);
     ASSERT_TRUE(same_bits(c_library_value(text, 0.0), got)) << text;
   }
+}
+
+TEST(ParseReal, DigitsStopAtTheLineEnd) {
+  // A piece of a long line ends without a newline; the bytes its storage
+  // holds after it are no part of the number.
+  Line line = line_of("98765432109876");
+  line.assign("12");
+  double got = 0.0;
+  parse_real(line, &got);
+  EXPECT_EQ(12.0, got);
+  line = line_of("0.123456789012345678");
+  line.assign("0.1234567");
+  parse_real(line, &got);
+  EXPECT_EQ(0.1234567, got);
 }
 
 TEST(ParseInt, LeadingBlanksSignAndNoNumber) {

@@ -72,6 +72,30 @@ inline int find_name(int count, const Line& line, const std::string_view* table)
   return find_name(count, line.view(), table);
 }
 
+// Finds names as find_name does, in a table that stays as it is while the
+// index lives, trying only the entries that begin with the line's first
+// character (or are empty). The table has at most 32 entries.
+class NameIndex {
+ public:
+  NameIndex(int count, const std::string_view* table);
+
+  int find(std::string_view line) const {
+    if (line.empty()) return find_name(count_, line, table_);
+    for (std::uint32_t left = by_first_[static_cast<unsigned char>(line[0])]; left != 0; left &= left - 1) {
+      int i = __builtin_ctz(left);
+      if (begins_with(line, table_[i])) return i;
+    }
+    return -1;
+  }
+  int find(const Line& line) const { return find(line.view()); }
+
+ private:
+  int count_;
+  const std::string_view* table_;
+  // Bit i of by_first_[c] is set when entry i begins with c or is empty.
+  std::array<std::uint32_t, 256> by_first_{};
+};
+
 // 1-based position of the first slot of `list` holding `code`, or 0. The
 // scan stops at the first empty slot: used slots come first, and group code 0
 // is never looked up.

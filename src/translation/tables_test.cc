@@ -34,7 +34,18 @@ TEST(FindName, MatchesEntriesByPrefixWithCase) {
   };
   for (const FindCase& c : cases) {
     EXPECT_EQ(c.expected, find_name(c.count, c.line, c.table)) << c.line;
+    EXPECT_EQ(c.expected, NameIndex(c.count, c.table).find(c.line)) << c.line << " by index";
   }
+}
+
+TEST(NameIndex, FindsAsTheScanDoesWhateverTheTableHolds) {
+  const std::string_view table[] = {"AB", "A", "", "B", "***", "ABC"};
+  const NameIndex index(6, table);
+  for (const char* line : {"ABC\n", "AX\n", "B\n", "***\n", "Z\n", ""}) {
+    EXPECT_EQ(find_name(6, line, table), index.find(line)) << line;
+  }
+  EXPECT_EQ(1, NameIndex(2, table).find("AX\n"));
+  EXPECT_EQ(-1, NameIndex(2, table).find("Z\n"));
 }
 
 TEST(FindName, RemovedEntityNameMatchesNothing) {
@@ -43,6 +54,8 @@ TEST(FindName, RemovedEntityNameMatchesNothing) {
   EXPECT_EQ(-1, find_name(kEntityNameCount, "LINE\n", options.entity_names.data()));
   EXPECT_EQ(kPoint, find_name(kEntityNameCount, "POINT\n", options.entity_names.data()));
   EXPECT_EQ(kLine, find_name(kEntityNameCount, "LINE\n", Options().entity_names.data()));
+  EXPECT_EQ(-1, NameIndex(kEntityNameCount, options.entity_names.data()).find("LINE\n"));
+  EXPECT_EQ(kLine, NameIndex(kEntityNameCount, options.entity_names.data()).find("***\n"));
 }
 
 TEST(CodeInList, ReturnsOneBasedSlot) {

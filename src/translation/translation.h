@@ -12,6 +12,7 @@
 #include "translation/mesh_store.h"
 #include "translation/options.h"
 #include "translation/status_sink.h"
+#include "translation/tables.h"
 #include "translation/translated_ahead.h"
 #include "translation/translation_counts.h"
 
@@ -26,6 +27,9 @@ struct Translation {
 
   const Options& options;
   StatusSink& status;
+
+  // The entity names in force (options.entity_names), by first character.
+  const NameIndex entity_names;
 
   // The TRANSLATE file (reader.translate_file) and where reading stands.
   GroupReader reader;

@@ -1,0 +1,67 @@
+// Vertex texts: three groups formatted once, written as any corner.
+#include "geometry/vertex_text.h"
+
+#include <cstring>
+
+#include "stream/real_format.h"
+#include "translation/entity_output.h"
+
+namespace travo {
+namespace {
+
+// Arrays, not pointers: a literal of known length is copied inline.
+constexpr char kCornerCodes[4][3][5] = {{" 10\n", " 20\n", " 30\n"},
+                                        {" 11\n", " 21\n", " 31\n"},
+                                        {" 12\n", " 22\n", " 32\n"},
+                                        {" 13\n", " 23\n", " 33\n"}};
+
+// The longest text the quick formatter writes for one real.
+constexpr std::size_t kMaxQuickRealChars = 19;
+
+// The quick formatter writes at most eight decimals and a whole part below
+// 10^8; with seven decimals or fewer its digits are below 10^15 < 2^52,
+// with eight they are where the value is below kMaxSameTextValue.
+bool digits_below_2_to_52(double value, int precision) {
+  return precision < 8 || (value < kMaxSameTextValue && value > -kMaxSameTextValue);
+}
+
+}  // namespace
+
+void make_vertex_text(const Translation& t, double x, double y, double z, VertexText* out) {
+  const double values[3] = {x, y, z};
+  char* p = out->text;
+  for (int axis = 0; axis < 3; ++axis) {
+    std::memcpy(p, " 10\r\n", 5);
+    p[1] = static_cast<char>('1' + axis);
+    out->code_digit[axis] = static_cast<std::uint8_t>(p - out->text + 2);
+    p += 5;
+    char digits[64];  // 48 for the formatter, the rest as slack
+    std::size_t n = format_fixed_quickly(digits, values[axis], t.options.real_precision);
+    if (n == 0 || n > kMaxQuickRealChars || !digits_below_2_to_52(values[axis], t.options.real_precision)) {
+      out->length = 0;
+      return;
+    }
+    std::memcpy(p, digits, n);
+    p[n] = '\r';
+    p[n + 1] = '\n';
+    p += n + 2;
+  }
+  out->length = static_cast<std::uint8_t>(p - out->text);
+}
+
+void write_vertex_text(Translation& t, const VertexText& text, int corner, double x, double y, double z) {
+  if (text.length == 0) {
+    const double values[3] = {x, y, z};
+    for (int axis = 0; axis < 3; ++axis) {
+      t.create_file.write(kCornerCodes[corner][axis]);
+      write_real(t, values[axis], t.create_file);
+    }
+    return;
+  }
+  char copy[kVertexTextSize];
+  std::memcpy(copy, text.text, kVertexTextSize);
+  for (int axis = 0; axis < 3; ++axis) copy[text.code_digit[axis]] = static_cast<char>('0' + corner);
+  t.create_file.write_encoded(copy, text.length);
+}
+
+}  // namespace travo
