@@ -11,7 +11,7 @@ namespace travo {
 // box). A curve plotted as large as an A0 sheet (about 1.2 m) then stays
 // within 0.12 mm of its true course, under the width of the finest plotter
 // pen (0.13 mm); plotted smaller, the error shrinks with it. A full circle
-// takes about 160 chords, an ellipse of ratio 0.5 about 30 arcs.
+// takes about 160 chords, an ellipse of ratio 0.5 about 21 arcs.
 inline constexpr double kRelativeChordTolerance = 1e-4;
 
 // The least default tolerance, in drawing units, so that a curve of zero or

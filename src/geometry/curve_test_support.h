@@ -136,6 +136,15 @@ inline double farthest_from_bulged_polyline(const std::vector<Point3>& from,
   return farthest;
 }
 
+// The larger of the two one-way distances between a dense chain along a
+// true curve and a bulged polyline at elevation z: from the chain to the
+// polyline's arcs exactly, and from points along the arcs to the chain.
+inline double bulged_gap(const std::vector<Point3>& dense, const std::vector<BulgeVertex>& vertices,
+                         bool closed, double z) {
+  return std::max(farthest_from_bulged_polyline(dense, vertices, closed, z),
+                  farthest_from_chain(dense_bulged_polyline(vertices, closed, z, 16), dense));
+}
+
 // The length of a bulged polyline: chords, and r * |sweep| for arcs.
 inline double bulged_polyline_length(const std::vector<BulgeVertex>& vertices, bool closed) {
   double total = 0;

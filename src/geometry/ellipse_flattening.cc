@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "geometry/adaptive_subdivision.h"
+#include "geometry/arc_fitting.h"
 #include "geometry/chord_tolerance.h"
 
 namespace travo {
@@ -13,19 +14,11 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * kPi;
 constexpr double kFullTurnTolerance = 1e-9;
-// First pieces of a flattening span at most a quarter turn of parameter.
+// Pieces of a flattening span at most a quarter turn of parameter.
 constexpr double kMaxFirstPieceSweep = kPi / 2;
 // A tolerance that asks for more than kMaxCurvePoints points is multiplied
 // by 4 up to this many times; the last try takes every piece unchecked.
 constexpr int kRelaxations = 12;
-// An arc whose sagitta is below this share of the tolerance is written
-// straight (bulge 0) and checked as a chord.
-constexpr double kStraightShare = 1e-3;
-// Where an arc of a piece is checked against the ellipse, as shares of the
-// piece: the error of an arc through three points of a curve peaks near
-// 0.2113 and 0.7887 (the extremes of s (s - 1/2) (s - 1)), the rest guards
-// pieces too long for that rule.
-constexpr double kArcChecks[] = {0.125, 0.2113, 0.375, 0.625, 0.7887, 0.875};
 // Where a chord is checked: its error peaks in the middle.
 constexpr double kChordChecks[] = {0.25, 0.5, 0.75};
 
@@ -39,91 +32,57 @@ bool arc_is_valid(const EllipticArc2& arc) {
          is_finite(point_at(arc, arc.start + arc.sweep));
 }
 
-// The circular arc from a through m to b, or the chord from a to b when
-// the arc is that flat.
-struct ArcThrough {
-  Point2 a, b;
-  double bulge = 0;
-  Point2 centre;
-  double radius = 0;
-};
+// Samples of an elliptic arc by a rotation recurrence: one sine-cosine
+// pair for each width tried and one for each place a piece starts (both
+// kept, as the tries of a place start there and look at every other
+// sample first), rather than one for each sample.
+class EllipseSampler {
+ public:
+  explicit EllipseSampler(const EllipticArc2& arc) : arc_(arc) {}
 
-// Fills `out` with the arc from a through m to b. Returns false when there
-// is none: m beyond a and b on their line, or a on b.
-bool fit_arc(Point2 a, Point2 m, Point2 b, double tolerance, ArcThrough& out) {
-  const Point2 u = a - m, v = b - m;
-  const double fold = length(u) * length(v) + dot(u, v);  // 0 when m lies between a and b
-  const double bulge = fold == 0 ? 0 : -fold / cross(u, v);
-  if (!std::isfinite(bulge)) return false;
-  const Point2 chord = b - a;
-  const double chord_length = length(chord);
-  out.a = a;
-  out.b = b;
-  out.bulge = std::fabs(bulge) * chord_length / 2 <= kStraightShare * tolerance ? 0 : bulge;
-  if (out.bulge == 0) return true;
-  const double offset = (1 - bulge * bulge) / (4 * bulge);  // centre off the chord's middle
-  out.centre = 0.5 * (a + b) + offset * Point2{-chord.y, chord.x};
-  out.radius = chord_length * (1 + bulge * bulge) / (4 * std::fabs(bulge));
-  return std::isfinite(out.radius);
-}
-
-double distance_to_arc(const ArcThrough& arc, Point2 p) {
-  if (arc.bulge == 0) return distance_to_segment(p, arc.a, arc.b);
-  return std::fabs(distance(p, arc.centre) - arc.radius);
-}
-
-// Whether the arc through the piece's ends and middle keeps within
-// `tolerance` of the ellipse along the piece; if so, its bulge in `bulge`.
-bool arc_fits(const EllipticArc2& ellipse, const CurveSample<Point2>& from, const CurveSample<Point2>& to,
-              double tolerance, double& bulge) {
-  ArcThrough arc;
-  const Point2 middle = point_at(ellipse, 0.5 * (from.t + to.t));
-  if (!fit_arc(from.point, middle, to.point, tolerance, arc)) return false;
-  if (std::isfinite(tolerance)) {
-    for (double share : kArcChecks) {
-      const Point2 p = point_at(ellipse, from.t + share * (to.t - from.t));
-      if (distance_to_arc(arc, p) > tolerance) return false;
+  bool operator()(double t, double width, int first, int stride, PieceSamples& piece) {
+    if (t != start_) {
+      start_ = t;
+      start_cos_ = std::cos(t);
+      start_sin_ = std::sin(t);
     }
+    if (width != width_) {
+      width_ = width;
+      step_cos_ = std::cos(width / (kPieceSamples - 1));
+      step_sin_ = std::sin(width / (kPieceSamples - 1));
+    }
+    double c = start_cos_, s = start_sin_;
+    if (first == 1) rotate(c, s, step_cos_, step_sin_);
+    // A stride of two samples turns by twice the step.
+    const double turn_cos = stride == 1 ? step_cos_ : 1 - 2 * step_sin_ * step_sin_;
+    const double turn_sin = stride == 1 ? step_sin_ : 2 * step_sin_ * step_cos_;
+    for (int k = first; k < kPieceSamples; k += stride) {
+      piece[k] = arc_.centre + c * arc_.major + s * arc_.minor;
+      rotate(c, s, turn_cos, turn_sin);
+    }
+    return true;
   }
-  bulge = arc.bulge;
-  return true;
-}
 
-// The bulge of the piece's arc, as arc_fits sees it.
-double piece_bulge(const EllipticArc2& ellipse, const CurveSample<Point2>& from,
-                   const CurveSample<Point2>& to, double tolerance) {
-  ArcThrough arc;
-  const Point2 middle = point_at(ellipse, 0.5 * (from.t + to.t));
-  return fit_arc(from.point, middle, to.point, tolerance, arc) ? arc.bulge : 0;
-}
+ private:
+  static void rotate(double& c, double& s, double turn_cos, double turn_sin) {
+    const double next_c = c * turn_cos - s * turn_sin;
+    s = s * turn_cos + c * turn_sin;
+    c = next_c;
+  }
+
+  const EllipticArc2& arc_;
+  double start_ = NAN, start_cos_ = 1, start_sin_ = 0;
+  double width_ = NAN, step_cos_ = 1, step_sin_ = 0;
+};
 
 // One try of flatten_elliptic_arc at `tolerance`: false when the vertices
 // would pass kMaxCurvePoints.
 bool try_elliptic_arc(const EllipticArc2& arc, double tolerance, std::vector<BulgeVertex>& out) {
   out.clear();
-  const auto pieces = static_cast<std::size_t>(std::ceil(arc.sweep / kMaxFirstPieceSweep));
-  const auto evaluate = [&](double t) { return point_at(arc, t); };
-  // The bulge of the last piece accepted, which is the next one emitted.
-  double accepted_bulge = 0, accepted_end = NAN;
-  const auto accept = [&](const CurveSample<Point2>& from, const CurveSample<Point2>& to) {
-    if (!arc_fits(arc, from, to, tolerance, accepted_bulge)) return false;
-    accepted_end = to.t;
-    return true;
-  };
-  const auto emit = [&](const CurveSample<Point2>& from, const CurveSample<Point2>& to) {
-    const double bulge = to.t == accepted_end ? accepted_bulge : piece_bulge(arc, from, to, tolerance);
-    out.push_back({from.point.x, from.point.y, bulge});
-  };
-  const double end = arc.start + arc.sweep;
-  CurveSample<Point2> from{arc.start, point_at(arc, arc.start)};
-  for (std::size_t i = 1; i <= pieces; ++i) {
-    const double t = i == pieces ? end : arc.start + arc.sweep * double(i) / double(pieces);
-    const CurveSample<Point2> to{t, point_at(arc, t)};
-    const std::size_t room = kMaxCurvePoints - 1 - out.size();
-    if (!subdivide_adaptively(from, to, room, evaluate, accept, emit)) return false;
-    from = to;
-  }
-  return true;
+  EllipseSampler sample(arc);
+  double width = kMaxFirstPieceSweep;
+  return fit_arcs(arc.start, arc.start + arc.sweep, kMaxFirstPieceSweep, tolerance, kMaxCurvePoints - 1,
+                  sample, width, out);
 }
 
 bool ellipse_is_valid(const Ellipse& e) {

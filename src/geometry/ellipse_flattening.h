@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "geometry/arc_fitting.h"
 #include "geometry/circle_flattening.h"
 #include "geometry/curve_math.h"
 
@@ -54,15 +55,6 @@ bool ellipse_is_full(const Ellipse& ellipse);
 // untouched, for an ellipse of another form.
 bool ellipse_circle_arc(const Ellipse& ellipse, CircleArc& out);
 
-// A 2D polyline of bulged vertices at an elevation, open or closed. A
-// closed one does not repeat its first vertex: the last vertex's bulge
-// leads back to it. An open one ends on its last vertex, bulge 0.
-struct BulgePolyline {
-  std::vector<BulgeVertex> vertices;
-  double elevation = 0;
-  bool closed = false;
-};
-
 // An arc of the plane ellipse centre + major cos t + minor sin t for t from
 // `start` over `sweep` (positive radians). With the minor axis on the left
 // of the major the curve runs counterclockwise, on its right clockwise.
@@ -77,12 +69,13 @@ struct EllipticArc2 {
 // Fills `out` (cleared first) with bulged vertices whose circular arcs stay
 // within `tolerance` (positive) of the elliptic arc everywhere along it,
 // each arc through the ellipse's points at the two ends and the middle
-// parameter of its piece. The first vertex is the curve at `start`; unless
-// `whole`, the last is the curve at start + sweep, bulge 0. For a `whole`
-// ellipse the vertices stop short of the first again. At most
-// kMaxCurvePoints vertices: a tolerance that asks for more is relaxed.
-// Returns false, `out` empty, for a value that is not finite, a sweep not
-// positive or a tolerance not positive.
+// parameter of its piece (fit_arcs: each piece as long as the tolerance
+// lets it be, at most a quarter turn of parameter). The first vertex is the
+// curve at `start`; unless `whole`, the last is the curve at start + sweep,
+// bulge 0. For a `whole` ellipse the vertices stop short of the first
+// again. At most kMaxCurvePoints vertices: a tolerance that asks for more
+// is relaxed. Returns false, `out` empty, for a value that is not finite, a
+// sweep not positive or a tolerance not positive.
 bool flatten_elliptic_arc(const EllipticArc2& arc, bool whole, double tolerance,
                           std::vector<BulgeVertex>& out);
 

@@ -179,30 +179,42 @@ bool flatten_spline_curve(const SplineCurve& curve, double tolerance, std::vecto
   return false;
 }
 
+bool set_up_spline(const SplineEntity& spline, double tolerance, FittedSpline& work, SplineSetup& out) {
+  out.closed_flag = (spline.flags & kSplineClosed) != 0;
+  const bool by_control_points = !spline.control_points.empty();
+  if (!by_control_points &&
+      !fit_spline(spline.fit_points, spline.start_tangent, spline.end_tangent, out.closed_flag, work)) {
+    return false;
+  }
+  out.curve = by_control_points
+                  ? SplineCurve{spline.degree, spline.knots, spline.control_points, spline.weights}
+                  : work.curve();
+  out.defining = by_control_points ? spline.control_points : spline.fit_points;
+  out.extent = points_extent(out.defining);
+  out.tolerance = chord_tolerance_for(tolerance, out.extent);
+  if (out.tolerance < 0) return false;
+  out.in_xy_plane = lie_flat(out.defining, kFlatShare * out.tolerance);
+  out.elevation = out.defining[0].z;
+  return true;
+}
+
+bool spline_ends_meet(const SplineSetup& setup, double gap) {
+  return gap <= (setup.closed_flag ? setup.tolerance : kMeetingShare * setup.extent);
+}
+
 bool flatten_spline(const SplineEntity& spline, double tolerance, FittedSpline& work, SplinePolyline& out) {
   out.points.clear();
   out.closed = false;
   out.in_xy_plane = false;
-  const bool closed_flag = (spline.flags & kSplineClosed) != 0;
-  const bool by_control_points = !spline.control_points.empty();
-  if (!by_control_points &&
-      !fit_spline(spline.fit_points, spline.start_tangent, spline.end_tangent, closed_flag, work)) {
+  SplineSetup setup;
+  if (!set_up_spline(spline, tolerance, work, setup) ||
+      !flatten_spline_curve(setup.curve, setup.tolerance, out.points)) {
     return false;
   }
-  const SplineCurve curve =
-      by_control_points ? SplineCurve{spline.degree, spline.knots, spline.control_points, spline.weights}
-                        : work.curve();
-  const std::span<const Point3> defining = by_control_points ? spline.control_points : spline.fit_points;
-  const double extent = points_extent(defining);
-  const double chord_tolerance = chord_tolerance_for(tolerance, extent);
-  if (chord_tolerance < 0 || !flatten_spline_curve(curve, chord_tolerance, out.points)) {
-    return false;
-  }
-  const double gap = distance(out.points.front(), out.points.back());
-  out.closed = gap <= (closed_flag ? chord_tolerance : kMeetingShare * extent);
+  out.closed = spline_ends_meet(setup, distance(out.points.front(), out.points.back()));
   if (out.closed) out.points.back() = out.points.front();
-  out.in_xy_plane = lie_flat(defining, kFlatShare * chord_tolerance);
-  out.elevation = defining[0].z;
+  out.in_xy_plane = setup.in_xy_plane;
+  out.elevation = setup.elevation;
   return true;
 }
 

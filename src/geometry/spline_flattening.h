@@ -62,6 +62,31 @@ struct SplinePolyline {
   double elevation = 0;
 };
 
+// The curve a SPLINE draws and what its flattening measures by.
+struct SplineSetup {
+  SplineCurve curve;
+  // The control points, or the fit points of a spline without them.
+  std::span<const Point3> defining;
+  double extent = 0;     // of the defining points (points_extent)
+  double tolerance = 0;  // the chord tolerance taken
+  bool closed_flag = false;
+  // Every defining point lies within a thousandth of the tolerance of
+  // `elevation`, the first one's Z.
+  bool in_xy_plane = false;
+  double elevation = 0;
+};
+
+// Fills `out` for `spline` and `tolerance` (a user's chord tolerance, or 0
+// for the default for the extent of its defining points), the curve of a
+// spline without control points built in `work`. Returns false for fit
+// points that make no curve (fit_spline) or a refused tolerance.
+bool set_up_spline(const SplineEntity& spline, double tolerance, FittedSpline& work, SplineSetup& out);
+
+// Whether a flattened spline whose first and last points lie `gap` apart
+// ends where it starts: within the tolerance for a spline flagged closed,
+// else within 1e-12 of its extent.
+bool spline_ends_meet(const SplineSetup& setup, double gap);
+
 // Fills `out` with points along `spline` within `tolerance` (a user's chord
 // tolerance, or 0 for the default for the extent of its control or fit
 // points), as flatten_spline_curve gives them. The curve is the one its

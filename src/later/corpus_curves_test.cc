@@ -62,13 +62,15 @@ TEST(CorpusCurvesTest, EveryCurveIsWrittenWithinTheToleranceOfItsTrueCourse) {
       EXPECT_EQ(test::entity_names(out.drawing).front(), c.first_entity) << c.drawing;
       double tolerance = 0;
       const std::vector<Point3> dense = true_curve(entity, tolerance);
+      const test::ReadPolyline polyline = test::read_polyline(out.drawing);
       if (entity.name() == "ELLIPSE") {
-        const test::ReadPolyline polyline = test::read_polyline(out.drawing);
         EXPECT_LE(test::farthest_from_bulged_polyline(dense, polyline.vertices, polyline.closed, 0),
                   tolerance * 1.0001)
             << c.drawing;
       } else {
-        EXPECT_LE(test::chain_gap(dense, test::written_points(out.drawing)), tolerance * 1.01) << c.drawing;
+        EXPECT_LE(test::bulged_gap(dense, polyline.vertices, polyline.closed, polyline.elevation),
+                  tolerance * 1.0001)
+            << c.drawing;
       }
     }
   }

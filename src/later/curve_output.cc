@@ -16,7 +16,9 @@ void write_vertex(const EntityStyle& style, double x, double y, double elevation
                   LaterOutput& out) {
   out.group(0, "VERTEX");
   out.group(8, style.layer);
-  write_point(10, {x, y, elevation}, out);
+  out.real(10, x + 0.0);
+  out.real(20, y + 0.0);
+  if (elevation != 0) out.real(30, elevation);
   if (bulge != 0) out.real(42, bulge);
 }
 

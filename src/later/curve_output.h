@@ -18,8 +18,9 @@ constexpr long kPolylineClosed = 1;
 
 // Writes `polyline` as a 2D POLYLINE with `style`: the POLYLINE (66 1;
 // 10 0, 20 0, 30 the elevation; 70 1 when closed), one VERTEX for each
-// vertex (layer, 10/20 and 30 the elevation, 42 its bulge when not 0) and
-// the SEQEND. Writes nothing for a polyline without vertices.
+// vertex (layer, 10/20, 30 the elevation and 42 its bulge where they are
+// not 0, as for an LWPOLYLINE's vertices) and the SEQEND. Writes nothing
+// for a polyline without vertices.
 void write_bulge_polyline(const EntityStyle& style, const BulgePolyline& polyline, LaterOutput& out);
 
 // Writes a 2D POLYLINE through the X and Y of `points` at `elevation`,

@@ -2,6 +2,7 @@
 #include "later/entity_lwpolyline.h"
 
 #include "later/extrusion.h"
+#include "later/real_text.h"
 
 namespace travo {
 namespace {
@@ -10,9 +11,11 @@ constexpr long kClosedFlag = 1;
 
 double value_of(const Group& group) {
   double value = 0;
-  read_real(group, value);
+  if (!read_plain_decimal(group.value, value)) read_real(group, value);
   return value;
 }
+
+double value_of(const Group* group) { return group != nullptr ? value_of(*group) : 0; }
 
 }  // namespace
 
@@ -38,13 +41,13 @@ bool LwpolylineConverter::convert(const EntityRecord& entity, const EntityRecord
       case 10:
         if (pending) take_vertex(vertex, out);
         vertex = PendingVertex();
-        vertex.x = value_of(group);
+        vertex.x = &group;
         pending = true;
         break;
-      case 20: vertex.y = value_of(group); break;
+      case 20: vertex.y = &group; break;
       case 40: vertex.start_width = &group; break;
       case 41: vertex.end_width = &group; break;
-      case 42: vertex.bulge = value_of(group); break;
+      case 42: vertex.bulge = &group; break;
       default: break;
     }
   }
@@ -79,7 +82,7 @@ void LwpolylineConverter::take_vertex(const PendingVertex& vertex, LaterOutput& 
   if (sign_ == 0) {
     const double start = vertex.start_width != nullptr ? value_of(*vertex.start_width) : constant_width_;
     const double end = vertex.end_width != nullptr ? value_of(*vertex.end_width) : constant_width_;
-    chain_.add({vertex.x, vertex.y, vertex.bulge, start, end}, style_, out);
+    chain_.add({value_of(vertex.x), value_of(vertex.y), value_of(vertex.bulge), start, end}, style_, out);
   } else {
     write_vertex(vertex, out);
   }
@@ -88,12 +91,26 @@ void LwpolylineConverter::take_vertex(const PendingVertex& vertex, LaterOutput& 
 void LwpolylineConverter::write_vertex(const PendingVertex& vertex, LaterOutput& out) {
   out.group(0, "VERTEX");
   out.group(8, style_.layer);
-  out.real(10, sign_ * vertex.x + 0.0);
-  out.real(20, vertex.y + 0.0);
+  write_real(10, vertex.x, sign_, out);
+  write_real(20, vertex.y, 1, out);
   if (elevation_ != 0) out.real(30, sign_ * elevation_ + 0.0);
   if (vertex.start_width != nullptr) out.group(40, vertex.start_width->value);
   if (vertex.end_width != nullptr) out.group(41, vertex.end_width->value);
-  if (vertex.bulge != 0) out.real(42, sign_ * vertex.bulge + 0.0);
+  if (vertex.bulge == nullptr) return;
+  if (sign_ == 1 && is_shortest_real_text(vertex.bulge->value)) {
+    if (vertex.bulge->value != "0") out.group(42, vertex.bulge->value);
+    return;
+  }
+  const double bulge = value_of(*vertex.bulge);
+  if (bulge != 0) out.real(42, sign_ * bulge + 0.0);
+}
+
+void LwpolylineConverter::write_real(int code, const Group* group, int factor, LaterOutput& out) {
+  if (group != nullptr && factor == 1 && is_shortest_real_text(group->value)) {
+    out.group(code, group->value);
+    return;
+  }
+  out.real(code, factor * value_of(group) + 0.0);
 }
 
 }  // namespace travo

@@ -30,11 +30,12 @@ class LwpolylineConverter {
   bool convert(const EntityRecord& entity, const EntityRecord& as_read, double tolerance, LaterOutput& out);
 
  private:
-  // The vertex being read: its groups until the next 10 or the end.
+  // The vertex being read: its groups until the next 10 or the end (the
+  // last of each code counts; a real that is absent is 0).
   struct PendingVertex {
-    double x = 0;
-    double y = 0;
-    double bulge = 0;
+    const Group* x = nullptr;
+    const Group* y = nullptr;
+    const Group* bulge = nullptr;
     const Group* start_width = nullptr;
     const Group* end_width = nullptr;
   };
@@ -42,6 +43,11 @@ class LwpolylineConverter {
   void write_header(const EntityRecord& entity, LaterOutput& out);
   void write_vertex(const PendingVertex& vertex, LaterOutput& out);
   void take_vertex(const PendingVertex& vertex, LaterOutput& out);
+  // Writes the real of `group` (0 when absent) times `factor` (1 or -1)
+  // as LaterOutput::real writes it: the group's own text when that is
+  // already the text real() would write, which spares reading and
+  // formatting it again.
+  void write_real(int code, const Group* group, int factor, LaterOutput& out);
 
   int sign_ = 1;  // 1 for +Z, -1 for -Z, 0 for a tilted plane
   double elevation_ = 0;

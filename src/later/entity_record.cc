@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "later/real_text.h"
+
 namespace travo {
 
 Group& EntityRecord::add(int code) {
@@ -39,10 +41,12 @@ Group* EntityRecord::find(int code) { return const_cast<Group*>(std::as_const(*t
 double EntityRecord::real(int code, double fallback) const {
   const Group* group = find(code);
   if (group == nullptr) return fallback;
+  double value;
+  if (read_plain_decimal(group->value, value)) return value;
   const char* text = group->value.c_str();
   char* end = nullptr;
   errno = 0;
-  double value = std::strtod(text, &end);
+  value = std::strtod(text, &end);
   if (end == text || errno == ERANGE) return fallback;
   return value;
 }

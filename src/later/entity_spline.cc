@@ -52,6 +52,11 @@ bool convert_spline(const EntityRecord& entity, const LaterConversionSettings& s
   if (entity.name() != "SPLINE" && entity.name() != "HELIX") return false;
   SplineEntity spline;
   read_spline(entity, work, spline);
+  if (flatten_spline_xy(spline, settings.chord_tolerance, work.fitted, work.arcs)) {
+    take_style(entity, work.style);
+    write_bulge_polyline(work.style, work.arcs, out);
+    return true;
+  }
   if (!flatten_spline(spline, settings.chord_tolerance, work.fitted, work.polyline)) return false;
   take_style(entity, work.style);
   const SplinePolyline& polyline = work.polyline;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/curve_math.h"
+#include "geometry/spline_arcs.h"
 #include "geometry/spline_fitting.h"
 #include "geometry/spline_flattening.h"
 #include "later/conversion_settings.h"
@@ -24,6 +25,7 @@ struct SplineWork {
   std::vector<Point3> control_points;
   std::vector<Point3> fit_points;
   FittedSpline fitted;
+  BulgePolyline arcs;
   SplinePolyline polyline;
 };
 
@@ -37,10 +39,12 @@ void read_spline(const EntityRecord& entity, SplineWork& work, SplineEntity& spl
 // Returns false, writing nothing, when `entity` is neither a SPLINE nor a
 // HELIX, or its curve cannot be drawn (flatten_spline refuses it): the walk
 // then moves it whole to the non-compatible file. Otherwise writes it with
-// its layer, linetype and colour through points of the curve, no chord
-// farther than the chord tolerance from it, and returns true:
-// - a curve whose defining points share one Z: a 2D POLYLINE at that
-//   elevation, closed when the curve's ends meet;
+// its layer, linetype and colour, no arc or chord farther than the chord
+// tolerance from the curve, and returns true:
+// - a curve whose defining points share one Z: a 2D POLYLINE of bulged
+//   vertices (flatten_spline_xy) at that elevation, closed when the
+//   curve's ends meet; through points of the curve, straight, for one
+//   whose arcs cannot be fitted;
 // - any other curve: a chain of 3DLINEs. A 3DLINE keeps the colour and
 //   linetype, which a 3D POLYLINE loses on its way to Release 9.
 // The tolerance is settings.chord_tolerance, or for 0 the default for the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,12 @@ const ControlSpline kPlanarCubic{
     {{0, 0, 2}, {1, 3, 2}, {4, 4, 2}, {6, 0, 2}, {8, -2, 2}, {9, 1, 2}, {12, 1, 2}},
     {}};
 
-TEST(SplineTest, PlanarSplineIsA2dPolylineOnTheCurve) {
+// The distance between the true curve and the arcs of the polyline written.
+double arcs_gap(const ControlSpline& s, const test::ReadPolyline& polyline) {
+  return test::bulged_gap(dense(s), polyline.vertices, polyline.closed, polyline.elevation);
+}
+
+TEST(SplineTest, PlanarSplineIsA2dPolylineOfArcsOnTheCurve) {
   const std::string text = converted(control_record(kPlanarCubic));
   const std::vector<std::string> names = entity_names(text);
   EXPECT_EQ(names.front(), "POLYLINE");
@@ -83,10 +89,11 @@ TEST(SplineTest, PlanarSplineIsA2dPolylineOnTheCurve) {
   const test::ReadPolyline polyline = test::read_polyline(text);
   EXPECT_FALSE(polyline.closed);
   EXPECT_EQ(polyline.elevation, 2);
-  for (const BulgeVertex& v : polyline.vertices) EXPECT_EQ(v.bulge, 0);
-  const std::vector<Point3> points = written_points(text);
+  EXPECT_NE(polyline.vertices.front().bulge, 0);
+  EXPECT_EQ(polyline.vertices.back().bulge, 0);
   const double tolerance = default_chord_tolerance(points_extent(kPlanarCubic.points));
-  EXPECT_LE(test::chain_gap(dense(kPlanarCubic), points), tolerance * 1.01);
+  EXPECT_LE(arcs_gap(kPlanarCubic, polyline), tolerance * 1.0001);
+  const std::vector<Point3> points = written_points(text);
   EXPECT_LT(distance(points.front(), kPlanarCubic.points.front()), 1e-12);
   EXPECT_LT(distance(points.back(), kPlanarCubic.points.back()), 1e-12);
   const auto head = test::read_entities(text).front();
@@ -127,15 +134,15 @@ TEST(SplineTest, RationalCircleStaysOnTheCircle) {
   const std::string text = converted(control_record(circle));
   const test::ReadPolyline polyline = test::read_polyline(text);
   EXPECT_TRUE(polyline.closed);
-  ASSERT_GT(polyline.vertices.size(), 16u);
+  // A vertex at each of the four knots, on the circle.
+  ASSERT_GE(polyline.vertices.size(), 4u);
+  for (const BulgeVertex& v : polyline.vertices) EXPECT_NEAR(std::hypot(v.x, v.y), 5, 1e-9);
+  // Every point of the arcs lies on the circle, and they go round it once.
   const double tolerance = default_chord_tolerance(points_extent(circle.points));
-  for (std::size_t i = 0; i < polyline.vertices.size(); ++i) {
-    const BulgeVertex& a = polyline.vertices[i];
-    const BulgeVertex& b = polyline.vertices[(i + 1) % polyline.vertices.size()];
-    EXPECT_NEAR(std::hypot(a.x, a.y), 5, 1e-9);
-    // The chord's middle lies inside the circle by its sagitta.
-    EXPECT_LE(5 - std::hypot((a.x + b.x) / 2, (a.y + b.y) / 2), tolerance * 1.01);
+  for (const Point3& p : test::dense_bulged_polyline(polyline.vertices, true, 0, 64)) {
+    EXPECT_NEAR(std::hypot(p.x, p.y), 5, tolerance);
   }
+  EXPECT_NEAR(test::bulged_polyline_length(polyline.vertices, true), 10 * std::numbers::pi, tolerance);
 }
 
 TEST(SplineTest, ClosedPeriodicSplineIsAClosedPolyline) {
@@ -147,8 +154,7 @@ TEST(SplineTest, ClosedPeriodicSplineIsAClosedPolyline) {
   const test::ReadPolyline polyline = test::read_polyline(text);
   EXPECT_TRUE(polyline.closed);
   EXPECT_EQ(polyline.elevation, 1);
-  EXPECT_LE(test::chain_gap(dense(periodic), written_points(text)),
-            default_chord_tolerance(points_extent(periodic.points)) * 1.01);
+  EXPECT_LE(arcs_gap(periodic, polyline), default_chord_tolerance(points_extent(periodic.points)) * 1.0001);
 }
 
 // Fit points taken from a circle of radius 10: the cubic through them
@@ -219,10 +225,10 @@ TEST(SplineTest, HelixIsDrawnByItsSplineAlone) {
 }
 
 TEST(SplineTest, UserToleranceSetsThePointCount) {
-  const std::size_t fine = written_points(converted(control_record(kPlanarCubic), 1e-4)).size();
-  const std::vector<Point3> coarse = written_points(converted(control_record(kPlanarCubic), 0.1));
-  EXPECT_LT(coarse.size(), fine);
-  EXPECT_LE(test::chain_gap(dense(kPlanarCubic), coarse), 0.1 * 1.01);
+  const std::size_t fine = test::read_polyline(converted(control_record(kPlanarCubic), 1e-4)).vertices.size();
+  const test::ReadPolyline coarse = test::read_polyline(converted(control_record(kPlanarCubic), 0.1));
+  EXPECT_LT(coarse.vertices.size(), fine);
+  EXPECT_LE(arcs_gap(kPlanarCubic, coarse), 0.1 * 1.0001);
 }
 
 TEST(SplineTest, SplinesThatCannotBeDrawnAreLeftToTheWalk) {

@@ -1,33 +1,72 @@
 // The produced text of a later-release drawing.
 #include "later/produced_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "stream/format.h"
+#include "stream/integer_text.h"
 
 namespace travo {
+namespace {
+
+// The most characters of a code line: a code as format_integer writes it.
+constexpr std::size_t kMaxCodeChars = 24;
+// The least storage the text starts with.
+constexpr std::size_t kFirstCapacity = 1 << 16;
+
+// Writes the code right-justified in three columns and a newline at `out`;
+// codes of up to three digits, nearly all of them, without the general
+// integer formatting. Returns the end.
+char* write_code_line(char* out, int code) {
+  if (code >= 0 && code < 1000) {
+    out[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+    out[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+    out[2] = static_cast<char>('0' + code % 10);
+    out[3] = '\n';
+    return out + 4;
+  }
+  char* end = out + format_integer(out, code, 3);
+  *end = '\n';
+  return end + 1;
+}
+
+}  // namespace
+
+char* ProducedText::reserve(std::size_t count) {
+  if (drained()) size_ = taken_ = 0;
+  if (size_ + count > capacity_) {
+    const std::size_t capacity = std::max({kFirstCapacity, 2 * capacity_, size_ + count});
+    std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > taken_) std::memcpy(text.get() + taken_, text_.get() + taken_, size_ - taken_);
+    text_ = std::move(text);
+    capacity_ = capacity;
+  }
+  return text_.get() + size_;
+}
+
+void ProducedText::write_group(char* at, int code, std::string_view value) {
+  char* p = write_code_line(at, code);
+  if (!value.empty()) std::memcpy(p, value.data(), value.size());
+  p += value.size();
+  *p++ = '\n';
+  size_ = static_cast<std::size_t>(p - text_.get());
+}
 
 void ProducedText::group(int code, std::string_view value) {
-  if (drained()) {
-    text_.clear();
-    taken_ = 0;
-  }
-  append_group_text(text_, code, value);
+  write_group(reserve(kMaxCodeChars + 2 + value.size()), code, value);
 }
 
 void ProducedText::divert(int code, std::string_view value) {
-  if (drained()) {
-    text_.clear();
-    taken_ = 0;
-  }
-  text_.push_back(kDivertedGroupMark);
-  append_group_text(text_, code, value);
+  char* at = reserve(kMaxCodeChars + 3 + value.size());
+  *at = kDivertedGroupMark;
+  write_group(at + 1, code, value);
 }
 
 std::size_t ProducedText::take(char* out, std::size_t room) {
-  std::size_t n = text_.size() - taken_;
-  if (n > room) n = room;
-  std::memcpy(out, text_.data() + taken_, n);
+  const std::size_t n = std::min(size_ - taken_, room);
+  if (n == 0) return 0;
+  std::memcpy(out, text_.get() + taken_, n);
   taken_ += n;
   return n;
 }

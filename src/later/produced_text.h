@@ -4,7 +4,7 @@
 #define TRAVO_LATER_PRODUCED_TEXT_H_
 
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
 
 #include "later/later_output.h"
@@ -12,7 +12,7 @@
 namespace travo {
 
 // Holds the text of the units produced and not yet taken. Storage is kept
-// from unit to unit.
+// from unit to unit; it grows by doubling to hold the largest unit.
 class ProducedText : public LaterOutput {
  public:
   // A group as DXF text: the code right-justified in three columns, a
@@ -23,19 +23,24 @@ class ProducedText : public LaterOutput {
   void divert(int code, std::string_view value) override;
 
   // True when every byte produced has been taken.
-  bool drained() const { return taken_ == text_.size(); }
+  bool drained() const { return taken_ == size_; }
   // The bytes produced and not yet taken.
-  std::string_view pending() const { return std::string_view(text_).substr(taken_); }
+  std::string_view pending() const { return std::string_view(text_.get() + taken_, size_ - taken_); }
   // Forgets the bytes not yet taken.
-  void discard() {
-    text_.clear();
-    taken_ = 0;
-  }
+  void discard() { size_ = taken_ = 0; }
   // Copies up to `room` bytes not yet taken to `out`; returns how many.
   std::size_t take(char* out, std::size_t room);
 
  private:
-  std::string text_;
+  // Room for `count` more bytes after the text, at the place returned;
+  // starts the text afresh when every byte has been taken.
+  char* reserve(std::size_t count);
+  // Writes the group at `at`, which reserve gave for it, and keeps it.
+  void write_group(char* at, int code, std::string_view value);
+
+  std::unique_ptr<char[]> text_;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
   std::size_t taken_ = 0;
 };
 

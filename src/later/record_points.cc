@@ -3,9 +3,13 @@
 
 #include <cstdlib>
 
+#include "later/real_text.h"
+
 namespace travo {
 
 double group_number(const Group& group) {
+  double plain;
+  if (read_plain_decimal(group.value, plain)) return plain;
   char* end = nullptr;
   const double value = std::strtod(group.value.c_str(), &end);
   return end == group.value.c_str() ? 0 : value;

@@ -1,0 +1,94 @@
+// Plain decimals read quickly, and reals passed on as written.
+#include "later/real_text.h"
+
+#include <cstdint>
+
+namespace travo {
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxDecimals = 22;
+constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
+constexpr int kDistinctDigits = 15;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Characters of the exponent form of a real of `digits` significant digits
+// and decimal exponent `exponent`, as std::to_chars writes it: "d.ddde+XX".
+std::size_t exponent_form_length(bool negative, int digits, int exponent) {
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  return (negative ? 1 : 0) + digits + (digits > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
+}
+
+}  // namespace
+
+bool read_plain_decimal(std::string_view text, double& value) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  std::uint64_t digits = 0;
+  int count = 0, decimals = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (is_digit(c)) {
+      if (digits >= kExactIntegers / 10) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || decimals > kMaxDecimals || digits >= kExactIntegers) return false;
+  const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+bool is_shortest_real_text(std::string_view text) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  if (i == text.size() || !is_digit(text[i])) return false;
+  // The whole part: "0", or digits without a leading zero.
+  const std::size_t whole_begin = i;
+  if (text[i] == '0') {
+    ++i;
+  } else {
+    while (i < text.size() && is_digit(text[i])) ++i;
+  }
+  const std::size_t whole_end = i;
+  const bool zero_whole = text[whole_begin] == '0';
+  if (i < text.size()) {
+    if (text[i] != '.' || i + 1 == text.size() || text.back() == '0') return false;
+    for (++i; i < text.size(); ++i) {
+      if (!is_digit(text[i])) return false;
+    }
+  }
+  const std::size_t point = whole_end;
+  // Significant digits: from the first one that is not 0 to the last one
+  // that is not 0; the decimal exponent of the first.
+  int exponent, digits;
+  if (!zero_whole) {
+    std::size_t last = text.size() - 1;
+    while (text[last] == '0' || text[last] == '.') --last;
+    exponent = static_cast<int>(whole_end - whole_begin) - 1;
+    digits = static_cast<int>(last + 1 - whole_begin) - (last > point && point < text.size() ? 1 : 0);
+  } else {
+    if (point == text.size()) return !negative;  // "0"
+    std::size_t first = point + 1;
+    while (text[first] == '0') ++first;
+    exponent = -static_cast<int>(first - point);
+    digits = static_cast<int>(text.size() - first);
+  }
+  // Below 10^15 the fixed form's whole digits are the shortest ones; from
+  // 2^53 on, the writer spells out the double's exact whole value.
+  if (digits > kDistinctDigits || exponent >= kDistinctDigits) return false;
+  return text.size() <= exponent_form_length(negative, digits, exponent);
+}
+
+}  // namespace travo
