@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_input.h"
 #include "fuzz/group_mutator.h"
 #include "sections/parallel_entities.h"
 #include "tests/terminal_screen.h"
@@ -270,6 +272,29 @@ TEST(ParallelTranslation, MutatedLaterDrawingsTranslateAsAlone) {
     expect_same_as_alone(where, mutant);
     expect_same_as_alone(where + " /E:LINE", mutant, {"/E:LINE"});
     expect_same_as_alone(where + " /G8 /V26", mutant, {"/G8", "/V26"});
+  }
+}
+
+// The findings of the fuzzer, shared out in chunks of the length the
+// fuzzer chose for each (one more than its size modulo 61) and of the
+// usual lengths. Among them a later drawing whose POLYLINE stays open past
+// its section's end, so that its translation reads on into the next
+// ENTITIES section, where no stretch may start.
+TEST(ParallelTranslation, FuzzFindingsTranslateAsAlone) {
+  const std::string folder = std::string(TRAVO_FIXTURE_DIR) + "/fuzz";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string bytes = read_file(entry.path().string());
+    fuzz::FuzzRun run =
+        fuzz::decode_fuzz_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    std::string name = entry.path().filename().string();
+    expect_same_as_alone(name, run.translate_file, run.switches);
+    RunResult alone = translate_with(run.translate_file, run.switches, without_threads());
+    RunResult shared =
+        translate_with(run.translate_file, run.switches, with_chunks_of(1 + bytes.size() % 61));
+    EXPECT_EQ(alone.status, shared.status) << name;
+    EXPECT_TRUE(alone.create == shared.create) << name << ": CREATE files differ";
+    EXPECT_TRUE(alone.noncompatible == shared.noncompatible) << name << ": non-compatible files differ";
+    EXPECT_EQ(final_screen(alone.console), final_screen(shared.console)) << name;
   }
 }
 

@@ -430,8 +430,8 @@ bool LaterWalk::stretch_ends_here(bool section_end) {
   return true;
 }
 
-// The translation reading the text ends its run of entities at the
-// closing group written here.
+// The translation reading the text ends its run of entities at the mark
+// written here, before it shows a status for it.
 void LaterWalk::end_stretch(StretchEnd end, std::uint64_t offset, std::uint64_t lines) {
   if ((end == StretchEnd::kStopped || end == StretchEnd::kSectionEnd) && names_.missed()) {
     end = StretchEnd::kFailed;
@@ -439,7 +439,7 @@ void LaterWalk::end_stretch(StretchEnd end, std::uint64_t offset, std::uint64_t 
   stretch_end_ = end;
   stretch_->end = offset;
   stretch_->input_lines = lines;
-  out_.group(0, "ENDSEC");
+  out_.group(0, std::string_view(&kTranslatedAheadMark, 1));
   place_ = Place::kEnded;
 }
 

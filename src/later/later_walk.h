@@ -49,9 +49,10 @@ class LaterWalk : public ByteProducer {
             const LaterEntityThreads* entity_threads = nullptr, TranslatedAhead* translated = nullptr);
   // A walk over one stretch of the ENTITIES section of the drawing that
   // `share` describes, for a thread that translates it ahead: it produces
-  // the Release 10 text of the stretch's entities, then a closing group 0
-  // "ENDSEC" where the stretch ends (or once `cancelled` is set). Every
-  // argument must outlive the walk.
+  // the Release 10 text of the stretch's entities, then an entity named
+  // kTranslatedAheadMark where the stretch ends (or once `cancelled` is
+  // set), which ends the translation's run of entities. Every argument
+  // must outlive the walk.
   LaterWalk(const LaterDrawingShare& share, EntityStretch& stretch, const std::atomic<bool>& cancelled,
             TranslationCounts& counts);
   LaterWalk(const LaterWalk&) = delete;
@@ -110,8 +111,10 @@ class LaterWalk : public ByteProducer {
   void end_entity_run();
 
   // Outside any sequence: no POLYLINE or INSERT whose SEQEND is still to
-  // come, so nothing is held from one entity for the next.
-  bool idle() const { return !sequence_open_ && !diverting_sequence_; }
+  // come, so nothing is held from one entity for the next, neither here
+  // nor in the translation of the text, which stays within a POLYLINE
+  // written until a SEQEND is written, across sections too.
+  bool idle() const { return !sequence_open_ && !diverting_sequence_ && !out_.polyline_open(); }
   void note_sequence(std::string_view type);
   // The whole drawing's walk, sharing the ENTITIES section out.
   void prepare_stretches();

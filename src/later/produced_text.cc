@@ -54,6 +54,13 @@ void ProducedText::write_group(char* at, int code, std::string_view value) {
 }
 
 void ProducedText::group(int code, std::string_view value) {
+  if (code == 0) {
+    if (value == "POLYLINE") {
+      polyline_open_ = true;
+    } else if (value == "SEQEND") {
+      polyline_open_ = false;
+    }
+  }
   write_group(reserve(kMaxCodeChars + 2 + value.size()), code, value);
 }
 

@@ -22,6 +22,11 @@ class ProducedText : public LaterOutput {
   // text writes the group to the non-compatible file.
   void divert(int code, std::string_view value) override;
 
+  // True from a POLYLINE written until the SEQEND written after it: the
+  // translation that reads the text is then within the polyline, whatever
+  // section or block it has come to.
+  bool polyline_open() const { return polyline_open_; }
+
   // True when every byte produced has been taken.
   bool drained() const { return taken_ == size_; }
   // The bytes produced and not yet taken.
@@ -42,6 +47,7 @@ class ProducedText : public LaterOutput {
   std::size_t capacity_ = 0;
   std::size_t size_ = 0;
   std::size_t taken_ = 0;
+  bool polyline_open_ = false;
 };
 
 }  // namespace travo

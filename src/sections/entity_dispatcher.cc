@@ -126,7 +126,10 @@ EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
     HandlerResult result = HandlerResult::kWriteNothing;
     if (!begins_with(t.code_line, "  0")) scan_to_marker(t, "  0", false, false, -1);
     t.reader.read_string_value(t.value_line);
-    if (!t.translated_ahead.empty() && is_translated_ahead_mark(t.value_line)) {
+    // In a produced text, a mark stands for a stretch translated ahead, or,
+    // with none queued, ends the stretch that a thread translates.
+    if (is_translated_ahead_mark(t.value_line) && t.reader.translate_file.is_produced()) {
+      if (t.translated_ahead.empty()) return EntityRunEnd::kStopPoint;
       write_translated_ahead(t);
       continue;
     }

@@ -70,11 +70,11 @@ bool LaterStretchTranslation::translate_text(EntityStretch& stretch) {
   }
   t_.reader.read_code(t_.code_line);
   EntityRun run;
-  // The walk closes the stretch with a group 0 "ENDSEC", read here as the
-  // section's end; a rejected polyline still open there would change how
-  // the next stretch's vertices go.
-  if (translate_entity_run(t_, run) != EntityRunEnd::kSectionEnd || run.polyline_rejected) return false;
-  stretch.text.lines = t_.reader.lines_read - 2;  // without the closing group
+  // The walk closes the stretch with a mark, which ends the run of
+  // entities; a rejected polyline still open there would change how the
+  // next stretch's vertices go.
+  if (translate_entity_run(t_, run) != EntityRunEnd::kStopPoint || run.polyline_rejected) return false;
+  stretch.text.lines = t_.reader.lines_read - 2;  // without the mark
   t_.create_file.close();
   t_.noncompatible_file.close();
   return true;
