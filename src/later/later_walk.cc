@@ -15,8 +15,18 @@
 namespace travo {
 namespace {
 
-// A stretch's walk reads through a buffer of its own: many are under way.
+// A stretch's walk reads through a buffer of its own, since many are under
+// way, and for a short stretch a small one: each stretch's walk is made
+// anew.
 constexpr std::size_t kStretchReadBuffer = 64 * 1024;
+constexpr std::size_t kLeastStretchReadBuffer = 4 * 1024;
+
+std::size_t read_buffer_for(const EntityStretch& stretch) {
+  std::uint64_t from = stretch.exact ? stretch.start : stretch.hint;
+  std::uint64_t length = stretch.stop_after > from ? stretch.stop_after - from : 0;
+  return static_cast<std::size_t>(
+      std::clamp<std::uint64_t>(2 * length, kLeastStretchReadBuffer, kStretchReadBuffer));
+}
 
 // The longest stretch the walk goes on alone after one that failed, before
 // it hands out stretches again.
@@ -73,7 +83,7 @@ LaterWalk::LaterWalk(const LaterDrawingShare& share, EntityStretch& stretch,
 // was only guessed.
 void LaterWalk::start_stretch() {
   EntityStretch& stretch = *stretch_;
-  file_.open_view(*shared_->file, stretch.exact ? stretch.start : stretch.hint, kStretchReadBuffer);
+  file_.open_view(*shared_->file, stretch.exact ? stretch.start : stretch.hint, read_buffer_for(stretch));
   file_.set_text_mode(shared_->layout == BinaryLayout::kUnknown);
   if (stretch.exact) return;
   std::uint64_t limit = stretch.hint + std::min(stretch.search_length, UINT64_MAX - stretch.hint);

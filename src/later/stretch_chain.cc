@@ -12,6 +12,11 @@ namespace {
 // for their turn while every thread works on.
 constexpr int kSpareSlots = 4;
 
+// A stretch spans a few entities at the least: each is walked by a walk
+// made anew, and stretches shorter than an entity would all guess the same
+// start and walk it again and again.
+constexpr std::uint64_t kLeastStretch = 256;
+
 // Room for a stretch's text in either file: a later drawing's curves grow
 // many times in text.
 std::size_t output_limit(std::uint64_t chunk_bytes) {
@@ -28,8 +33,8 @@ std::uint64_t search_length(std::uint64_t chunk_bytes) { return 4 * chunk_bytes 
 StretchChain::StretchChain(const LaterEntityThreads& threads, const LaterDrawingShare& share,
                            std::uint64_t file_size)
     : threads_(threads),
-      lengths_{std::max<std::uint64_t>(threads.chunk_bytes, 1), output_limit(threads.chunk_bytes),
-               search_length(threads.chunk_bytes)},
+      lengths_{std::max<std::uint64_t>(threads.chunk_bytes, kLeastStretch), output_limit(threads.chunk_bytes),
+               search_length(std::max<std::uint64_t>(threads.chunk_bytes, kLeastStretch))},
       file_size_(file_size),
       pipeline_(threads.threads, threads.threads + kSpareSlots, [this, &share] {
         return std::make_unique<StretchWorker>(threads_.make_translator(), share);
