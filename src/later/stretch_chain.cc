@@ -24,6 +24,10 @@ std::size_t output_limit(std::uint64_t chunk_bytes) {
   return std::max<std::size_t>(kLeast, 32 * chunk_bytes);
 }
 
+std::uint64_t stretch_length(const LaterEntityThreads& threads) {
+  return std::max<std::uint64_t>(threads.chunk_bytes, kLeastStretch);
+}
+
 // How far a stretch looks for its start: a start further on is better
 // found by the stretch before it.
 std::uint64_t search_length(std::uint64_t chunk_bytes) { return 4 * chunk_bytes + 256; }
@@ -33,8 +37,8 @@ std::uint64_t search_length(std::uint64_t chunk_bytes) { return 4 * chunk_bytes 
 StretchChain::StretchChain(const LaterEntityThreads& threads, const LaterDrawingShare& share,
                            std::uint64_t file_size)
     : threads_(threads),
-      lengths_{std::max<std::uint64_t>(threads.chunk_bytes, kLeastStretch), output_limit(threads.chunk_bytes),
-               search_length(std::max<std::uint64_t>(threads.chunk_bytes, kLeastStretch))},
+      lengths_{stretch_length(threads), output_limit(threads.chunk_bytes),
+               search_length(stretch_length(threads))},
       file_size_(file_size),
       pipeline_(threads.threads, threads.threads + kSpareSlots, [this, &share] {
         return std::make_unique<StretchWorker>(threads_.make_translator(), share);

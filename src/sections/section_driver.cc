@@ -8,7 +8,6 @@
 #include "sections/later_stretch_translation.h"
 #include "sections/parallel_entities.h"
 #include "sections/tables_filter.h"
-#include "sections/usable_processors.h"
 #include "translation/entity_output.h"
 #include "translation/marker_scan.h"
 #include "translation/tables.h"
@@ -60,16 +59,14 @@ void translate_body(Translation& t, const ParallelSettings& parallel, int index)
   }
 }
 
-// The walk over a drawing of a later release takes a processor of its own
-// where the run may use more than one.
-bool walk_ahead(const ParallelSettings& parallel) { return parallel.threads > 0 || usable_processors() > 1; }
-
 // The threads that walk and translate stretches of a later drawing's
-// ENTITIES section: as many as those of a Release 10 drawing, and none
-// where a diverted group 0 would take the entity starts out of the text.
-LaterEntityThreads later_entity_threads(const Translation& t, const ParallelSettings& parallel) {
+// ENTITIES section: `worker_count`, as many as those of a Release 10
+// drawing, and none where a diverted group 0 would take the entity starts
+// out of the text.
+LaterEntityThreads later_entity_threads(const Translation& t, const ParallelSettings& parallel,
+                                        int worker_count) {
   LaterEntityThreads threads;
-  threads.threads = t.options.filtered_code == 0 ? 0 : worker_threads(parallel);
+  threads.threads = t.options.filtered_code == 0 ? 0 : worker_count;
   threads.chunk_bytes = parallel.chunk_bytes;
   threads.least_bytes = parallel.least_bytes;
   const Options& options = t.options;
@@ -80,8 +77,12 @@ LaterEntityThreads later_entity_threads(const Translation& t, const ParallelSett
 }  // namespace
 
 void translate_sections(Translation& t, const ParallelSettings& parallel) {
-  LaterEntityThreads entity_threads = later_entity_threads(t, parallel);
-  read_later_drawing(t.reader, *t.counts, t.options.chord_tolerance, walk_ahead(parallel), &entity_threads,
+  // The processors the run may use, counted once. Where there is more
+  // than one, there are threads, and the walk over a drawing of a later
+  // release takes a processor of its own or shares its entities out.
+  const int worker_count = worker_threads(parallel);
+  LaterEntityThreads entity_threads = later_entity_threads(t, parallel, worker_count);
+  read_later_drawing(t.reader, *t.counts, t.options.chord_tolerance, worker_count > 0, &entity_threads,
                      &t.translated_ahead);
   PendingFrame frame;
   for (;;) {
