@@ -75,9 +75,12 @@ drawing() {
   echo "$path"
 }
 
-# Instructions that `program args...` executes on one processor.
+# Instructions that `program args...` executes on one processor, each run
+# from the same start: no output files and no log left by the run before,
+# whose presence sends travo down other paths (a log to create or append
+# to, files to empty).
 count() {
-  rm -f "$work/callgrind.out"
+  find "$work" -mindepth 1 -delete
   (cd "$work" && taskset -c 0 valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$@" \
     > /dev/null 2> valgrind.txt) || { echo "instructions: $1 failed (see $work/valgrind.txt)" >&2; exit 1; }
   awk '/^(summary|totals):/ { print $2; exit }' "$work/callgrind.out"
