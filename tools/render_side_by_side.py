@@ -10,14 +10,15 @@ working folder (the switches are passed on). Both drawings are drawn in
 plan view with ezdxf's drawing add-on and matplotlib (Debian packages
 python3-ezdxf and python3-matplotlib), on the same scale; spline-fit
 polylines are drawn through their fitted vertices, as AutoCAD draws them
-with the frame switched off. ezdxf's drawing
-loader does not know 3DLINE, the entity of Release 9 for a line between
-points of any height, so for the picture each 3DLINE of the CREATE file is
-read as a LINE through the same two points; nothing else is changed.
+with the frame switched off, and white is drawn black on the white sheet. Both files are read as picture_compare.py
+reads them: ASCII or binary, each 3DLINE (the entity of Release 9 for a
+line between points of any height) as a LINE through the same two points,
+and the entities of a later release given the subclass markers ezdxf's
+loader needs when the program that wrote them left them out, so that a
+drawing of any release is drawn whole.
 """
 
 import argparse
-import io
 import os
 import shutil
 import subprocess
@@ -32,25 +33,12 @@ try:
     from ezdxf.addons.drawing import Frontend, RenderContext
     from ezdxf.addons.drawing.properties import LayoutProperties
     from ezdxf.addons.drawing.matplotlib import MatplotlibBackend
-    from ezdxf.lldxf.tagger import ascii_tags_loader
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from picture_compare import drawable, load_drawing
 except ImportError as missing:  # pragma: no cover - depends on the machine
     sys.stderr.write("render_side_by_side: %s (install python3-ezdxf and python3-matplotlib)\n"
                      % missing)
     sys.exit(77)
-
-
-def load_create(path):
-    """Loads a CREATE file, with each 3DLINE read as a LINE."""
-    with open(path, "rb") as source:
-        text = source.read().decode("latin-1")
-    out = io.StringIO()
-    for tag in ascii_tags_loader(io.StringIO(text, newline=None), skip_comments=False):
-        value = tag.value
-        if tag.code == 0 and value == "3DLINE":
-            value = "LINE"
-        out.write("%3d\n%s\n" % (tag.code, value))
-    out.seek(0)
-    return ezdxf.read(out)
 
 
 def translate(travo, drawing, switches, folder):
@@ -65,37 +53,35 @@ def translate(travo, drawing, switches, folder):
     return os.path.join(folder, "OUT.DXF")
 
 
-def hide_spline_frames(doc):
-    """Draws spline-fit polylines through their fitted vertices only.
+class SheetFrontend(Frontend):
+    """Draws in the drawing's colours on a white sheet, with white (colour 7,
+    or a true colour near white) drawn black so that it shows."""
 
-    That is how AutoCAD shows them while $SPLFRAME is off: the frame control
-    points (VERTEX flag 16) are kept in the drawing but not drawn.
-    """
-    for layout in [doc.modelspace()] + list(doc.blocks):
-        for polyline in layout.query("POLYLINE"):
-            if polyline.dxf.flags & 4:
-                polyline.vertices[:] = [v for v in polyline.vertices if not v.dxf.flags & 16]
+    def override_properties(self, entity, properties):
+        colour = properties.color.lstrip("#")[:6]
+        if len(colour) == 6 and min(int(colour[i:i + 2], 16) for i in (0, 2, 4)) >= 0xE0:
+            properties.color = "#000000"
 
 
 def draw(doc, ax, title):
     ax.set_title(title, fontsize=10)
-    hide_spline_frames(doc)
+    drawable(doc)
     layout = doc.modelspace()
     # A white sheet: colour 7 (white on a dark screen) is then drawn black.
     properties = LayoutProperties.from_layout(layout)
     properties.set_colors("#FFFFFF")
-    Frontend(RenderContext(doc), MatplotlibBackend(ax)).draw_layout(
+    SheetFrontend(RenderContext(doc), MatplotlibBackend(ax)).draw_layout(
         layout, finalize=True, layout_properties=properties)
     ax.set_aspect("equal")
 
 
 def render(translate_path, create_path, picture, release):
-    source = ezdxf.readfile(translate_path)
-    target = load_create(create_path)
+    source = load_drawing(translate_path)
+    target = load_drawing(create_path)
     figure, (left, right) = plt.subplots(1, 2, figsize=(13, 5.6), dpi=110)
     figure.patch.set_facecolor("white")
     name = os.path.basename(translate_path)
-    draw(source, left, "TRANSLATE %s (Release 10)" % name)
+    draw(source, left, "TRANSLATE %s" % name)
     draw(target, right, "CREATE file for Release %s" % release)
     # The same window for both, so that a shift or a lost entity shows.
     x0, x1 = left.get_xlim()
