@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "stream/real_format.h"
+#include "stream/value_parse.h"
 #include "translation/entity_output.h"
 
 namespace travo {
@@ -27,26 +28,57 @@ bool digits_below_2_to_52(double value, int precision) {
 
 }  // namespace
 
-void make_vertex_text(const Translation& t, double x, double y, double z, VertexText* out) {
-  const double values[3] = {x, y, z};
+void read_coordinate_text(Translation& t, double* value, CoordinateText* text) {
+  t.reader.read_real_value(t.value_line);
+  std::size_t n = fixed_text_of_value(t.value_line, t.options.real_precision, text->text);
+  if (n > 0) {
+    text->length = static_cast<std::uint8_t>(n);
+    return;
+  }
+  if (text->length > 0) *value = number_of_text(*text);  // for a line that holds no number
+  text->length = 0;
+  parse_real(t.value_line, value);
+}
+
+double number_of_text(const CoordinateText& text) {
+  Line line;
+  line.assign(std::string_view(text.text, text.length));
+  double value = 0.0;
+  parse_real(line, &value);
+  return value;
+}
+
+void make_vertex_text(const Translation& t, const double values[3], const CoordinateText texts[3],
+                      VertexText* out) {
   char* p = out->text;
   for (int axis = 0; axis < 3; ++axis) {
     std::memcpy(p, " 10\r\n", 5);
     p[1] = static_cast<char>('1' + axis);
     out->code_digit[axis] = static_cast<std::uint8_t>(p - out->text + 2);
     p += 5;
-    char digits[64];  // 48 for the formatter, the rest as slack
-    std::size_t n = format_fixed_quickly(digits, values[axis], t.options.real_precision);
-    if (n == 0 || n > kMaxQuickRealChars || !digits_below_2_to_52(values[axis], t.options.real_precision)) {
-      out->length = 0;
-      return;
+    std::size_t n = texts[axis].length;
+    if (n > 0) {
+      std::memcpy(p, texts[axis].text, n);
+    } else {
+      char digits[64];  // 48 for the formatter, the rest as slack
+      n = format_fixed_quickly(digits, values[axis], t.options.real_precision);
+      if (n == 0 || n > kMaxQuickRealChars || !digits_below_2_to_52(values[axis], t.options.real_precision)) {
+        out->length = 0;
+        return;
+      }
+      std::memcpy(p, digits, n);
     }
-    std::memcpy(p, digits, n);
     p[n] = '\r';
     p[n + 1] = '\n';
     p += n + 2;
   }
   out->length = static_cast<std::uint8_t>(p - out->text);
+}
+
+void make_vertex_text(const Translation& t, double x, double y, double z, VertexText* out) {
+  const double values[3] = {x, y, z};
+  const CoordinateText no_texts[3] = {};
+  make_vertex_text(t, values, no_texts, out);
 }
 
 void write_vertex_text(Translation& t, const VertexText& text, int corner, double x, double y, double z) {
