@@ -53,12 +53,15 @@ TEST_F(VertexLoopTest, CoordinatesKeptAsTextGiveTheirNumbersWhereNeeded) {
 // whether that was kept as text or read as a number.
 TEST_F(VertexLoopTest, ALineWithoutANumberLeavesTheCoordinateBefore) {
   const std::string kept = " 10\r\n1.2500\r\n 20\r\n-3.0000\r\n 30\r\n0.0000\r\n";
-  EXPECT_EQ(kept,
-            text_of(retained("VERTEX\n" + groups({"10", "1.25", "20", "-3", "10", "abc", "0", "SEQEND"}),
-                             false)[0]));
-  EXPECT_EQ(kept,
-            text_of(retained("VERTEX\n" + groups({"10", "1.25e0", "20", "-3", "10", "abc", "0", "SEQEND"}),
-                             false)[0]));
+  const char* cases[][2] = {{"1.25", "abc"},
+                            {"1.25e0", "abc"},
+                            {"1.25", "-."},
+                            {"1.25", "-not a number, but long"},
+                            {"1.25", "-."}};
+  for (const auto& c : cases) {
+    const std::string entities = "VERTEX\n" + groups({"10", c[0], "20", "-3", "10", c[1], "0", "SEQEND"});
+    EXPECT_EQ(kept, text_of(retained(entities, false)[0])) << c[0] << " then " << c[1];
+  }
 }
 
 TEST_F(VertexLoopTest, SplineFitPassesOverFrameControlPoints) {

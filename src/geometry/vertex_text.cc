@@ -29,15 +29,13 @@ bool digits_below_2_to_52(double value, int precision) {
 }  // namespace
 
 void read_coordinate_text(Translation& t, double* value, CoordinateText* text) {
+  // A repeated coordinate: the number of the text before stands where
+  // this line holds none.
+  if (text->length > 0) *value = number_of_text(*text);
   t.reader.read_real_value(t.value_line);
-  std::size_t n = fixed_text_of_value(t.value_line, t.options.real_precision, text->text);
-  if (n > 0) {
-    text->length = static_cast<std::uint8_t>(n);
-    return;
-  }
-  if (text->length > 0) *value = number_of_text(*text);  // for a line that holds no number
-  text->length = 0;
-  parse_real(t.value_line, value);
+  text->length =
+      static_cast<std::uint8_t>(fixed_text_of_value(t.value_line, t.options.real_precision, text->text));
+  if (text->length == 0) parse_real(t.value_line, value);
 }
 
 double number_of_text(const CoordinateText& text) {
