@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "stream/decimal_text.h"
 #include "stream/text_scan.h"
+#include "stream/value_parse.h"
 #include "translation/entity_filter.h"
 #include "translation/entity_output.h"
 
@@ -47,14 +49,50 @@ int captured_slot(int code, LineEntity& line) {
   }
 }
 
+static_assert(kFixedDecimalRoom + 1 <= kReadTextSize, "a rounded text and its newline fit a ReadText");
+
+// The number whose text write_real writes is `text`, its newline included.
+double number_of_text(const ReadText& text) {
+  Line work;
+  work.assign(std::string_view(text.text, static_cast<std::size_t>(text.length)));
+  double value = 0.0;
+  parse_real(work, &value);
+  return value;
+}
+
+// ASCII input: reads the value line of the real in `slot` and keeps, where
+// its text shows what write_real writes for its number, that text. The
+// number is read only where the head tests it (the z coordinates) or no
+// text is kept; a line that holds no number leaves the number before.
+void read_ascii_real(Translation& t, LineEntity& line, int slot) {
+  ReadText& text = line.texts[slot];
+  const bool tested = slot == kStart + 2 || slot == kEnd + 2;
+  if (text.length > 0 && !tested) line.reals[slot] = number_of_text(text);  // a repeated group
+  t.reader.read_real_value(t.value_line);
+  std::size_t n = fixed_text_of_value(t.value_line, t.options.real_precision, text.text);
+  text.length = n > 0 ? static_cast<int>(n + 1) : 0;
+  if (n > 0) text.text[n] = '\n';
+  if (n == 0 || tested) parse_real(t.value_line, &line.reals[slot]);
+}
+
+// Binary input: reads the real in `slot` with its number, keeping the line
+// where it is the text write_real writes for the number.
+void read_binary_real(Translation& t, LineEntity& line, int slot) {
+  ReadText& text = line.texts[slot];
+  bool same_text = t.reader.read_real_value(t.value_line, &line.reals[slot]);
+  text.length = same_text && t.value_line.length <= kMaxReadTextChars ? t.value_line.length : 0;
+  if (text.length > 0) std::memcpy(text.text, t.value_line.text, kMaxReadTextChars);
+}
+
 // Reads the value of the group with `code` into value_line and takes what
 // the conversion needs of it; false for a group it does not take.
 bool read_captured_value(Translation& t, int code, LineEntity& line) {
   if (int slot = captured_slot(code, line); slot >= 0) {
-    ReadText& text = line.texts[slot];
-    bool same_text = t.reader.read_real_value(t.value_line, &line.reals[slot]);
-    text.length = same_text && t.value_line.length <= kMaxReadTextChars ? t.value_line.length : 0;
-    if (text.length > 0) std::memcpy(text.text, t.value_line.text, kMaxReadTextChars);
+    if (t.reader.binary_input) {
+      read_binary_real(t, line, slot);
+    } else {
+      read_ascii_real(t, line, slot);
+    }
     return true;
   }
   t.reader.read_value(t.value_line, code);
