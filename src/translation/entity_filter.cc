@@ -62,12 +62,40 @@ HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const G
   return keep;
 }
 
+namespace {
+
+// True when no group can make an entity that is compatible so far not
+// compatible: no `reject` codes, and groups 210 to 239 left out without
+// a word.
+bool cannot_turn_noncompatible(const Translation& t, HandlerResult keep, const GroupLists& lists) {
+  return is_compatible(keep) && (*lists.reject)[0] == 0 && !t.options.strict_ucs;
+}
+
+// filter_entity for an entity that stays compatible: its text as read is
+// never written, so that only compatible_buffer is filled.
+HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
+                                       const UnlistedCodes& unlisted) {
+  int code;
+  while (read_entity_group(t, code)) {
+    if (!unlisted.holds(code)) {
+      filter_group(t, code, keep, lists);
+    } else {
+      append_to_buffer(t.compatible_buffer, t.code_line);
+      append_to_buffer(t.compatible_buffer, t.value_line);
+    }
+  }
+  return keep;
+}
+
+}  // namespace
+
 HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& reject_codes,
                             const CodeList& drop_codes, const CodeList& renumber_from,
                             const CodeList& renumber_to) {
   const GroupLists lists = {&reject_codes, &drop_codes, &renumber_from, &renumber_to};
   const UnlistedCodes unlisted(lists);
   begin_entity(t);
+  if (cannot_turn_noncompatible(t, keep, lists)) return filter_compatible_entity(t, keep, lists, unlisted);
   int code;
   while (read_entity_group(t, code)) {
     append_to_buffer(t.noncompatible_buffer, t.code_line);

@@ -33,6 +33,9 @@ HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const G
 // codes written as the same slot of `renumber_to`. Returns
 // kWriteNoncompatible when the entity is not compatible (passed so, a
 // `reject_codes` group, or a group 210 to 239 under /UCS), else `keep`.
+// Where the entity is compatible when passed and can only stay so (no
+// `reject_codes`, not /UCS), noncompatible_buffer is not filled: it holds
+// only the two lines begin_entity put there.
 HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& reject_codes,
                             const CodeList& drop_codes, const CodeList& renumber_from,
                             const CodeList& renumber_to);
