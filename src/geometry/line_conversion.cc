@@ -143,13 +143,17 @@ HandlerResult translate_line(Translation& t, const CodeList& reject_codes, const
   begin_entity(t);
   t.compatible_buffer.clear();  // it receives only the groups the head does not carry
   t.aux_line.assign("0\n");
+  // The text as read is gathered only where it may be written.
+  const bool gathers_as_read = can_turn_noncompatible(t, reject_codes);
   // The groups as read_entity_group reads them, a real that the conversion
   // takes with its number as well.
   int code;
   while ((code = t.reader.read_code(t.code_line)) != 0) {
     bool captured = read_captured_value(t, code, line);
-    append_to_buffer(t.noncompatible_buffer, t.code_line);
-    append_to_buffer(t.noncompatible_buffer, t.value_line);
+    if (gathers_as_read) {
+      append_to_buffer(t.noncompatible_buffer, t.code_line);
+      append_to_buffer(t.noncompatible_buffer, t.value_line);
+    }
     if (!captured) keep = filter_group(t, code, keep, lists);
   }
   if (!is_compatible(keep)) return keep;

@@ -47,6 +47,10 @@ class UnlistedCodes {
 
 }  // namespace
 
+bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes) {
+  return reject_codes[0] != 0 || t.options.strict_ucs;
+}
+
 HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const GroupLists& lists) {
   if (is_extrusion_code(code)) return t.options.strict_ucs ? HandlerResult::kWriteNoncompatible : keep;
   if (code_in_list(*lists.drop, code)) return keep;
@@ -63,13 +67,6 @@ HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const G
 }
 
 namespace {
-
-// True when no group can make an entity that is compatible so far not
-// compatible: no `reject` codes, and groups 210 to 239 left out without
-// a word.
-bool cannot_turn_noncompatible(const Translation& t, HandlerResult keep, const GroupLists& lists) {
-  return is_compatible(keep) && (*lists.reject)[0] == 0 && !t.options.strict_ucs;
-}
 
 // filter_entity for an entity that stays compatible: its text as read is
 // never written, so that only compatible_buffer is filled.
@@ -95,7 +92,8 @@ HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& 
   const GroupLists lists = {&reject_codes, &drop_codes, &renumber_from, &renumber_to};
   const UnlistedCodes unlisted(lists);
   begin_entity(t);
-  if (cannot_turn_noncompatible(t, keep, lists)) return filter_compatible_entity(t, keep, lists, unlisted);
+  if (is_compatible(keep) && !can_turn_noncompatible(t, reject_codes))
+    return filter_compatible_entity(t, keep, lists, unlisted);
   int code;
   while (read_entity_group(t, code)) {
     append_to_buffer(t.noncompatible_buffer, t.code_line);
