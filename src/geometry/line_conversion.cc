@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "stream/decimal_text.h"
+#include "stream/real_format.h"
 #include "stream/text_scan.h"
 #include "stream/value_parse.h"
 #include "translation/entity_filter.h"
@@ -101,37 +102,63 @@ bool read_captured_value(Translation& t, int code, LineEntity& line) {
   return true;
 }
 
-// The code is a literal, copied inline.
-template <std::size_t N>
-void write_group(Translation& t, const char (&code_text)[N], const LineEntity& line, int slot) {
-  t.create_file.write(code_text);
-  const ReadText& text = line.texts[slot];
-  if (text.length > 0) {
-    t.create_file.write_padded(text.text, static_cast<std::size_t>(text.length));
-  } else {
-    write_real(t, line.reals[slot], t.create_file);
+// The head's lines gathered with their CR LF line ends, written to the
+// CREATE file in one piece.
+class HeadText {
+ public:
+  // The code is a literal, copied inline.
+  template <std::size_t N>
+  void add(const char (&literal)[N]) {
+    std::memcpy(end_, literal, N - 1);
+    end_ += N - 1;
   }
-}
+  void add(const Line& line) { end_ += copy_as_crlf(end_, line.text, static_cast<std::size_t>(line.length)); }
+  // The group of a real: its code and the text kept for it, or the text
+  // write_real writes for its number.
+  template <std::size_t N>
+  void add_real(const Translation& t, const char (&code_text)[N], const LineEntity& line, int slot) {
+    add(code_text);
+    const ReadText& text = line.texts[slot];
+    if (text.length > 0) {
+      end_ += copy_as_crlf(end_, text.text, static_cast<std::size_t>(text.length));
+      return;
+    }
+    Line work;
+    format_real_line(work, line.reals[slot], t.options.real_precision);
+    add(work);
+  }
+  void write_to(OutputChannel& stream) const {
+    stream.write_encoded(text_, static_cast<std::size_t>(end_ - text_));
+  }
+
+ private:
+  // Three lines of a line buffer's length and seven groups, each line
+  // doubled at worst by its CR LF, with room for the sixteen-byte copies.
+  char text_[2 * 17 * kLineSize + kTextSlack];
+  char* end_ = text_;
+};
 
 void write_head(Translation& t, const LineEntity& line) {
   const double* start = line.reals + kStart;
   const double* end = line.reals + kEnd;
   bool flat = start[2] == end[2];
-  t.create_file.write("  0\n");
-  if (!flat) {
-    t.create_file.write("3D");
+  HeadText head;
+  if (flat) {
+    head.add("  0\r\nLINE\r\n  8\r\n");
+  } else {
+    head.add("  0\r\n3DLINE\r\n  8\r\n");
     t.counts->note_converted("LINE", "3DLINE", 1);
   }
-  t.create_file.write("LINE\n  8\n");
-  t.create_file.write(t.aux_line);
-  if (line.has_thickness && flat) write_group(t, "  39\n", line, kThickness);
-  if (flat && start[2] != 0.0) write_group(t, "  38\n", line, kStart + 2);
-  write_group(t, " 10\n", line, kStart);
-  write_group(t, " 20\n", line, kStart + 1);
-  if (!flat) write_group(t, " 30\n", line, kStart + 2);
-  write_group(t, " 11\n", line, kEnd);
-  write_group(t, " 21\n", line, kEnd + 1);
-  if (!flat) write_group(t, " 31\n", line, kEnd + 2);
+  head.add(t.aux_line);
+  if (line.has_thickness && flat) head.add_real(t, "  39\r\n", line, kThickness);
+  if (flat && start[2] != 0.0) head.add_real(t, "  38\r\n", line, kStart + 2);
+  head.add_real(t, " 10\r\n", line, kStart);
+  head.add_real(t, " 20\r\n", line, kStart + 1);
+  if (!flat) head.add_real(t, " 30\r\n", line, kStart + 2);
+  head.add_real(t, " 11\r\n", line, kEnd);
+  head.add_real(t, " 21\r\n", line, kEnd + 1);
+  if (!flat) head.add_real(t, " 31\r\n", line, kEnd + 2);
+  head.write_to(t.create_file);
 }
 
 }  // namespace
