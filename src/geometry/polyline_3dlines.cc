@@ -1,9 +1,12 @@
 // The 3D polyline conversion.
 #include "geometry/polyline_3dlines.h"
 
+#include <cstring>
+
 #include "geometry/polyline_translation.h"
 #include "geometry/vertex_text.h"
 #include "stream/real_format.h"
+#include "stream/text_scan.h"
 #include "stream/value_parse.h"
 #include "translation/entity_filter.h"
 #include "translation/entity_groups.h"
@@ -82,6 +85,17 @@ void write_3dline(Translation& t, double x1, double y1, double z1, double x2, do
 }
 
 void write_3dline(Translation& t, const Vertex& start, const Vertex& end) {
+  if (start.text.length > 0 && end.text.length > 0) {  // the usual case: one write
+    char text[sizeof "  0\r\n3DLINE\r\n  8\r\n" + 2 * kLineSize + kTextSlack + 2 * kVertexTextSize];
+    constexpr char kHead[] = "  0\r\n3DLINE\r\n  8\r\n";
+    std::memcpy(text, kHead, sizeof kHead - 1);
+    char* p = text + sizeof kHead - 1;
+    p += copy_as_crlf(p, t.aux_line.text, static_cast<std::size_t>(t.aux_line.length));
+    p = put_vertex_text(p, start.text, 0);
+    p = put_vertex_text(p, end.text, 1);
+    t.create_file.write_encoded(text, static_cast<std::size_t>(p - text));
+    return;
+  }
   t.create_file.write("  0\n3DLINE\n  8\n");
   t.create_file.write(t.aux_line);
   write_vertex_text(t, start.text, 0, start.x, start.y, start.z);

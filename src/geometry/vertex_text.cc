@@ -79,6 +79,12 @@ void make_vertex_text(const Translation& t, double x, double y, double z, Vertex
   make_vertex_text(t, values, no_texts, out);
 }
 
+char* put_vertex_text(char* out, const VertexText& text, int corner) {
+  std::memcpy(out, text.text, kVertexTextSize);
+  for (int axis = 0; axis < 3; ++axis) out[text.code_digit[axis]] = static_cast<char>('0' + corner);
+  return out + text.length;
+}
+
 void write_vertex_text(Translation& t, const VertexText& text, int corner, double x, double y, double z) {
   if (text.length == 0) {
     const double values[3] = {x, y, z};
@@ -89,9 +95,7 @@ void write_vertex_text(Translation& t, const VertexText& text, int corner, doubl
     return;
   }
   char copy[kVertexTextSize];
-  std::memcpy(copy, text.text, kVertexTextSize);
-  for (int axis = 0; axis < 3; ++axis) copy[text.code_digit[axis]] = static_cast<char>('0' + corner);
-  t.create_file.write_encoded(copy, text.length);
+  t.create_file.write_encoded(copy, static_cast<std::size_t>(put_vertex_text(copy, text, corner) - copy));
 }
 
 }  // namespace travo

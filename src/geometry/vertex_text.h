@@ -44,6 +44,11 @@ void make_vertex_text(const Translation& t, const double values[3], const Coordi
 // as read.
 void make_vertex_text(const Translation& t, double x, double y, double z, VertexText* out);
 
+// Copies the vertex text `text` (not empty) as corner `corner` to `out`,
+// which must have room for kVertexTextSize bytes, and returns the end of
+// the copy: the bytes write_vertex_text writes.
+char* put_vertex_text(char* out, const VertexText& text, int corner);
+
 // Writes the vertex whose text is `text` and whose numbers are (x, y, z) to
 // the CREATE file as corner `corner` (0 to 3: groups 1c, 2c and 3c), the
 // same bytes as a code line and write_real for each coordinate.
