@@ -167,11 +167,15 @@ HandlerResult translate_line(Translation& t, const CodeList& reject_codes, const
   const GroupLists lists = {&reject_codes, &drop_codes, &NO_CODES, &NO_CODES};
   LineEntity line;
   HandlerResult keep = HandlerResult::kWriteCompatible;
-  begin_entity(t);
-  t.compatible_buffer.clear();  // it receives only the groups the head does not carry
-  t.aux_line.assign("0\n");
   // The text as read is gathered only where it may be written.
   const bool gathers_as_read = can_turn_noncompatible(t, reject_codes);
+  if (gathers_as_read) {
+    begin_entity(t);
+  } else {
+    t.noncompatible_buffer.clear();
+  }
+  t.compatible_buffer.clear();  // it receives only the groups the head does not carry
+  t.aux_line.assign("0\n");
   // The groups as read_entity_group reads them, a real that the conversion
   // takes with its number as well.
   int code;

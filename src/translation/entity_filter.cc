@@ -91,9 +91,11 @@ HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& 
                             const CodeList& renumber_to) {
   const GroupLists lists = {&reject_codes, &drop_codes, &renumber_from, &renumber_to};
   const UnlistedCodes unlisted(lists);
-  begin_entity(t);
-  if (is_compatible(keep) && !can_turn_noncompatible(t, reject_codes))
+  if (is_compatible(keep) && !can_turn_noncompatible(t, reject_codes)) {
+    begin_compatible_entity(t);
     return filter_compatible_entity(t, keep, lists, unlisted);
+  }
+  begin_entity(t);
   int code;
   while (read_entity_group(t, code)) {
     append_to_buffer(t.noncompatible_buffer, t.code_line);

@@ -38,8 +38,8 @@ bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes);
 // kWriteNoncompatible when the entity is not compatible (passed so, a
 // `reject_codes` group, or a group 210 to 239 under /UCS), else `keep`.
 // Where the entity is compatible when passed and can only stay so (no
-// `reject_codes`, not /UCS), noncompatible_buffer is not filled: it holds
-// only the two lines begin_entity put there.
+// `reject_codes`, not /UCS), noncompatible_buffer is not filled: it is
+// left empty.
 HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& reject_codes,
                             const CodeList& drop_codes, const CodeList& renumber_from,
                             const CodeList& renumber_to);

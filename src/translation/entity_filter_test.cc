@@ -104,7 +104,7 @@ TEST_F(EntityFilterTest, AnEntityThatMustStayCompatibleGathersOnlyItsCompatibleT
                                       kRenumberFrom, kRenumberTo))
         << c.name;
     EXPECT_EQ(c.compatible, std::string(t().compatible_buffer.view())) << c.name;
-    EXPECT_EQ("  0\nTEST\n", std::string(t().noncompatible_buffer.view())) << c.name;
+    EXPECT_EQ("", std::string(t().noncompatible_buffer.view())) << c.name;
     EXPECT_EQ("  0\n", std::string(t().code_line.view())) << c.name;
   }
 }
