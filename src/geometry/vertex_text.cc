@@ -10,6 +10,8 @@
 namespace travo {
 namespace {
 
+static_assert(3 * (5 + kMaxFixedDecimalChars + 2) <= kVertexTextSize, "three coordinates fit a vertex text");
+
 // Arrays, not pointers: a literal of known length is copied inline.
 constexpr char kCornerCodes[4][3][5] = {{" 10\n", " 20\n", " 30\n"},
                                         {" 11\n", " 21\n", " 31\n"},
@@ -56,7 +58,9 @@ void make_vertex_text(const Translation& t, const double values[3], const Coordi
     p += 5;
     std::size_t n = texts[axis].length;
     if (n > 0) {
-      std::memcpy(p, texts[axis].text, n);
+      // A copy of fixed length, done inline: the text has kTextSlack bytes
+      // after it, and the vertex text room for the longest three.
+      std::memcpy(p, texts[axis].text, kMaxFixedDecimalChars);
     } else {
       char digits[64];  // 48 for the formatter, the rest as slack
       n = format_fixed_quickly(digits, values[axis], t.options.real_precision);
