@@ -13,6 +13,15 @@ void LaterOutput::real(int code, double value) {
   group(code, std::string_view(text, write_real_chars(text, value)));
 }
 
+void LaterOutput::vertex(std::string_view layer, double x, double y, double elevation, double bulge) {
+  group(0, "VERTEX");
+  group(8, layer);
+  real(10, x);
+  real(20, y);
+  if (elevation != 0) real(30, elevation);
+  if (bulge != 0) real(42, bulge);
+}
+
 void LaterOutput::integer(int code, long value) {
   char text[24];
   auto [end, error] = std::to_chars(text, text + sizeof text, value);
