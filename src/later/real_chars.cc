@@ -31,14 +31,16 @@ constexpr auto kPowersOfFive = [] {
 }();
 
 // A non-negative number as an integer part and the fraction `rest` / 2^shift.
+// The shift is below 64.
 struct Scaled {
   std::uint64_t whole = 0;
-  u128 rest = 0;
+  std::uint64_t rest = 0;
 };
 
 Scaled scale_exactly(u128 numerator, int shift) {
   if (shift <= 0) return {static_cast<std::uint64_t>(numerator << -shift), 0};
-  return {static_cast<std::uint64_t>(numerator >> shift), numerator & ((u128(1) << shift) - 1)};
+  const auto low_bits = static_cast<std::uint64_t>(numerator);
+  return {static_cast<std::uint64_t>(numerator >> shift), low_bits & ((std::uint64_t(1) << shift) - 1)};
 }
 
 // Whether the part of the value cut off below its last kept digit is below,
@@ -49,7 +51,7 @@ int cut_side(int last_cut, bool lower_cut_zero, const Scaled& value, int shift, 
     return lower_cut_zero && value.rest == 0 ? 0 : 1;
   }
   if (shift == 0) return -1;
-  const u128 half = u128(1) << (shift - 1);
+  const std::uint64_t half = std::uint64_t(1) << (shift - 1);
   return value.rest < half ? -1 : value.rest == half ? 0 : 1;
 }
 
@@ -67,20 +69,24 @@ void write_eight_digits(char* out, std::uint32_t digits) {
   std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
 }
 
-// Writes the `count` digits of `digits` (at most 24 of them), leading zeros
-// included: in a buffer of 24 first, whose last `count` are copied out.
-char* write_digits(char* out, std::uint64_t digits, int count) {
-  char text[24];
-  write_eight_digits(text + 16, static_cast<std::uint32_t>(digits % 100000000));
+// The digits of a number below 10^24 as the last of 24 characters, the
+// 24 after them zeros, so that copies of a fixed length may run past them.
+struct DigitText {
+  char text[48];
+  const char* digits(int count) const { return text + 24 - count; }
+};
+
+// Fills `out` with the `count` last digits of `digits`, leading zeros
+// included.
+void write_digit_text(DigitText& out, std::uint64_t digits, int count) {
+  std::memset(out.text + 24, 0, 24);
+  write_eight_digits(out.text + 16, static_cast<std::uint32_t>(digits % 100000000));
   digits /= 100000000;
   if (count > 8) {
-    write_eight_digits(text + 8, static_cast<std::uint32_t>(digits % 100000000));
+    write_eight_digits(out.text + 8, static_cast<std::uint32_t>(digits % 100000000));
     digits /= 100000000;
-    if (count > 16) write_eight_digits(text, static_cast<std::uint32_t>(digits));
+    if (count > 16) write_eight_digits(out.text, static_cast<std::uint32_t>(digits));
   }
-  const std::size_t n = static_cast<std::size_t>(count);
-  std::memcpy(out, text + 24 - n, n);
-  return out + n;
 }
 
 int digit_count(std::uint64_t n) {
@@ -89,45 +95,50 @@ int digit_count(std::uint64_t n) {
   return guess + (n >= kPowersOfTen[guess] ? 1 : 0);
 }
 
-// Writes the `count` digits of `digits`, the first standing for 10^exponent,
-// in the shorter of fixed and exponent form, fixed on a tie.
+// Writes the `count` digits of `digits`, the first standing for 10^exponent
+// (-11 to 15), in the shorter of fixed and exponent form, fixed on a tie.
+// Copies of a fixed length, which the compiler makes a few moves, may
+// write past the text's end, up to kRealCharsRoom characters.
 char* write_decimal(char* out, std::uint64_t digits, int count, int exponent) {
-  char text[20];
-  write_digits(text, digits, count);
+  DigitText text;
+  write_digit_text(text, digits, count);
+  const char* d = text.digits(count);
   const std::size_t n = static_cast<std::size_t>(count);
-  const int exponent_digits = exponent >= 100 || exponent <= -100 ? 3 : 2;
-  const int exponent_length = count + (count > 1 ? 1 : 0) + 2 + exponent_digits;
+  const int exponent_length = count + (count > 1 ? 1 : 0) + 4;
   const int fixed_length = exponent < 0            ? count + 1 - exponent
                            : count <= exponent + 1 ? exponent + 1
                                                    : count + 1;
   if (fixed_length <= exponent_length) {
     if (exponent < 0) {
       const std::size_t zeros = static_cast<std::size_t>(-exponent);
-      std::memset(out, '0', zeros + 1);
+      std::memset(out, '0', 16);
       out[1] = '.';
-      std::memcpy(out + zeros + 1, text, n);
+      std::memcpy(out + zeros + 1, d, 24);
       return out + zeros + 1 + n;
     }
     const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+    std::memcpy(out, d, 24);
     if (n <= whole) {
-      std::memcpy(out, text, n);
-      std::memset(out + n, '0', whole - n);
+      std::memset(out + n, '0', 16);
       return out + whole;
     }
-    std::memcpy(out, text, whole);
+    std::memcpy(out + whole + 1, d + whole, 24);
     out[whole] = '.';
-    std::memcpy(out + whole + 1, text + whole, n - whole);
     return out + n + 1;
   }
-  *out++ = text[0];
+  out[0] = d[0];
+  std::size_t at = 1;
   if (n > 1) {
-    *out++ = '.';
-    std::memcpy(out, text + 1, n - 1);
-    out += n - 1;
+    out[1] = '.';
+    std::memcpy(out + 2, d + 1, 24);
+    at = n + 1;
   }
-  *out++ = 'e';
-  *out++ = exponent < 0 ? '-' : '+';
-  return write_digits(out, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent), exponent_digits);
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  out[at] = 'e';
+  out[at + 1] = exponent < 0 ? '-' : '+';
+  out[at + 2] = static_cast<char>('0' + magnitude / 10);
+  out[at + 3] = static_cast<char>('0' + magnitude % 10);
+  return out + at + 4;
 }
 
 // The text of a positive value of that mantissa and binary exponent, or
@@ -141,7 +152,7 @@ char* write_positive(char* out, std::uint64_t mantissa, int exponent) {
   const int scale = 16 - least_exponent;
   if (scale < 0 || scale > kMaxScale) return nullptr;
   const int shift = 2 - exponent - scale;  // value * 10^scale = 4m * 5^scale / 2^shift
-  if (shift >= 120) return nullptr;
+  if (shift >= 64) return nullptr;
   const std::uint64_t five = kPowersOfFive[scale];
   const bool closed = mantissa % 2 == 0;  // the ends read back as the value too
   const u128 middle = u128(4 * mantissa) * five, half_step = 2 * five;
