@@ -74,6 +74,15 @@ TEST(RealCharsTest, MatchesTheLibraryOnManyValues) {
       ADD_FAILURE() << by_library(value) << " written as " << written(value);
     }
   };
+  // Short decimals of every magnitude, whose digits end in zeros.
+  for (int exponent10 = -12; exponent10 < 17; ++exponent10) {
+    for (int digits = 1; digits < 2000; ++digits) {
+      const double value = digits * std::pow(10.0, exponent10);
+      check(value);
+      check(-value);
+      check(std::nextafter(value, 0.0));
+    }
+  }
   for (int i = 0; i < 300000; ++i) {
     check(coordinate(random));
     check(std::bit_cast<double>(random()));
