@@ -44,7 +44,7 @@ TEST(DrawingGroupsTest, ALineWithoutANumberWhereACodeStandsStopsTheRun) {
       groups.read(group);
       ADD_FAILURE() << line << " read as " << group.code;
     } catch (const FatalStop& stop) {
-      EXPECT_EQ(stop.message, "INVALID GROUP CODE") << line;
+      EXPECT_STREQ(stop.message, "INVALID GROUP CODE") << line;
     }
   }
 }
