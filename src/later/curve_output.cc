@@ -14,12 +14,7 @@ void write_polyline_head(const EntityStyle& style, double elevation, bool closed
 
 void write_vertex(const EntityStyle& style, double x, double y, double elevation, double bulge,
                   LaterOutput& out) {
-  out.group(0, "VERTEX");
-  out.group(8, style.layer);
-  out.real(10, x + 0.0);
-  out.real(20, y + 0.0);
-  if (elevation != 0) out.real(30, elevation);
-  if (bulge != 0) out.real(42, bulge);
+  out.vertex(style.layer, x + 0.0, y + 0.0, elevation, bulge);
 }
 
 void write_seqend(const EntityStyle& style, LaterOutput& out) {

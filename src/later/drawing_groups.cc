@@ -4,6 +4,7 @@
 #include <string>
 
 #include "stream/fatal_stop.h"
+#include "stream/group_reader.h"
 #include "stream/integer_text.h"
 
 namespace travo {
@@ -28,6 +29,13 @@ void DrawingGroups::read(Group& group) {
 // whatever follows it.
 int DrawingGroups::read_code() {
   if (!file_.read_text_line(line_)) end_of_file();
+  // Nearly every code line is in the usual layout, read without the
+  // general integer reader.
+  int usual;
+  if (line_.length == 4 && GroupReader::usual_code_text(line_.text, &usual)) {
+    ++lines_read_;
+    return usual;
+  }
   bool piece = is_piece(line_);
   if (piece && static_cast<std::size_t>(line_.length) < kMaxLineChars) end_of_file();
   if (!piece) ++lines_read_;

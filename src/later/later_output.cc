@@ -2,17 +2,24 @@
 #include "later/later_output.h"
 
 #include <charconv>
-#include <cstdio>
 
+#include "later/real_chars.h"
 #include "stream/integer_text.h"
 
 namespace travo {
 
 void LaterOutput::real(int code, double value) {
-  char text[64];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  if (error != std::errc()) end = text + std::snprintf(text, sizeof text, "%.17g", value);
-  group(code, std::string_view(text, static_cast<std::size_t>(end - text)));
+  char text[kRealCharsRoom];
+  group(code, std::string_view(text, write_real_chars(text, value)));
+}
+
+void LaterOutput::vertex(std::string_view layer, double x, double y, double elevation, double bulge) {
+  group(0, "VERTEX");
+  group(8, layer);
+  real(10, x);
+  real(20, y);
+  if (elevation != 0) real(30, elevation);
+  if (bulge != 0) real(42, bulge);
 }
 
 void LaterOutput::integer(int code, long value) {

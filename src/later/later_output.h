@@ -22,6 +22,10 @@ class LaterOutput {
 
   // A real written so that it reads back as the same double.
   void real(int code, double value);
+  // The VERTEX of a 2D polyline on `layer` at `x`, `y`: the groups 0, 8, 10
+  // and 20, then 30 and 42 for `elevation` and `bulge` where they are not
+  // 0, each written as group() and real() write it.
+  virtual void vertex(std::string_view layer, double x, double y, double elevation, double bulge);
   void integer(int code, long value);
   // Every group of `record`, in order.
   void entity(const EntityRecord& record);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "later/real_chars.h"
 #include "stream/format.h"
 #include "stream/integer_text.h"
 
@@ -68,6 +69,42 @@ void ProducedText::divert(int code, std::string_view value) {
   char* at = reserve(kMaxCodeChars + 3 + value.size());
   *at = kDivertedGroupMark;
   write_group(at + 1, code, value);
+}
+
+namespace {
+
+// The groups of a VERTEX up to its layer's value, and the code lines of
+// its reals, as write_code_line writes them.
+constexpr std::string_view kVertexStart = "  0\nVERTEX\n  8\n";
+constexpr std::string_view kVertexX = " 10\n", kVertexY = " 20\n", kVertexElevation = " 30\n",
+                           kVertexBulge = " 42\n";
+
+char* put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// Writes the code line and the real's line.
+char* put_real(char* at, std::string_view code_line, double value) {
+  at = put(at, code_line);
+  at += write_real_chars(at, value);
+  *at = '\n';
+  return at + 1;
+}
+
+}  // namespace
+
+void ProducedText::vertex(std::string_view layer, double x, double y, double elevation, double bulge) {
+  constexpr std::size_t kRealLines = 4 * (kVertexX.size() + kRealCharsRoom + 1);
+  char* at = reserve(kVertexStart.size() + layer.size() + 1 + kRealLines);
+  at = put(at, kVertexStart);
+  at = put(at, layer);
+  *at++ = '\n';
+  at = put_real(at, kVertexX, x);
+  at = put_real(at, kVertexY, y);
+  if (elevation != 0) at = put_real(at, kVertexElevation, elevation);
+  if (bulge != 0) at = put_real(at, kVertexBulge, bulge);
+  size_ = static_cast<std::size_t>(at - text_.get());
 }
 
 std::size_t ProducedText::take(char* out, std::size_t room) {

@@ -21,6 +21,8 @@ class ProducedText : public LaterOutput {
   // The same, its code line opened by kDivertedGroupMark: the reader of the
   // text writes the group to the non-compatible file.
   void divert(int code, std::string_view value) override;
+  // The same text as LaterOutput's, made in one piece.
+  void vertex(std::string_view layer, double x, double y, double elevation, double bulge) override;
 
   // True from a POLYLINE written until the SEQEND written after it: the
   // translation that reads the text is then within the polyline, whatever

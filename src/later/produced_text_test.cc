@@ -33,6 +33,35 @@ TEST(ProducedTextTest, GroupsReadAsTheTextOutputWritesThem) {
   EXPECT_EQ(expected.drawing.substr(0, 15), "  0\nLINE\n  8\n\n ");
 }
 
+// Vertices made in one piece read as their groups one by one: with and
+// without elevation and bulge, a negative zero, a long layer name, reals
+// in both forms.
+TEST(ProducedTextTest, VerticesReadAsTheirGroups) {
+  struct Case {
+    const char* layer;
+    double x, y, elevation, bulge;
+  };
+  const std::string long_layer(300, 'L');
+  const Case cases[] = {
+      {"WALLS", 8573.7170140937, 302.39262396460134, 0, 0.07883883446830002},
+      {"0", -0.0, 1e-7, 41.25, 0},
+      {long_layer.c_str(), 1.5e20, -123456.75, -3, -1},
+      {"", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ProducedText text;
+    TextLaterOutput expected;
+    text.vertex(c.layer, c.x, c.y, c.elevation, c.bulge);
+    expected.group(0, "VERTEX");
+    expected.group(8, c.layer);
+    expected.real(10, c.x);
+    expected.real(20, c.y);
+    if (c.elevation != 0) expected.real(30, c.elevation);
+    if (c.bulge != 0) expected.real(42, c.bulge);
+    EXPECT_EQ(take_all(text, 5), expected.drawing) << c.layer;
+  }
+}
+
 TEST(ProducedTextTest, DivertedGroupsAreMarked) {
   ProducedText text;
   text.divert(100, "AcDbEntity");

@@ -1,6 +1,8 @@
 // Plain decimals read quickly, and reals passed on as written.
 #include "later/real_text.h"
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace travo {
@@ -11,6 +13,55 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 constexpr int kMaxDecimals = 22;
 constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
 constexpr int kDistinctDigits = 15;
+// Digits are gathered while they stay below this, 10^18.
+constexpr std::uint64_t kMostDigits = 1000000000000000000ull;
+// Divisors 10^1 to 10^19 fit 64 bits.
+constexpr int kMaxExactDivisorDecimals = 19;
+constexpr std::uint64_t kIntegerPowersOfTen[] = {1ull,
+                                                 10ull,
+                                                 100ull,
+                                                 1000ull,
+                                                 10000ull,
+                                                 100000ull,
+                                                 1000000ull,
+                                                 10000000ull,
+                                                 100000000ull,
+                                                 1000000000ull,
+                                                 10000000000ull,
+                                                 100000000000ull,
+                                                 1000000000000ull,
+                                                 10000000000000ull,
+                                                 100000000000000ull,
+                                                 1000000000000000ull,
+                                                 10000000000000000ull,
+                                                 100000000000000000ull,
+                                                 1000000000000000000ull,
+                                                 10000000000000000000ull};
+
+// digits / divisor rounded to the nearest double, ties to even, for
+// digits of 2^53 and more and a divisor of 10 to 10^19: the quotient of the
+// digits shifted up to 127 bits has 64 bits at least, of which the top 53
+// are kept and the rest, with the remainder, round them.
+double divided_exactly(std::uint64_t digits, std::uint64_t divisor) {
+  using u128 = unsigned __int128;
+  const int shift = 127 - (64 - std::countl_zero(digits));
+  const u128 scaled = u128(digits) << shift;
+  const u128 quotient = scaled / divisor;
+  const bool remainder = scaled % divisor != 0;
+  const int high = 64 - std::countl_zero(static_cast<std::uint64_t>(quotient >> 64));
+  const int length = high > 0 ? 64 + high : 64 - std::countl_zero(static_cast<std::uint64_t>(quotient));
+  int cut = length - 53;
+  std::uint64_t mantissa = static_cast<std::uint64_t>(quotient >> cut);
+  const u128 below = quotient & ((u128(1) << cut) - 1), half = u128(1) << (cut - 1);
+  if (below > half || (below == half && (remainder || (mantissa & 1) != 0))) {
+    ++mantissa;
+    if (mantissa == (std::uint64_t(1) << 53)) {
+      mantissa >>= 1;
+      ++cut;
+    }
+  }
+  return std::ldexp(static_cast<double>(mantissa), cut - shift);
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -33,7 +84,7 @@ bool read_plain_decimal(std::string_view text, double& value) {
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (is_digit(c)) {
-      if (digits >= kExactIntegers / 10) return false;
+      if (digits >= kMostDigits / 10) return false;
       digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
       ++count;
       if (point) ++decimals;
@@ -43,8 +94,17 @@ bool read_plain_decimal(std::string_view text, double& value) {
       return false;
     }
   }
-  if (count == 0 || decimals > kMaxDecimals || digits >= kExactIntegers) return false;
-  const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+  if (count == 0 || decimals > kMaxDecimals) return false;
+  double magnitude;
+  if (digits < kExactIntegers) {
+    magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+  } else if (decimals == 0) {
+    magnitude = static_cast<double>(digits);  // rounded to nearest, ties to even
+  } else if (decimals <= kMaxExactDivisorDecimals) {
+    magnitude = divided_exactly(digits, kIntegerPowersOfTen[decimals]);
+  } else {
+    return false;
+  }
   value = negative ? -magnitude : magnitude;
   return true;
 }

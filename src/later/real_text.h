@@ -10,11 +10,13 @@ namespace travo {
 
 // True when the whole of `text` is a plain decimal: an optional "-",
 // digits with at most one "." among them, at least one digit, no more than
-// 22 after the point and their number below 2^53 when the point is taken
-// out. Then `value` is the double that strtod reads from it (both are the
-// correctly rounded value: the digits and the power of ten are exact
-// doubles, and one division rounds). Otherwise false, `value` untouched:
-// the caller reads the text as before.
+// 22 after the point and their number below 10^18 when the point is taken
+// out, and below 2^53 when more than 19 follow the point. Then `value` is
+// the double that strtod reads from it, the correctly rounded value: below
+// 2^53 the digits and the power of ten are exact doubles and one division
+// rounds; from 2^53 on the quotient is worked out in 128-bit integers and
+// rounded once. Otherwise false, `value` untouched: the caller reads the
+// text as before.
 bool read_plain_decimal(std::string_view text, double& value);
 
 // True when `text` is exactly what LaterOutput::real writes for the value

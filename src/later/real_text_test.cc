@@ -53,8 +53,9 @@ TEST(RealTextTest, PlainDecimalsReadAsStrtodReadsThem) {
 
 TEST(RealTextTest, OnlyPlainDecimalsAreReadQuickly) {
   double value = 7;
-  for (const char* text : {"", "-", ".", "1e5", " 1", "1 ", "+1", "1.2.3", "0x10", "inf", "nan",
-                           "12345678901234567890", "9007199254740993", "1.00000000000000000000001"}) {
+  for (const char* text :
+       {"", "-", ".", "1e5", " 1", "1 ", "+1", "1.2.3", "0x10", "inf", "nan", "12345678901234567890",
+        "1000000000000000000", "1.00000000000000000000001", "12345678.90123456789"}) {
     EXPECT_FALSE(read_plain_decimal(text, value)) << text;
   }
   EXPECT_EQ(value, 7);
@@ -64,6 +65,19 @@ TEST(RealTextTest, OnlyPlainDecimalsAreReadQuickly) {
   EXPECT_EQ(value, 0.5);
   ASSERT_TRUE(read_plain_decimal("3.", value));
   EXPECT_EQ(value, 3);
+}
+
+// Digits of 2^53 and more, as a binary drawing's reals come out written
+// whole: rounded once, ties to even, as strtod rounds them.
+TEST(RealTextTest, LongDecimalsReadAsStrtodReadsThem) {
+  for (const char* text :
+       {"9007199254740993", "9007199254740995", "4503599627370496.5", "4503599627370497.5",
+        "2251799813685248.25", "2251799813685248.75", "8573.7170140937012", "-0.07883883446830002",
+        "302.39262396460134", "999999999999999999", "0.00000000000000000001"}) {
+    double value = 7;
+    ASSERT_TRUE(read_plain_decimal(text, value)) << text;
+    EXPECT_EQ(bits_of(value), bits_of(std::strtod(text, nullptr))) << text;
+  }
 }
 
 // Every text found shortest is what the writer writes for its value; of

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "stream/shortest_digits.h"
+
 namespace travo {
 namespace {
 
@@ -52,10 +54,65 @@ char* write_fixed(char* out, const Decimal& d) {
   return out + (d.count - whole);
 }
 
+// The text of digits found without the library, laid out at `out` (room
+// for 48 characters) by copies of a fixed length that may run past it;
+// returns its length.
+std::size_t lay_out_digits(char* out, const ShortestDigits& shortest) {
+  DigitText text;
+  write_digit_text(text, shortest.digits, shortest.count);
+  const char* d = text.digits(shortest.count);
+  const int n = shortest.count, exponent = shortest.exponent;
+  if (exponent >= kLowestFixedExponent && exponent < 0) {
+    std::memset(out, '0', 8);
+    out[1] = '.';
+    std::memcpy(out + 1 - exponent, d, 24);
+    return static_cast<std::size_t>(1 - exponent + n);
+  }
+  if (exponent >= 0 && exponent <= kHighestFixedExponent) {
+    const int whole = exponent + 1;
+    std::memcpy(out, d, 24);
+    if (n <= whole) {
+      std::memset(out + n, '0', 16);
+      out[whole] = '.';
+      out[whole + 1] = '0';
+      return static_cast<std::size_t>(whole + 2);
+    }
+    std::memcpy(out + whole + 1, d + whole, 24);
+    out[whole] = '.';
+    return static_cast<std::size_t>(n + 1);
+  }
+  out[0] = d[0];
+  int at = 1;
+  if (n > 1) {
+    out[1] = '.';
+    std::memcpy(out + 2, d + 1, 24);
+    at = n + 1;
+  }
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  out[at] = 'e';
+  out[at + 1] = exponent < 0 ? '-' : '+';
+  out[at + 2] = static_cast<char>('0' + magnitude / 10);
+  out[at + 3] = static_cast<char>('0' + magnitude % 10);
+  return static_cast<std::size_t>(at + 4);
+}
+
 }  // namespace
 
 std::size_t format_shortest_real(char* out, double value) {
   if (!std::isfinite(value)) return 0;
+  ShortestDigits shortest;
+  if (find_shortest_digits(value, shortest)) {
+    // At most 23 characters, and a sign.
+    char text[48];
+    const std::size_t length = lay_out_digits(text, shortest);
+    if (value >= 0) {
+      std::memcpy(out, text, kMaxShortestRealChars);
+      return length;
+    }
+    out[0] = '-';
+    std::memcpy(out + 1, text, kMaxShortestRealChars - 1);
+    return length + 1;
+  }
   char text[kMaxShortestRealChars + 8];
   char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
   *end = '\0';

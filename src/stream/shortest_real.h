@@ -15,6 +15,7 @@ constexpr std::size_t kMaxShortestRealChars = 24;
 // ("1.0", "-0.0", "0.0001", "1234.5"), otherwise in exponent form
 // ("1e+16", "1.5e-05", "-2.5e+300"). Returns the characters written, at
 // most kMaxShortestRealChars, without a NUL; 0 for infinities and NaN.
+// The kMaxShortestRealChars characters at `out` may all be written.
 std::size_t format_shortest_real(char* out, double value);
 
 }  // namespace travo

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,11 @@ TEST(ShortestRealTest, LaysOutDigitsAsAsciiDxfWritersDo) {
       {0.00012345, "0.00012345"},
       {0.00001, "1e-05"},
       {1.5e-7, "1.5e-07"},
+      {1.2345e-9, "1.2345e-09"},
+      {-8573.7170140937, "-8573.7170140937"},
+      {9007199254740991.0, "9007199254740991.0"},
+      {1e14, "100000000000000.0"},
+      {3e15, "3000000000000000.0"},
       {123456789012345678.0, "1.2345678901234568e+17"},
       {2.5e300, "2.5e+300"},
       {5e-324, "5e-324"},
@@ -50,6 +56,49 @@ TEST(ShortestRealTest, LaysOutDigitsAsAsciiDxfWritersDo) {
       {-3.77072757768247, "-3.77072757768247"},
   };
   for (const RealCase& c : cases) EXPECT_EQ(c.expected, shortest(c.value)) << c.expected;
+}
+
+// Reals as the library writes their shortest digits in exponent form,
+// laid out again in fixed notation for exponents -4 to 15.
+std::string from_library(double value) {
+  char text[64];
+  char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+  const std::string scientific(text, end);
+  const std::size_t e = scientific.find('e');
+  const int exponent = std::stoi(scientific.substr(e + 1));
+  if (exponent < -4 || exponent > 15) return scientific;
+  const bool negative = scientific[0] == '-';
+  std::string digits;
+  for (char c : scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
+    if (c != '.') digits += c;
+  }
+  std::string fixed = negative ? "-" : "";
+  if (exponent < 0) return fixed + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= whole) return fixed + digits + std::string(whole - digits.size(), '0') + ".0";
+  return fixed + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+// Coordinates, short decimals of every magnitude and their neighbours.
+TEST(ShortestRealTest, LaysOutTheLibrarysDigits) {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> coordinate(-20000, 20000);
+  int differences = 0;
+  const auto check = [&](double value) {
+    if (shortest(value) != from_library(value) && ++differences <= 10) {
+      ADD_FAILURE() << from_library(value) << " written as " << shortest(value);
+    }
+  };
+  for (int exponent10 = -12; exponent10 < 17; ++exponent10) {
+    for (int digits = 1; digits < 2000; ++digits) {
+      const double value = digits * std::pow(10.0, exponent10);
+      check(value);
+      check(-value);
+      check(std::nextafter(value, 0.0));
+    }
+  }
+  for (int i = 0; i < 200000; ++i) check(coordinate(random));
+  EXPECT_EQ(differences, 0);
 }
 
 TEST(ShortestRealTest, TextReadsBackAsTheSameDouble) {
