@@ -2,6 +2,7 @@
 #include <csignal>
 
 #include "run/run_driver.h"
+#include "run/stack_room.h"
 #include "run/standard_streams.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
   // A write to a pipe or socket whose reader has gone fails like any other
   // write and stops the run with its message, instead of killing the process.
   std::signal(SIGPIPE, SIG_IGN);
+  travo::grow_stack_ahead();
   return travo::run_travo(argc, argv);
 }
