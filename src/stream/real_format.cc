@@ -1,7 +1,9 @@
-// Exact fixed-point formatting of reals by integer arithmetic.
+// Fixed-point formatting of reals: quickly in double arithmetic where that
+// is exact, otherwise by exact integer arithmetic.
 #include "stream/real_format.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -176,8 +178,9 @@ char* write_whole_part(char* p, std::uint64_t v) {
   return p + count;
 }
 
-// Any value and precision: the exact scaled integer, then its digits.
-[[gnu::noinline]] std::size_t format_fixed_generally(char* out, double value, int precision) {
+}  // namespace
+
+std::size_t format_fixed_exactly(char* out, double value, int precision) {
   if (precision < 0 || precision > kMaxRealPrecision) return 0;
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
@@ -206,66 +209,72 @@ char* write_whole_part(char* p, std::uint64_t v) {
   return static_cast<std::size_t>(p - out);
 }
 
-}  // namespace
-
 namespace {
 
+// The powers of ten up to 10^8 as doubles, all exact.
+constexpr double kExactScales[9] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+constexpr double kTwoTo52 = 4503599627370496.0;
+
+// Sets *rounded to `magnitude` (not negative) times `scale` (10^0 to 10^8)
+// rounded to the nearest integer, ties to even, as the exact product
+// rounds, when the product is below `limit` (at most 2^52). The product
+// rounded to a double is within half its last place of the exact product;
+// below 2^52 every half-integer is a double, so the two round alike unless
+// the double lies just halfway, where only the exact product can tell:
+// that case, a product of `limit` or more, infinities and NaN return false.
+[[gnu::always_inline]] inline bool scale_quickly(double magnitude, double scale, double limit, double* rounded) {
+  const double product = magnitude * scale;
+  if (!(product < limit)) return false;
+  // Adding 2^52 leaves no bits below the point: the sum is the nearest
+  // integer plus 2^52, ties to even.
+  const double nearest = (product + kTwoTo52) - kTwoTo52;
+  if (std::fabs(product - nearest) == 0.5) return false;  // the difference is exact
+  *rounded = nearest;
+  return true;
+}
+
 // The quick path for one precision, known when compiled so that the split
-// at the decimal point and the digit stores take constants: a value from
-// about 0.0005 to 10^8 whose scaled integer comes from a shift within one
-// word, and zero. Returns 0 for any other value.
+// at the decimal point and the digit stores take constants: a value below
+// 10^8 whose scaled integer is below 2^52 and not just halfway after the
+// product's rounding. Any other value goes the exact way.
 template <int P>
-std::size_t format_fixed_at(char* out, std::uint64_t bits) {
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  const int shift = 1075 - biased;
-  char* p = out;
-  if ((bits >> 63) != 0) *p++ = '-';
-  if (shift <= 0 || shift >= 64) {
-    if ((bits << 1) != 0) return 0;  // not a zero
-    return static_cast<std::size_t>(write_small_fixed(p, 0, 0, P) - out);
+std::size_t format_fixed_at(char* out, double value) {
+  // Below 10^8 before the point once rounded, and below 2^52 for P = 8.
+  constexpr double kLimit = P < 8 ? 1e8 * kExactScales[P] - 0.5 : kTwoTo52;
+  double rounded;
+  if (!scale_quickly(std::fabs(value), kExactScales[P], kLimit, &rounded)) {
+    return format_fixed_exactly(out, value, P);
   }
-  const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-  const u128 product = static_cast<u128>(mantissa) * kPowersOfTen[P];
-  const std::uint64_t low = static_cast<std::uint64_t>(product);
-  const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
-  if ((high >> shift) != 0) return 0;
-  std::uint64_t n = (high << (64 - shift)) | (low >> shift);
-  const std::uint64_t remainder = low & ((1ull << shift) - 1);
-  const std::uint64_t half = 1ull << (shift - 1);
-  // Without branches: whether a value rounds up is a coin toss.
-  n += static_cast<std::uint64_t>(remainder > half) |
-       (static_cast<std::uint64_t>(remainder == half) & (n & 1));
+  const auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(rounded));
   const std::uint64_t whole = n / kPowersOfTen[P];
   const std::uint64_t decimals = n - whole * kPowersOfTen[P];
-  if (whole >= kPowersOfTen[8]) return 0;
+  char* p = out;
+  if (std::signbit(value)) *p++ = '-';
   return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, P) - out);
 }
 
 }  // namespace
 
 std::size_t format_fixed_quickly(char* out, double value, int precision) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  std::size_t n = 0;
   switch (precision) {
     // clang-format off
-    case 0: n = format_fixed_at<0>(out, bits); break;
-    case 1: n = format_fixed_at<1>(out, bits); break;
-    case 2: n = format_fixed_at<2>(out, bits); break;
-    case 3: n = format_fixed_at<3>(out, bits); break;
-    case 4: n = format_fixed_at<4>(out, bits); break;
-    case 5: n = format_fixed_at<5>(out, bits); break;
-    case 6: n = format_fixed_at<6>(out, bits); break;
-    case 7: n = format_fixed_at<7>(out, bits); break;
-    case 8: n = format_fixed_at<8>(out, bits); break;
-    default: break;
+    case 0: return format_fixed_at<0>(out, value);
+    case 1: return format_fixed_at<1>(out, value);
+    case 2: return format_fixed_at<2>(out, value);
+    case 3: return format_fixed_at<3>(out, value);
+    case 4: return format_fixed_at<4>(out, value);
+    case 5: return format_fixed_at<5>(out, value);
+    case 6: return format_fixed_at<6>(out, value);
+    case 7: return format_fixed_at<7>(out, value);
+    case 8: return format_fixed_at<8>(out, value);
+    default: return format_fixed_exactly(out, value, precision);
       // clang-format on
   }
-  return n != 0 ? n : format_fixed_generally(out, value, precision);
 }
 
-void format_real_line(Line& line, double value, int precision) {
-  if (std::size_t n = format_fixed_quickly(line.text, value, precision)) {
+void format_real_line_generally(Line& line, double value, int precision) {
+  if (std::size_t n = format_fixed_exactly(line.text, value, precision)) {
     line.text[n] = '\n';
     line.text[n + 1] = '\0';
     line.length = static_cast<int>(n + 1);
@@ -284,11 +293,19 @@ void format_real_line(Line& line, double value, int precision) {
   line.length = static_cast<int>(end - first);
 }
 
-}  // namespace travo
-
-namespace travo {
-
 double real_as_written(double value, int precision) {
+  double rounded;
+  if (precision >= 0 && precision <= 8 &&
+      scale_quickly(std::fabs(value), kExactScales[precision], kTwoTo52, &rounded)) {
+    // The digits and the power of ten are exact doubles: their quotient is
+    // the correctly rounded number of the text.
+    const double number = rounded / kExactScales[precision];
+    return std::signbit(value) ? -number : number;
+  }
+  return real_as_written_exactly(value, precision);
+}
+
+double real_as_written_exactly(double value, int precision) {
   static constexpr double kExactPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
                                                  1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
   std::uint64_t bits;
