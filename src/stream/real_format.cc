@@ -2,6 +2,7 @@
 // is exact, otherwise by exact integer arithmetic.
 #include "stream/real_format.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -223,7 +224,11 @@ constexpr double kTwoTo52 = 4503599627370496.0;
 // below 2^52 every half-integer is a double, so the two round alike unless
 // the double lies just halfway, where only the exact product can tell:
 // that case, a product of `limit` or more, infinities and NaN return false.
-[[gnu::always_inline]] inline bool scale_quickly(double magnitude, double scale, double limit, double* rounded) {
+[[gnu::always_inline]] inline bool scale_quickly(double magnitude, double scale, double limit,
+                                                 double* rounded) {
+  // Where doubles are worked out in a wider format the sums below round
+  // otherwise: every value goes the exact way.
+  if constexpr (FLT_EVAL_METHOD != 0) return false;
   const double product = magnitude * scale;
   if (!(product < limit)) return false;
   // Adding 2^52 leaves no bits below the point: the sum is the nearest

@@ -111,7 +111,8 @@ TEST(FormatFixedQuickly, WritesWhatTheExactPathWritesForRandomDoubles) {
     int precision = precision_of(random);
     // Some values a short decimal expansion, or halfway at the precision.
     if ((random() & 3) == 0) v = std::round(v * 1e4) / 1e4;
-    if ((random() & 7) == 0) v = (std::floor(v * std::pow(10.0, precision)) + 0.5) / std::pow(10.0, precision);
+    if ((random() & 7) == 0)
+      v = (std::floor(v * std::pow(10.0, precision)) + 0.5) / std::pow(10.0, precision);
     ASSERT_EQ(exact_form(v, precision), quick_form(v, precision)) << v << " at " << precision;
     ASSERT_EQ(printf_form(v, precision), quick_form(v, precision)) << v << " at " << precision;
   }
