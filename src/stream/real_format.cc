@@ -242,14 +242,21 @@ constexpr double kTwoTo52 = 4503599627370496.0;
 // The quick path for one precision, known when compiled so that the split
 // at the decimal point and the digit stores take constants: a value below
 // 10^8 whose scaled integer is below 2^52 and not just halfway after the
-// product's rounding. Any other value goes the exact way.
-template <int P>
-std::size_t format_fixed_at(char* out, double value) {
+// product's rounding. Any other value goes the exact way. With kWithNumber
+// it also sets *number to real_as_written(value, P), from the same digits.
+template <int P, bool kWithNumber = false>
+std::size_t format_fixed_at(char* out, double value, double* number = nullptr) {
   // Below 10^8 before the point once rounded, and below 2^52 for P = 8.
   constexpr double kLimit = P < 8 ? 1e8 * kExactScales[P] - 0.5 : kTwoTo52;
   double rounded;
   if (!scale_quickly(std::fabs(value), kExactScales[P], kLimit, &rounded)) {
+    if constexpr (kWithNumber) *number = real_as_written(value, P);
     return format_fixed_exactly(out, value, P);
+  }
+  if constexpr (kWithNumber) {
+    // As real_as_written works it out.
+    const double digits_over_scale = rounded / kExactScales[P];
+    *number = std::signbit(value) ? -digits_over_scale : digits_over_scale;
   }
   const auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(rounded));
   const std::uint64_t whole = n / kPowersOfTen[P];
@@ -257,6 +264,15 @@ std::size_t format_fixed_at(char* out, double value) {
   char* p = out;
   if (std::signbit(value)) *p++ = '-';
   return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, P) - out);
+}
+
+// Ends the `n` characters at line.text with a newline; false for none.
+bool end_real_line(Line& line, std::size_t n) {
+  if (n == 0) return false;
+  line.text[n] = '\n';
+  line.text[n + 1] = '\0';
+  line.length = static_cast<int>(n + 1);
+  return true;
 }
 
 }  // namespace
@@ -278,13 +294,32 @@ std::size_t format_fixed_quickly(char* out, double value, int precision) {
   }
 }
 
-void format_real_line_generally(Line& line, double value, int precision) {
-  if (std::size_t n = format_fixed_exactly(line.text, value, precision)) {
-    line.text[n] = '\n';
-    line.text[n + 1] = '\0';
-    line.length = static_cast<int>(n + 1);
-    return;
+double format_real_line_and_number(Line& line, double value, int precision) {
+  double number;
+  std::size_t n;
+  switch (precision) {
+    // clang-format off
+    case 0: n = format_fixed_at<0, true>(line.text, value, &number); break;
+    case 1: n = format_fixed_at<1, true>(line.text, value, &number); break;
+    case 2: n = format_fixed_at<2, true>(line.text, value, &number); break;
+    case 3: n = format_fixed_at<3, true>(line.text, value, &number); break;
+    case 4: n = format_fixed_at<4, true>(line.text, value, &number); break;
+    case 5: n = format_fixed_at<5, true>(line.text, value, &number); break;
+    case 6: n = format_fixed_at<6, true>(line.text, value, &number); break;
+    case 7: n = format_fixed_at<7, true>(line.text, value, &number); break;
+    case 8: n = format_fixed_at<8, true>(line.text, value, &number); break;
+    default:
+      n = format_fixed_exactly(line.text, value, precision);
+      number = real_as_written(value, precision);
+      break;
+      // clang-format on
   }
+  if (!end_real_line(line, n)) format_real_line_generally(line, value, precision);
+  return number;
+}
+
+void format_real_line_generally(Line& line, double value, int precision) {
+  if (end_real_line(line, format_fixed_exactly(line.text, value, precision))) return;
   char* first = line.text;
   char* last = line.text + kMaxLineChars - 1;  // room for the newline
   auto result = std::to_chars(first, last, value, std::chars_format::fixed, precision);

@@ -49,6 +49,11 @@ inline void format_real_line(Line& line, double value, int precision) {
 // then the correctly rounded number that the text stands for.
 double real_as_written(double value, int precision);
 
+// Formats `value` into `line` as format_real_line does and returns
+// real_as_written(value, precision), both from one rounding of the value
+// where the quick path takes it.
+double format_real_line_and_number(Line& line, double value, int precision);
+
 // The plain path beside real_as_written, for every value and precision:
 // by exact integer arithmetic where the digits fit in 53 bits, otherwise
 // from the text itself. Returns what real_as_written returns.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "stream/format.h"
 #include "stream/value_parse.h"
 
 namespace travo {
@@ -159,6 +160,20 @@ TEST(RealAsWritten, QuickAndExactPathsAgreeOnATable) {
     for (int precision = 0; precision <= 9; ++precision) {
       ASSERT_EQ(bits_of(real_as_written_exactly(v, precision)), bits_of(real_as_written(v, precision)))
           << v << " at " << precision;
+    }
+  }
+}
+
+TEST(FormatRealLineAndNumber, GivesTheLineAndTheNumberOfBothFunctions) {
+  std::vector<double> values = rounding_table();
+  values.insert(values.end(), {1e300, -7.0e22, 9.5e18, HUGE_VAL, -HUGE_VAL});
+  for (double v : values) {
+    for (int precision = 0; precision <= kMaxRealPrecision; ++precision) {
+      Line expected, line;
+      format_real_line(expected, v, precision);
+      double number = format_real_line_and_number(line, v, precision);
+      ASSERT_EQ(std::string(expected.view()), std::string(line.view())) << v << " at " << precision;
+      ASSERT_EQ(bits_of(real_as_written(v, precision)), bits_of(number)) << v << " at " << precision;
     }
   }
 }
