@@ -1,5 +1,5 @@
-// Fixed-point formatting of reals: quickly in double arithmetic where that
-// is exact, otherwise by exact integer arithmetic.
+// Exact fixed-point formatting of reals by integer arithmetic, and the
+// numbers their texts stand for, in double arithmetic where that is exact.
 #include "stream/real_format.h"
 
 #include <cfloat>
@@ -239,30 +239,59 @@ constexpr double kTwoTo52 = 4503599627370496.0;
   return true;
 }
 
+// format_fixed_at's way out for the values its quick path does not take.
+template <int P, bool kWithNumber>
+std::size_t format_fixed_exactly_at(char* out, double value, double* number) {
+  if constexpr (kWithNumber) *number = real_as_written(value, P);
+  return format_fixed_exactly(out, value, P);
+}
+
 // The quick path for one precision, known when compiled so that the split
-// at the decimal point and the digit stores take constants: a value below
-// 10^8 whose scaled integer is below 2^52 and not just halfway after the
-// product's rounding. Any other value goes the exact way. With kWithNumber
-// it also sets *number to real_as_written(value, P), from the same digits.
+// at the decimal point and the digit stores take constants: a value from
+// about 0.0005 to 10^8 whose scaled integer comes from a shift within one
+// word, and zero. Any other value goes the exact way. The scaled integer is
+// worked out in integer registers: the same rounding in double arithmetic
+// (as real_as_written does it) takes fewer instructions but a longer chain
+// of dependent ones, and each text's length is what the next write waits
+// for. With kWithNumber it also sets *number to real_as_written(value, P),
+// from the same digits where they fit in 53 bits.
 template <int P, bool kWithNumber = false>
 std::size_t format_fixed_at(char* out, double value, double* number = nullptr) {
-  // Below 10^8 before the point once rounded, and below 2^52 for P = 8.
-  constexpr double kLimit = P < 8 ? 1e8 * kExactScales[P] - 0.5 : kTwoTo52;
-  double rounded;
-  if (!scale_quickly(std::fabs(value), kExactScales[P], kLimit, &rounded)) {
-    if constexpr (kWithNumber) *number = real_as_written(value, P);
-    return format_fixed_exactly(out, value, P);
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const int shift = 1075 - biased;
+  char* p = out;
+  if ((bits >> 63) != 0) *p++ = '-';
+  if (shift <= 0 || shift >= 64) {
+    if ((bits << 1) != 0) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);  // not a zero
+    if constexpr (kWithNumber) *number = value;  // "0.0000" or "-0.0000" reads as the zero of its sign
+    return static_cast<std::size_t>(write_small_fixed(p, 0, 0, P) - out);
   }
-  if constexpr (kWithNumber) {
-    // As real_as_written works it out.
-    const double digits_over_scale = rounded / kExactScales[P];
-    *number = std::signbit(value) ? -digits_over_scale : digits_over_scale;
-  }
-  const auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(rounded));
+  const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+  const u128 product = static_cast<u128>(mantissa) * kPowersOfTen[P];
+  const std::uint64_t low = static_cast<std::uint64_t>(product);
+  const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
+  if ((high >> shift) != 0) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);
+  std::uint64_t n = (high << (64 - shift)) | (low >> shift);
+  const std::uint64_t remainder = low & ((1ull << shift) - 1);
+  const std::uint64_t half = 1ull << (shift - 1);
+  // Without branches: whether a value rounds up is a coin toss.
+  n += static_cast<std::uint64_t>(remainder > half) |
+       (static_cast<std::uint64_t>(remainder == half) & (n & 1));
   const std::uint64_t whole = n / kPowersOfTen[P];
   const std::uint64_t decimals = n - whole * kPowersOfTen[P];
-  char* p = out;
-  if (std::signbit(value)) *p++ = '-';
+  if (whole >= kPowersOfTen[8]) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);
+  if constexpr (kWithNumber) {
+    if (n < (1ull << 53)) {
+      // The digits and the power of ten are exact doubles: their quotient
+      // is the correctly rounded number of the text.
+      const double digits_over_scale = static_cast<double>(n) / kExactScales[P];
+      *number = (bits >> 63) != 0 ? -digits_over_scale : digits_over_scale;
+    } else {
+      *number = real_as_written(value, P);
+    }
+  }
   return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, P) - out);
 }
 

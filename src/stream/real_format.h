@@ -15,9 +15,8 @@ namespace travo {
 // characters written, or 0 when the value needs the general formatter
 // (infinities, NaN, or more than 19 significant digits before rounding).
 // `out` must have room for 48 characters. Values below 10^8 with at most
-// eight decimals take a quick path in double arithmetic; any other, and
-// the rare product that the quick path cannot round surely, are written
-// as format_fixed_exactly writes them.
+// eight decimals take a quick path for their precision; any other is
+// written as format_fixed_exactly writes it.
 std::size_t format_fixed_quickly(char* out, double value, int precision);
 
 // The plain path beside format_fixed_quickly, for every value and
@@ -46,7 +45,10 @@ inline void format_real_line(Line& line, double value, int precision) {
 // `precision` decimals stands for, as parse_real reads that text back;
 // worked out from `value` without the text where its digits fit in 52
 // bits, since the digits divided by 10^precision, both exact doubles, is
-// then the correctly rounded number that the text stands for.
+// then the correctly rounded number that the text stands for. Up to eight
+// decimals the digits come from the value scaled by its power of ten in
+// double arithmetic and rounded by adding 2^52, exact but for a product
+// that lies just halfway after its own rounding, which goes the exact way.
 double real_as_written(double value, int precision);
 
 // Formats `value` into `line` as format_real_line does and returns
