@@ -3,7 +3,10 @@
 
 #include <cstring>
 
+#include "stream/decimal_text.h"
+#include "stream/real_format.h"
 #include "stream/text_scan.h"
+#include "stream/value_parse.h"
 #include "translation/entity_filter.h"
 #include "translation/entity_output.h"
 
@@ -47,14 +50,50 @@ int captured_slot(int code, LineEntity& line) {
   }
 }
 
+static_assert(kFixedDecimalRoom + 1 <= kReadTextSize, "a rounded text and its newline fit a ReadText");
+
+// The number whose text write_real writes is `text`, its newline included.
+double number_of_text(const ReadText& text) {
+  Line work;
+  work.assign(std::string_view(text.text, static_cast<std::size_t>(text.length)));
+  double value = 0.0;
+  parse_real(work, &value);
+  return value;
+}
+
+// ASCII input: reads the value line of the real in `slot` and keeps, where
+// its text shows what write_real writes for its number, that text. The
+// number is read only where the head tests it (the z coordinates) or no
+// text is kept; a line that holds no number leaves the number before.
+void read_ascii_real(Translation& t, LineEntity& line, int slot) {
+  ReadText& text = line.texts[slot];
+  const bool tested = slot == kStart + 2 || slot == kEnd + 2;
+  if (text.length > 0 && !tested) line.reals[slot] = number_of_text(text);  // a repeated group
+  t.reader.read_real_value(t.value_line);
+  std::size_t n = fixed_text_of_value(t.value_line, t.options.real_precision, text.text);
+  text.length = n > 0 ? static_cast<int>(n + 1) : 0;
+  if (n > 0) text.text[n] = '\n';
+  if (n == 0 || tested) parse_real(t.value_line, &line.reals[slot]);
+}
+
+// Binary input: reads the real in `slot` with its number, keeping the line
+// where it is the text write_real writes for the number.
+void read_binary_real(Translation& t, LineEntity& line, int slot) {
+  ReadText& text = line.texts[slot];
+  bool same_text = t.reader.read_real_value(t.value_line, &line.reals[slot]);
+  text.length = same_text && t.value_line.length <= kMaxReadTextChars ? t.value_line.length : 0;
+  if (text.length > 0) std::memcpy(text.text, t.value_line.text, kMaxReadTextChars);
+}
+
 // Reads the value of the group with `code` into value_line and takes what
 // the conversion needs of it; false for a group it does not take.
 bool read_captured_value(Translation& t, int code, LineEntity& line) {
   if (int slot = captured_slot(code, line); slot >= 0) {
-    ReadText& text = line.texts[slot];
-    bool same_text = t.reader.read_real_value(t.value_line, &line.reals[slot]);
-    text.length = same_text && t.value_line.length <= kMaxReadTextChars ? t.value_line.length : 0;
-    if (text.length > 0) std::memcpy(text.text, t.value_line.text, kMaxReadTextChars);
+    if (t.reader.binary_input) {
+      read_binary_real(t, line, slot);
+    } else {
+      read_ascii_real(t, line, slot);
+    }
     return true;
   }
   t.reader.read_value(t.value_line, code);
@@ -63,37 +102,63 @@ bool read_captured_value(Translation& t, int code, LineEntity& line) {
   return true;
 }
 
-// The code is a literal, copied inline.
-template <std::size_t N>
-void write_group(Translation& t, const char (&code_text)[N], const LineEntity& line, int slot) {
-  t.create_file.write(code_text);
-  const ReadText& text = line.texts[slot];
-  if (text.length > 0) {
-    t.create_file.write_padded(text.text, static_cast<std::size_t>(text.length));
-  } else {
-    write_real(t, line.reals[slot], t.create_file);
+// The head's lines gathered with their CR LF line ends, written to the
+// CREATE file in one piece.
+class HeadText {
+ public:
+  // The code is a literal, copied inline.
+  template <std::size_t N>
+  void add(const char (&literal)[N]) {
+    std::memcpy(end_, literal, N - 1);
+    end_ += N - 1;
   }
-}
+  void add(const Line& line) { end_ += copy_as_crlf(end_, line.text, static_cast<std::size_t>(line.length)); }
+  // The group of a real: its code and the text kept for it, or the text
+  // write_real writes for its number.
+  template <std::size_t N>
+  void add_real(const Translation& t, const char (&code_text)[N], const LineEntity& line, int slot) {
+    add(code_text);
+    const ReadText& text = line.texts[slot];
+    if (text.length > 0) {
+      end_ += copy_as_crlf(end_, text.text, static_cast<std::size_t>(text.length));
+      return;
+    }
+    Line work;
+    format_real_line(work, line.reals[slot], t.options.real_precision);
+    add(work);
+  }
+  void write_to(OutputChannel& stream) const {
+    stream.write_encoded(text_, static_cast<std::size_t>(end_ - text_));
+  }
+
+ private:
+  // Three lines of a line buffer's length and seven groups, each line
+  // doubled at worst by its CR LF, with room for the sixteen-byte copies.
+  char text_[2 * 17 * kLineSize + kTextSlack];
+  char* end_ = text_;
+};
 
 void write_head(Translation& t, const LineEntity& line) {
   const double* start = line.reals + kStart;
   const double* end = line.reals + kEnd;
   bool flat = start[2] == end[2];
-  t.create_file.write("  0\n");
-  if (!flat) {
-    t.create_file.write("3D");
+  HeadText head;
+  if (flat) {
+    head.add("  0\r\nLINE\r\n  8\r\n");
+  } else {
+    head.add("  0\r\n3DLINE\r\n  8\r\n");
     t.counts->note_converted("LINE", "3DLINE", 1);
   }
-  t.create_file.write("LINE\n  8\n");
-  t.create_file.write(t.aux_line);
-  if (line.has_thickness && flat) write_group(t, "  39\n", line, kThickness);
-  if (flat && start[2] != 0.0) write_group(t, "  38\n", line, kStart + 2);
-  write_group(t, " 10\n", line, kStart);
-  write_group(t, " 20\n", line, kStart + 1);
-  if (!flat) write_group(t, " 30\n", line, kStart + 2);
-  write_group(t, " 11\n", line, kEnd);
-  write_group(t, " 21\n", line, kEnd + 1);
-  if (!flat) write_group(t, " 31\n", line, kEnd + 2);
+  head.add(t.aux_line);
+  if (line.has_thickness && flat) head.add_real(t, "  39\r\n", line, kThickness);
+  if (flat && start[2] != 0.0) head.add_real(t, "  38\r\n", line, kStart + 2);
+  head.add_real(t, " 10\r\n", line, kStart);
+  head.add_real(t, " 20\r\n", line, kStart + 1);
+  if (!flat) head.add_real(t, " 30\r\n", line, kStart + 2);
+  head.add_real(t, " 11\r\n", line, kEnd);
+  head.add_real(t, " 21\r\n", line, kEnd + 1);
+  if (!flat) head.add_real(t, " 31\r\n", line, kEnd + 2);
+  head.write_to(t.create_file);
 }
 
 }  // namespace
@@ -102,7 +167,13 @@ HandlerResult translate_line(Translation& t, const CodeList& reject_codes, const
   const GroupLists lists = {&reject_codes, &drop_codes, &NO_CODES, &NO_CODES};
   LineEntity line;
   HandlerResult keep = HandlerResult::kWriteCompatible;
-  begin_entity(t);
+  // The text as read is gathered only where it may be written.
+  const bool gathers_as_read = can_turn_noncompatible(t, reject_codes);
+  if (gathers_as_read) {
+    begin_entity(t);
+  } else {
+    t.noncompatible_buffer.clear();
+  }
   t.compatible_buffer.clear();  // it receives only the groups the head does not carry
   t.aux_line.assign("0\n");
   // The groups as read_entity_group reads them, a real that the conversion
@@ -110,8 +181,10 @@ HandlerResult translate_line(Translation& t, const CodeList& reject_codes, const
   int code;
   while ((code = t.reader.read_code(t.code_line)) != 0) {
     bool captured = read_captured_value(t, code, line);
-    append_to_buffer(t.noncompatible_buffer, t.code_line);
-    append_to_buffer(t.noncompatible_buffer, t.value_line);
+    if (gathers_as_read) {
+      append_to_buffer(t.noncompatible_buffer, t.code_line);
+      append_to_buffer(t.noncompatible_buffer, t.value_line);
+    }
     if (!captured) keep = filter_group(t, code, keep, lists);
   }
   if (!is_compatible(keep)) return keep;

@@ -13,8 +13,10 @@ namespace travo {
 // of its equal Z values (with its thickness), or as a 3DLINE when they
 // differ; its other groups are left in compatible_buffer for the caller to
 // write behind it. Returns kWriteCompatible, or kWriteNoncompatible (nothing
-// written) when the LINE is not compatible. Leaves the next entity's "  0"
-// line in code_line.
+// written, its text as read in noncompatible_buffer) when the LINE is not
+// compatible; a LINE that can only be compatible (see
+// can_turn_noncompatible) does not gather that text. Leaves the next
+// entity's "  0" line in code_line.
 HandlerResult translate_line(Translation& t, const CodeList& reject_codes, const CodeList& drop_codes);
 
 }  // namespace travo

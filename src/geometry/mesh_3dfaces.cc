@@ -2,11 +2,13 @@
 #include "geometry/mesh_3dfaces.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "geometry/polyline_3dlines.h"
 #include "geometry/polyline_translation.h"
 #include "geometry/vertex_text.h"
 #include "stream/fatal_stop.h"
+#include "stream/text_scan.h"
 #include "translation/entity_output.h"
 #include "translation/tables.h"
 
@@ -85,8 +87,43 @@ void write_faces(int flags, long m_count, long n_count, FaceWriter& out, int ret
 
 }  // namespace
 
+namespace {
+
+// The usual case of write_3dface, every corner with its text: the face
+// gathered with its CR LF line ends and written in one piece. False,
+// having written nothing, where a corner has none.
+bool write_3dface_at_once(Translation& t, const int corners[4], const Line& colour_line,
+                          const Line& linetype_line) {
+  const MeshStore& store = t.mesh_store;
+  for (int i = 0; i < 4; ++i) {
+    if (store.mesh_text[corners[i]].length == 0) return false;
+  }
+  constexpr char kHead[] = "  0\r\n3DFACE\r\n  8\r\n";
+  char text[sizeof kHead + 2 * sizeof "  62\r\n" + 3 * (2 * kLineSize + kTextSlack) + 4 * kVertexTextSize];
+  std::memcpy(text, kHead, sizeof kHead - 1);
+  char* p = text + sizeof kHead - 1;
+  p += copy_as_crlf(p, t.aux_line.text, static_cast<std::size_t>(t.aux_line.length));
+  if (linetype_line.length > 0) {
+    std::memcpy(p, "  6\r\n", 5);
+    p += 5;
+    p += copy_as_crlf(p, linetype_line.text, static_cast<std::size_t>(linetype_line.length));
+  }
+  if (colour_line.length > 0) {
+    std::memcpy(p, "  62\r\n", 6);
+    p += 6;
+    p += copy_as_crlf(p, colour_line.text, static_cast<std::size_t>(colour_line.length));
+  }
+  for (int i = 0; i < 4; ++i) p = put_vertex_text(p, store.mesh_text[corners[i]], i);
+  t.create_file.write_encoded(text, static_cast<std::size_t>(p - text));
+  return true;
+}
+
+}  // namespace
+
 void write_3dface(Translation& t, int c1, int c2, int c3, int c4, const Line& colour_line,
                   const Line& linetype_line) {
+  const int corners[4] = {c1, c2, c3, c4};
+  if (write_3dface_at_once(t, corners, colour_line, linetype_line)) return;
   t.create_file.write("  0\n3DFACE\n  8\n");
   t.create_file.write(t.aux_line);
   if (linetype_line.length > 0) {
@@ -97,7 +134,6 @@ void write_3dface(Translation& t, int c1, int c2, int c3, int c4, const Line& co
     t.create_file.write("  62\n");
     t.create_file.write(colour_line);
   }
-  const int corners[4] = {c1, c2, c3, c4};
   const MeshStore& store = t.mesh_store;
   for (int i = 0; i < 4; ++i) {
     const int k = corners[i];

@@ -1,9 +1,12 @@
 // The 3D polyline conversion.
 #include "geometry/polyline_3dlines.h"
 
+#include <cstring>
+
 #include "geometry/polyline_translation.h"
 #include "geometry/vertex_text.h"
 #include "stream/real_format.h"
+#include "stream/text_scan.h"
 #include "stream/value_parse.h"
 #include "translation/entity_filter.h"
 #include "translation/entity_groups.h"
@@ -13,30 +16,64 @@
 
 namespace travo {
 
+namespace {
+
+// The coordinates of a vertex as its groups give them. In ASCII input a
+// coordinate whose text shows what write_real writes is kept as that text
+// and its number is not read.
+struct VertexCoordinates {
+  double values[3] = {0.0, 0.0, 0.0};
+  CoordinateText texts[3];
+};
+
+void read_coordinate(Translation& t, VertexCoordinates& coordinates, int axis) {
+  if (t.reader.binary_input) {
+    t.reader.read_real_as_read(t.value_line, &coordinates.values[axis]);
+  } else {
+    read_coordinate_text(t, &coordinates.values[axis], &coordinates.texts[axis]);
+  }
+}
+
+// Makes the vertex's text and sets its numbers: where the text is made,
+// the reals as read (those of binary input, which its text stands for);
+// where it is not, the numbers it is written from, which a coordinate
+// kept as text gives by that text.
+void finish_vertex(const Translation& t, VertexCoordinates& coordinates, Vertex& vertex) {
+  make_vertex_text(t, coordinates.values, coordinates.texts, &vertex.text);
+  double* values = coordinates.values;
+  if (vertex.text.length == 0) {
+    for (int axis = 0; axis < 3; ++axis) {
+      if (coordinates.texts[axis].length > 0) values[axis] = number_of_text(coordinates.texts[axis]);
+    }
+    if (t.reader.binary_input) {
+      for (int axis = 0; axis < 3; ++axis)
+        values[axis] = real_as_written(values[axis], t.reader.real_precision);
+    }
+  }
+  vertex.x = values[0];
+  vertex.y = values[1];
+  vertex.z = values[2];
+}
+
+}  // namespace
+
 Vertex read_vertex(Translation& t) {
   t.status.show_status("VERTEX");
   Vertex vertex;
+  VertexCoordinates coordinates;
   // The groups as read_entity_group reads them; the coordinates only as
-  // values, since their text is made again from them.
+  // their texts or values, since the text written is made from them.
   int code;
   while ((code = t.reader.read_code(t.code_line)) != 0) {
     switch (code) {
-      case 10: t.reader.read_real_as_read(t.value_line, &vertex.x); break;
-      case 20: t.reader.read_real_as_read(t.value_line, &vertex.y); break;
-      case 30: t.reader.read_real_as_read(t.value_line, &vertex.z); break;
+      case 10: read_coordinate(t, coordinates, 0); break;
+      case 20: read_coordinate(t, coordinates, 1); break;
+      case 30: read_coordinate(t, coordinates, 2); break;
       case 70: t.reader.read_int_number(t.value_line, &vertex.flags); break;
       default: t.reader.read_value(t.value_line, code); break;
     }
   }
-  // The text of binary reals as read is that of their numbers wherever it
-  // is made; where it is not, the vertex is written from its numbers.
-  make_vertex_text(t, vertex.x, vertex.y, vertex.z, &vertex.text);
-  if (t.reader.binary_input && vertex.text.length == 0) {
-    const int precision = t.reader.real_precision;
-    vertex.x = real_as_written(vertex.x, precision);
-    vertex.y = real_as_written(vertex.y, precision);
-    vertex.z = real_as_written(vertex.z, precision);
-  }
+  finish_vertex(t, coordinates, vertex);
   return vertex;
 }
 
@@ -48,6 +85,17 @@ void write_3dline(Translation& t, double x1, double y1, double z1, double x2, do
 }
 
 void write_3dline(Translation& t, const Vertex& start, const Vertex& end) {
+  if (start.text.length > 0 && end.text.length > 0) {  // the usual case: one write
+    char text[sizeof "  0\r\n3DLINE\r\n  8\r\n" + 2 * kLineSize + kTextSlack + 2 * kVertexTextSize];
+    constexpr char kHead[] = "  0\r\n3DLINE\r\n  8\r\n";
+    std::memcpy(text, kHead, sizeof kHead - 1);
+    char* p = text + sizeof kHead - 1;
+    p += copy_as_crlf(p, t.aux_line.text, static_cast<std::size_t>(t.aux_line.length));
+    p = put_vertex_text(p, start.text, 0);
+    p = put_vertex_text(p, end.text, 1);
+    t.create_file.write_encoded(text, static_cast<std::size_t>(p - text));
+    return;
+  }
   t.create_file.write("  0\n3DLINE\n  8\n");
   t.create_file.write(t.aux_line);
   write_vertex_text(t, start.text, 0, start.x, start.y, start.z);

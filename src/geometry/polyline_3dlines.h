@@ -9,8 +9,10 @@ namespace travo {
 
 struct Vertex {
   int flags = 0;
-  // The coordinates; where `text` is made, in binary input the reals as
-  // read, which its text stands for.
+  // The coordinates where `text` is empty. Where it is made the
+  // conversions write only it: in binary input they are the reals as read,
+  // which its text stands for; in ASCII input a coordinate taken from its
+  // text (see read_coordinate_text) is not read as a number and stays 0.
   double x = 0.0, y = 0.0, z = 0.0;
   // The groups of the coordinates as the conversions write them; empty
   // (length 0) where they are written from the numbers.

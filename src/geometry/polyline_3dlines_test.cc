@@ -15,6 +15,9 @@ namespace {
 
 using test::groups;
 
+// The groups of the vertex's coordinates as the conversions write them.
+std::string text_of(const Vertex& vertex) { return std::string(vertex.text.text, vertex.text.length); }
+
 class VertexLoopTest : public test::StreamTest {
  protected:
   // Serves `entities` (each from its name on, as after the header's
@@ -31,11 +34,34 @@ class VertexLoopTest : public test::StreamTest {
 TEST_F(VertexLoopTest, AbsentGroupsGiveZero) {
   std::vector<Vertex> v = retained("VERTEX\n" + groups({"20", "2.5", "0", "SEQEND"}), false);
   ASSERT_EQ(1u, v.size());
-  EXPECT_EQ(0.0, v[0].x);
-  EXPECT_EQ(2.5, v[0].y);
-  EXPECT_EQ(0.0, v[0].z);
+  EXPECT_EQ(" 10\r\n0.0000\r\n 20\r\n2.5000\r\n 30\r\n0.0000\r\n", text_of(v[0]));
   EXPECT_EQ(0, v[0].flags);
   EXPECT_EQ("SEQEND\n", std::string(t().code_line.view()));
+}
+
+// A coordinate kept as text still gives its number where another one
+// needs the vertex written from its numbers.
+TEST_F(VertexLoopTest, CoordinatesKeptAsTextGiveTheirNumbersWhereNeeded) {
+  std::vector<Vertex> v = retained("VERTEX\n" + groups({"10", "1.5", "20", "1e300", "0", "SEQEND"}), false);
+  ASSERT_EQ(1u, v.size());
+  EXPECT_EQ(0, v[0].text.length);
+  EXPECT_EQ(1.5, v[0].x);
+  EXPECT_EQ(1e300, v[0].y);
+}
+
+// A repeated coordinate whose line holds no number leaves the one before,
+// whether that was kept as text or read as a number.
+TEST_F(VertexLoopTest, ALineWithoutANumberLeavesTheCoordinateBefore) {
+  const std::string kept = " 10\r\n1.2500\r\n 20\r\n-3.0000\r\n 30\r\n0.0000\r\n";
+  const char* cases[][2] = {{"1.25", "abc"},
+                            {"1.25e0", "abc"},
+                            {"1.25", "-."},
+                            {"1.25", "-not a number, but long"},
+                            {"1.25", "-."}};
+  for (const auto& c : cases) {
+    const std::string entities = "VERTEX\n" + groups({"10", c[0], "20", "-3", "10", c[1], "0", "SEQEND"});
+    EXPECT_EQ(kept, text_of(retained(entities, false)[0])) << c[0] << " then " << c[1];
+  }
 }
 
 TEST_F(VertexLoopTest, SplineFitPassesOverFrameControlPoints) {

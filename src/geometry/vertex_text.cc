@@ -4,10 +4,13 @@
 #include <cstring>
 
 #include "stream/real_format.h"
+#include "stream/value_parse.h"
 #include "translation/entity_output.h"
 
 namespace travo {
 namespace {
+
+static_assert(3 * (5 + kMaxFixedDecimalChars + 2) <= kVertexTextSize, "three coordinates fit a vertex text");
 
 // Arrays, not pointers: a literal of known length is copied inline.
 constexpr char kCornerCodes[4][3][5] = {{" 10\n", " 20\n", " 30\n"},
@@ -27,26 +30,63 @@ bool digits_below_2_to_52(double value, int precision) {
 
 }  // namespace
 
-void make_vertex_text(const Translation& t, double x, double y, double z, VertexText* out) {
-  const double values[3] = {x, y, z};
+void read_coordinate_text(Translation& t, double* value, CoordinateText* text) {
+  // A repeated coordinate: the number of the text before stands where
+  // this line holds none.
+  if (text->length > 0) *value = number_of_text(*text);
+  t.reader.read_real_value(t.value_line);
+  text->length =
+      static_cast<std::uint8_t>(fixed_text_of_value(t.value_line, t.options.real_precision, text->text));
+  if (text->length == 0) parse_real(t.value_line, value);
+}
+
+double number_of_text(const CoordinateText& text) {
+  Line line;
+  line.assign(std::string_view(text.text, text.length));
+  double value = 0.0;
+  parse_real(line, &value);
+  return value;
+}
+
+void make_vertex_text(const Translation& t, const double values[3], const CoordinateText texts[3],
+                      VertexText* out) {
   char* p = out->text;
   for (int axis = 0; axis < 3; ++axis) {
     std::memcpy(p, " 10\r\n", 5);
     p[1] = static_cast<char>('1' + axis);
     out->code_digit[axis] = static_cast<std::uint8_t>(p - out->text + 2);
     p += 5;
-    char digits[64];  // 48 for the formatter, the rest as slack
-    std::size_t n = format_fixed_quickly(digits, values[axis], t.options.real_precision);
-    if (n == 0 || n > kMaxQuickRealChars || !digits_below_2_to_52(values[axis], t.options.real_precision)) {
-      out->length = 0;
-      return;
+    std::size_t n = texts[axis].length;
+    if (n > 0) {
+      // A copy of fixed length, done inline: the text has kTextSlack bytes
+      // after it, and the vertex text room for the longest three.
+      std::memcpy(p, texts[axis].text, kMaxFixedDecimalChars);
+    } else {
+      char digits[64];  // 48 for the formatter, the rest as slack
+      n = format_fixed_quickly(digits, values[axis], t.options.real_precision);
+      if (n == 0 || n > kMaxQuickRealChars || !digits_below_2_to_52(values[axis], t.options.real_precision)) {
+        out->length = 0;
+        return;
+      }
+      std::memcpy(p, digits, n);
     }
-    std::memcpy(p, digits, n);
     p[n] = '\r';
     p[n + 1] = '\n';
     p += n + 2;
   }
   out->length = static_cast<std::uint8_t>(p - out->text);
+}
+
+void make_vertex_text(const Translation& t, double x, double y, double z, VertexText* out) {
+  const double values[3] = {x, y, z};
+  const CoordinateText no_texts[3] = {};
+  make_vertex_text(t, values, no_texts, out);
+}
+
+char* put_vertex_text(char* out, const VertexText& text, int corner) {
+  std::memcpy(out, text.text, kVertexTextSize);
+  for (int axis = 0; axis < 3; ++axis) out[text.code_digit[axis]] = static_cast<char>('0' + corner);
+  return out + text.length;
 }
 
 void write_vertex_text(Translation& t, const VertexText& text, int corner, double x, double y, double z) {
@@ -59,9 +99,7 @@ void write_vertex_text(Translation& t, const VertexText& text, int corner, doubl
     return;
   }
   char copy[kVertexTextSize];
-  std::memcpy(copy, text.text, kVertexTextSize);
-  for (int axis = 0; axis < 3; ++axis) copy[text.code_digit[axis]] = static_cast<char>('0' + corner);
-  t.create_file.write_encoded(copy, text.length);
+  t.create_file.write_encoded(copy, static_cast<std::size_t>(put_vertex_text(copy, text, corner) - copy));
 }
 
 }  // namespace travo

@@ -47,6 +47,10 @@ class UnlistedCodes {
 
 }  // namespace
 
+bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes) {
+  return reject_codes[0] != 0 || t.options.strict_ucs;
+}
+
 HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const GroupLists& lists) {
   if (is_extrusion_code(code)) return t.options.strict_ucs ? HandlerResult::kWriteNoncompatible : keep;
   if (code_in_list(*lists.drop, code)) return keep;
@@ -62,11 +66,35 @@ HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const G
   return keep;
 }
 
+namespace {
+
+// filter_entity for an entity that stays compatible: its text as read is
+// never written, so that only compatible_buffer is filled.
+HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
+                                       const UnlistedCodes& unlisted) {
+  int code;
+  while (read_entity_group(t, code)) {
+    if (!unlisted.holds(code)) {
+      filter_group(t, code, keep, lists);
+    } else {
+      append_to_buffer(t.compatible_buffer, t.code_line);
+      append_to_buffer(t.compatible_buffer, t.value_line);
+    }
+  }
+  return keep;
+}
+
+}  // namespace
+
 HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& reject_codes,
                             const CodeList& drop_codes, const CodeList& renumber_from,
                             const CodeList& renumber_to) {
   const GroupLists lists = {&reject_codes, &drop_codes, &renumber_from, &renumber_to};
   const UnlistedCodes unlisted(lists);
+  if (is_compatible(keep) && !can_turn_noncompatible(t, reject_codes)) {
+    begin_compatible_entity(t);
+    return filter_compatible_entity(t, keep, lists, unlisted);
+  }
   begin_entity(t);
   int code;
   while (read_entity_group(t, code)) {

@@ -25,6 +25,10 @@ struct GroupLists {
 // the new `keep`.
 HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const GroupLists& lists);
 
+// True when a group can make an entity that is compatible so far not
+// compatible: a code in `reject_codes`, or a group 210 to 239 under /UCS.
+bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes);
+
 // Reads the rest of the entity whose "  0" line is in code_line and whose
 // name line is in value_line, up to the group 0 that starts the next entity
 // (left in code_line, its value unread). Fills noncompatible_buffer with the
@@ -33,6 +37,9 @@ HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const G
 // codes written as the same slot of `renumber_to`. Returns
 // kWriteNoncompatible when the entity is not compatible (passed so, a
 // `reject_codes` group, or a group 210 to 239 under /UCS), else `keep`.
+// Where the entity is compatible when passed and can only stay so (no
+// `reject_codes`, not /UCS), noncompatible_buffer is not filled: it is
+// left empty.
 HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& reject_codes,
                             const CodeList& drop_codes, const CodeList& renumber_from,
                             const CodeList& renumber_to);

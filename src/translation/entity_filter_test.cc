@@ -85,5 +85,38 @@ TEST_F(EntityFilterTest, GroupsBecomeWhatTheListsSayWhicheverWayTheyAreFiltered)
   }
 }
 
+// With no codes that reject and not under /UCS an entity stays compatible:
+// its text as read is not gathered, and its compatible text is the same.
+TEST_F(EntityFilterTest, AnEntityThatMustStayCompatibleGathersOnlyItsCompatibleText) {
+  const FilterCase cases[] = {
+      {"unlisted kept", "  8\nA\n 62\n1\n", false, "  0\nTEST\n  8\nA\n 62\n1\n",
+       HandlerResult::kWriteCompatible},
+      {"dropped and renumbered", "  5\n1F\n 10\n1.0\n 30\n2.0\n 31\n3.0\n", false,
+       "  0\nTEST\n 10\n1.0\n 38\n2.0\n", HandlerResult::kWriteCompatible},
+      {"code listed to reject elsewhere kept", "  8\nA\n1071\n5\n", false, "  0\nTEST\n  8\nA\n1071\n5\n",
+       HandlerResult::kWriteCompatible},
+      {"extrusion left out", "210\n0.0\n 62\n1\n", false, "  0\nTEST\n 62\n1\n",
+       HandlerResult::kWriteCompatible},
+  };
+  for (const FilterCase& c : cases) {
+    load_entity(c);
+    EXPECT_EQ(c.result, filter_entity(t(), HandlerResult::kWriteCompatible, NO_CODES, HANDLE_Z_CODES,
+                                      kRenumberFrom, kRenumberTo))
+        << c.name;
+    EXPECT_EQ(c.compatible, std::string(t().compatible_buffer.view())) << c.name;
+    EXPECT_EQ("", std::string(t().noncompatible_buffer.view())) << c.name;
+    EXPECT_EQ("  0\n", std::string(t().code_line.view())) << c.name;
+  }
+}
+
+// An entity passed as not compatible gathers its whole text as read.
+TEST_F(EntityFilterTest, AnEntityPassedAsNotCompatibleGathersItsTextAsRead) {
+  const FilterCase c = {"dropped", "  5\n1F\n 30\n2.0\n", false, "", HandlerResult::kWriteNoncompatible};
+  load_entity(c);
+  EXPECT_EQ(c.result, filter_entity(t(), HandlerResult::kWriteNoncompatible, NO_CODES, HANDLE_Z_CODES,
+                                    kRenumberFrom, kRenumberTo));
+  EXPECT_EQ("  0\nTEST\n  5\n1F\n 30\n2.0\n", std::string(t().noncompatible_buffer.view()));
+}
+
 }  // namespace
 }  // namespace travo

@@ -25,6 +25,13 @@ void begin_entity(Translation& t) {
   append_to_buffer(t.noncompatible_buffer, t.value_line);
 }
 
+void begin_compatible_entity(Translation& t) {
+  t.compatible_buffer.clear();
+  t.noncompatible_buffer.clear();
+  append_to_buffer(t.compatible_buffer, t.code_line);
+  append_to_buffer(t.compatible_buffer, t.value_line);
+}
+
 void write_real(const Translation& t, double value, OutputChannel& stream) {
   char text[64];  // 48 for the digits, the rest as slack for the copy
   std::size_t n = format_fixed_quickly(text, value, t.options.real_precision);

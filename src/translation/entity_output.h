@@ -14,6 +14,9 @@ namespace travo {
 
 // Empties both entity buffers and seeds each with code_line and value_line.
 void begin_entity(Translation& t);
+// The same for an entity whose text as read is not gathered: only
+// compatible_buffer is seeded.
+void begin_compatible_entity(Translation& t);
 
 inline void append_to_buffer(EntityBuffer& buffer, const Line& line) { buffer.append(line); }
 inline void append_to_buffer(EntityBuffer& buffer, std::string_view text) { buffer.append(text); }
