@@ -304,6 +304,22 @@ bool end_real_line(Line& line, std::size_t n) {
   return true;
 }
 
+// format_real_line for the values that format_fixed_quickly declines.
+[[gnu::noinline]] void format_real_line_generally(Line& line, double value, int precision) {
+  if (end_real_line(line, format_fixed_exactly(line.text, value, precision))) return;
+  char* first = line.text;
+  char* last = line.text + kMaxLineChars - 1;  // room for the newline
+  auto result = std::to_chars(first, last, value, std::chars_format::fixed, precision);
+  if (result.ec != std::errc()) {
+    // Too long for a line in fixed notation: keep every significant digit.
+    result = std::to_chars(first, last, value, std::chars_format::general, 17);
+  }
+  char* end = result.ptr;
+  *end++ = '\n';
+  *end = '\0';
+  line.length = static_cast<int>(end - first);
+}
+
 }  // namespace
 
 std::size_t format_fixed_quickly(char* out, double value, int precision) {
@@ -347,19 +363,9 @@ double format_real_line_and_number(Line& line, double value, int precision) {
   return number;
 }
 
-void format_real_line_generally(Line& line, double value, int precision) {
-  if (end_real_line(line, format_fixed_exactly(line.text, value, precision))) return;
-  char* first = line.text;
-  char* last = line.text + kMaxLineChars - 1;  // room for the newline
-  auto result = std::to_chars(first, last, value, std::chars_format::fixed, precision);
-  if (result.ec != std::errc()) {
-    // Too long for a line in fixed notation: keep every significant digit.
-    result = std::to_chars(first, last, value, std::chars_format::general, 17);
-  }
-  char* end = result.ptr;
-  *end++ = '\n';
-  *end = '\0';
-  line.length = static_cast<int>(end - first);
+void format_real_line(Line& line, double value, int precision) {
+  if (end_real_line(line, format_fixed_quickly(line.text, value, precision))) return;
+  format_real_line_generally(line, value, precision);
 }
 
 double real_as_written(double value, int precision) {

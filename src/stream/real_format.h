@@ -24,22 +24,10 @@ std::size_t format_fixed_quickly(char* out, double value, int precision);
 // its digits. Writes and returns what format_fixed_quickly does.
 std::size_t format_fixed_exactly(char* out, double value, int precision);
 
-// format_real_line for the values that format_fixed_quickly declines.
-void format_real_line_generally(Line& line, double value, int precision);
-
 // Formats `value` with `precision` decimals and a newline into `line`; a
 // value too long for a line in that form keeps all its digits in exponent
 // form.
-inline void format_real_line(Line& line, double value, int precision) {
-  std::size_t n = format_fixed_quickly(line.text, value, precision);
-  if (n == 0) {
-    format_real_line_generally(line, value, precision);
-    return;
-  }
-  line.text[n] = '\n';
-  line.text[n + 1] = '\0';
-  line.length = static_cast<int>(n + 1);
-}
+void format_real_line(Line& line, double value, int precision);
 
 // The number that the text format_real_line writes for `value` with
 // `precision` decimals stands for, as parse_real reads that text back;
