@@ -20,7 +20,10 @@ for kind in ascii binary convert-ascii convert-binary; do
   for field in "$input" "$copy" "$before" "$after" "$ratio"; do
     [[ $field =~ $number ]] || { echo "FAIL: $kind row has a field that is no number: '$field'"; exit 1; }
   done
-  # The same build counted twice executes the same instructions.
-  [[ $before == "$after" ]] || { echo "FAIL: $kind counted $before and then $after"; exit 1; }
+  # The same build counted twice executes nearly the same instructions: the
+  # status line is redrawn by the clock, which moves the count by a few
+  # hundred to a few thousand, up to a tenth per byte on a drawing this small.
+  awk -v a="$before" -v b="$after" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= 0.01 * a + 0.1) }' ||
+    { echo "FAIL: $kind counted $before and then $after"; exit 1; }
 done
 echo "instructions table checked"

@@ -38,8 +38,11 @@ bool LockedOutput::open_standard_output() {
 
 bool LockedOutput::hand_over(OutputChannel& channel) {
   struct stat st;
-  bool emptied =
-      standard_output_ || (fstat(fd_, &st) == 0 && (!S_ISREG(st.st_mode) || ftruncate(fd_, 0) == 0));
+  // A file that is empty already is left as it is: ext4 takes a file
+  // truncated to nothing for one being replaced, and on close writes out
+  // what was written to it before returning (some 60 ms for 290 MB).
+  bool emptied = standard_output_ || (fstat(fd_, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size == 0 ||
+                                                                  ftruncate(fd_, 0) == 0));
   if (fd_ < 0 || !emptied) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

@@ -46,10 +46,6 @@ class ChunkTranslator {
 
 using ChunkPipeline = JobPipeline<EntityChunk, ChunkTranslator>;
 
-std::uint64_t chunk_length(const ParallelSettings& settings) {
-  return std::max<std::size_t>(settings.chunk_bytes, 1);
-}
-
 // Room for a chunk's text in either file: its stretch, grown as binary
 // input grows in text, with the entity that ends it.
 std::size_t output_limit(std::uint64_t chunk_bytes) {
@@ -120,6 +116,14 @@ bool translate_stretch_alone(Translation& t, std::uint64_t stop_after) {
 
 }  // namespace
 
+std::uint64_t chunk_length(const ParallelSettings& settings, int threads) {
+  std::uint64_t bytes = std::max<std::size_t>(settings.chunk_bytes, 1);
+  // Each chunk costs its thread a search for its start and a start of its
+  // own, and the run a wake-up and a write; with so few threads the
+  // longer chunks lose nothing at the section's start and end.
+  return settings.threads == 0 && threads <= kFewThreads ? 2 * bytes : bytes;
+}
+
 int worker_threads_for(int processors) {
   // On one processor the run translates alone, which costs nothing in
   // handing out chunks. On a few, the run's own thread mostly waits for
@@ -138,7 +142,7 @@ bool translate_entities_in_parallel(Translation& t, const ParallelSettings& sett
   if (!worth_threads(t, settings)) return false;
   const int threads = worker_threads(settings);
   if (threads == 0) return false;
-  const std::uint64_t chunk_bytes = chunk_length(settings);
+  const std::uint64_t chunk_bytes = chunk_length(settings, threads);
   InputSource& file = t.reader.translate_file;
   const bool binary_input = t.reader.binary_input;
   const Options& options = t.options;

@@ -14,7 +14,7 @@ struct ParallelSettings {
   // Threads that translate chunks; 0 takes worker_threads_for the usable
   // processors.
   int threads = 0;
-  // The length of the stretch each chunk is given.
+  // The length of the stretch each chunk is given (see chunk_length).
   std::size_t chunk_bytes = 128 * 1024;
   // The threads are used only when at least this much of the drawing
   // follows the section's first entity line.
@@ -25,6 +25,15 @@ constexpr int kMaxThreads = 16;
 
 // From this many processors on, the run's own thread keeps one to itself.
 constexpr int kProcessorsForOwnWriter = 8;
+
+// A run whose thread count comes from its processors and is at most this
+// gives its chunks twice settings.chunk_bytes.
+constexpr int kFewThreads = 2;
+
+// The length of the stretch each chunk of a run with `settings` and
+// `threads` threads is given: settings.chunk_bytes (at least 1), twice
+// that when settings.threads is 0 and `threads` at most kFewThreads.
+std::uint64_t chunk_length(const ParallelSettings& settings, int threads);
 
 // Threads that translate chunks on `processors` usable processors: none on
 // one, one for each below kProcessorsForOwnWriter, one for each but the

@@ -143,5 +143,23 @@ TEST(UsableProcessors, WorkersForProcessors) {
   EXPECT_EQ(5, worker_threads(settings));
 }
 
+TEST(UsableProcessors, ChunkLengthForThreads) {
+  struct Case {
+    int settings_threads;  // 0: counted from the processors
+    int threads;
+    std::uint64_t expected;
+  };
+  const Case cases[] = {
+      {0, 1, 2 * 1000},  {0, kFewThreads, 2 * 1000}, {0, kFewThreads + 1, 1000},
+      {0, 14, 1000},     {2, 2, 1000},               {3, 3, 1000},
+  };
+  for (const Case& c : cases) {
+    ParallelSettings settings;
+    settings.threads = c.settings_threads;
+    settings.chunk_bytes = 1000;
+    EXPECT_EQ(c.expected, chunk_length(settings, c.threads)) << c.settings_threads << " " << c.threads;
+  }
+}
+
 }  // namespace
 }  // namespace travo

@@ -3,13 +3,16 @@
 #ifndef TRAVO_STREAM_JOB_PIPELINE_H_
 #define TRAVO_STREAM_JOB_PIPELINE_H_
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "stream/mutex.h"
@@ -32,12 +35,16 @@ class JobPipeline {
     int index = 0;  // of its done flag
   };
 
-  // Starts `threads` threads, each with the Worker that `make_worker`
-  // returns (as a std::unique_ptr), and `slots` slots. A system that
-  // refuses more threads, or the memory for them, leaves the pipeline with
-  // fewer, or with none.
+  // Up to `threads` threads, each with the Worker that `make_worker`
+  // returns (as a std::unique_ptr), and `slots` slots. One thread starts
+  // here and one more with each job submitted until there are `threads`,
+  // so that the first jobs are under way while the others start (each
+  // start costs the run's thread some 0.2 ms). A system that refuses more
+  // threads, or the memory for them, leaves the pipeline with fewer, or
+  // with none.
   template <typename MakeWorker>
-  JobPipeline(int threads, int slots, MakeWorker make_worker) {
+  JobPipeline(int threads, int slots, MakeWorker make_worker)
+      : make_worker_(std::move(make_worker)), wanted_threads_(static_cast<std::size_t>(std::max(threads, 0))) {
     for (int i = 0; i < slots; ++i) {
       slots_.push_back(std::make_unique<Slot>());
       slots_.back()->index = i;
@@ -47,21 +54,8 @@ class JobPipeline {
       MutexLock lock(mutex_);
       done_.assign(slots_.size(), true);
     }
-    threads_.reserve(static_cast<std::size_t>(threads));
-    try {
-      for (int i = 0; i < threads; ++i) {
-        threads_.emplace_back([this, make_worker] {
-          std::unique_ptr<Worker> worker;
-          try {
-            worker = make_worker();
-          } catch (const std::bad_alloc&) {
-          }
-          work(worker.get());
-        });
-      }
-    } catch (const std::system_error&) {
-    } catch (const std::bad_alloc&) {
-    }
+    threads_.reserve(wanted_threads_);
+    start_thread();
   }
   JobPipeline(const JobPipeline&) = delete;
   JobPipeline& operator=(const JobPipeline&) = delete;
@@ -97,6 +91,7 @@ class JobPipeline {
       queue_.push_back(slot);
     }
     work_ready_.notify_one();
+    start_thread();
   }
 
   void wait(Slot* slot) TRAVO_EXCLUDES(mutex_) {
@@ -116,6 +111,26 @@ class JobPipeline {
         worker->run(slot->job, slot->cancelled);
       }
       mark_done(slot);
+    }
+  }
+
+  // Starts one more thread, unless there are as many as wanted or the
+  // system refused one already.
+  void start_thread() {
+    if (threads_.size() >= wanted_threads_ || refused_) return;
+    try {
+      threads_.emplace_back([this, make_worker = make_worker_] {
+        std::unique_ptr<Worker> worker;
+        try {
+          worker = make_worker();
+        } catch (const std::bad_alloc&) {
+        }
+        work(worker.get());
+      });
+    } catch (const std::system_error&) {
+      refused_ = true;
+    } catch (const std::bad_alloc&) {
+      refused_ = true;
     }
   }
 
@@ -143,6 +158,10 @@ class JobPipeline {
   bool stopping_ TRAVO_GUARDED_BY(mutex_) = false;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::vector<Slot*> free_;  // used by the run's thread only
+  // Used by the run's thread only, as are the threads started.
+  std::function<std::unique_ptr<Worker>()> make_worker_;
+  const std::size_t wanted_threads_;
+  bool refused_ = false;
   std::vector<std::thread> threads_;
 };
 

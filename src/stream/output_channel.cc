@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,35 @@ bool write_all(int fd, const char* data, std::size_t n) {
     if (done <= 0) return false;
     data += done;
     n -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+// Writes all of `first` and then all of `second` to `fd`, in one call
+// where the system takes them so; false on any failure.
+bool write_both(int fd, const char* first, std::size_t first_n, const char* second, std::size_t second_n) {
+  iovec pieces[2] = {{const_cast<char*>(first), first_n}, {const_cast<char*>(second), second_n}};
+  iovec* next = pieces;
+  int left = 2;
+  while (left > 0) {
+    if (next->iov_len == 0) {
+      ++next;
+      --left;
+      continue;
+    }
+    ssize_t done = ::writev(fd, next, left);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    for (auto n = static_cast<std::size_t>(done); n > 0;) {
+      std::size_t taken = std::min(n, next->iov_len);
+      next->iov_base = static_cast<char*>(next->iov_base) + taken;
+      next->iov_len -= taken;
+      n -= taken;
+      if (next->iov_len == 0 && left > 1) {
+        ++next;
+        --left;
+      }
+    }
   }
   return true;
 }
@@ -154,6 +184,40 @@ void OutputChannel::flush() {
     failed_ = true;
     fatal_error(true, write_failure_);
   }
+}
+
+void OutputChannel::put_across(const char* text, std::size_t n) {
+  std::size_t room = capacity_ - used_;
+  std::memcpy(buffer_ + used_, text, room);
+  used_ = capacity_;
+  flush();
+  text += room;
+  n -= room;
+  if (n > capacity_) {
+    direct(text, n);
+    return;
+  }
+  std::memcpy(buffer_, text, n);
+  used_ = n;
+}
+
+void OutputChannel::write_long(const char* text, std::size_t n) {
+  std::uint64_t start = written_ + used_;
+  std::uint64_t cut = (start + n) / kWriteAlignment * kWriteAlignment;
+  if (sink_ != nullptr || cut <= start) {
+    flush();
+    direct(text, n);
+    return;
+  }
+  std::size_t body = static_cast<std::size_t>(cut - start);
+  if (!write_both(fd_, buffer_, used_, text, body)) {
+    used_ = 0;
+    failed_ = true;
+    fatal_error(true, write_failure_);
+  }
+  note_written(used_ + body);
+  used_ = 0;
+  put(text + body, n - body);
 }
 
 void OutputChannel::direct(const char* text, std::size_t n) {

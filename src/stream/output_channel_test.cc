@@ -1,4 +1,5 @@
-// Tests of the room an output file has set aside ahead of its writes.
+// Tests of an output file's writes: the pieces it writes the file in, the
+// same text as in memory, and the room set aside ahead of them.
 #include "stream/output_channel.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/translation_harness.h"
 
@@ -33,6 +35,87 @@ std::uint64_t free_bytes(const std::string& folder) {
 void write_lines(OutputChannel& file, std::uint64_t bytes) {
   const std::string line(62, 'x');
   for (std::uint64_t done = 0; done < bytes; done += line.size() + 2) file.write(line + "\n");
+}
+
+std::uint64_t file_size(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+// A text of `n` bytes with CR LF line ends, different at every offset so
+// that a piece out of place shows.
+std::string encoded_text(std::size_t n, char seed) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < n; ++i) {
+    text += static_cast<char>('a' + (seed + i) % 26);
+    if (i % 40 == 39) text += "\r\n";
+  }
+  text.resize(n);
+  return text;
+}
+
+// One call: a line through write() (its newline stored as CR LF), or a
+// text with its line ends through write_encoded().
+struct Piece {
+  bool encoded;
+  std::size_t bytes;
+};
+
+struct PiecesCase {
+  const char* name;
+  std::vector<Piece> pieces;
+};
+
+constexpr std::size_t kAlign = OutputChannel::kWriteAlignment;
+constexpr std::size_t kBuffer = OutputChannel::kDefaultBufferSize;
+
+const std::vector<PiecesCase> kPiecesCases = {
+    {"long texts alone", {{true, kBuffer / 2}, {true, kBuffer / 2 + 1}, {true, 3 * kBuffer + 7}}},
+    {"a long text after buffered lines", {{false, 100}, {false, 5000}, {true, kBuffer / 2 + 12345}}},
+    {"long texts that end at the alignment", {{false, kAlign - 1}, {true, kBuffer - kAlign + 1}, {true, kBuffer}}},
+    {"lines that fill the buffer across its end", {{false, kBuffer - 30}, {false, 60}, {true, kBuffer}, {false, 9}}},
+    {"short encoded texts between long ones", {{true, 10}, {true, kBuffer}, {true, kBuffer / 2 - 1}, {true, kBuffer}}},
+};
+
+// Writes the case's pieces to `channel`; with `path`, checks after each
+// long text that the file so far ends at a multiple of kWriteAlignment.
+std::string write_pieces(OutputChannel& channel, const PiecesCase& c, const std::string& path) {
+  std::string expected;
+  char seed = 0;
+  for (const Piece& piece : c.pieces) {
+    std::string text = encoded_text(piece.bytes, seed++);
+    if (piece.encoded) {
+      channel.write_encoded(text.data(), text.size());
+      expected += text;
+      if (!path.empty() && piece.bytes >= kBuffer / 2) {
+        EXPECT_EQ(0u, file_size(path) % kAlign);
+      }
+    } else {
+      std::string line = std::string(piece.bytes - 1, static_cast<char>('a' + seed)) + "\n";
+      channel.write(line);
+      expected += line.substr(0, line.size() - 1) + "\r\n";
+    }
+  }
+  return expected;
+}
+
+TEST(OutputPieces, FileGetsTheTextInAlignedPiecesAsMemoryGetsIt) {
+  for (const PiecesCase& c : kPiecesCases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string path = dir.file("out.dxf");
+    OutputChannel file("Cannot write CREATE file");
+    ASSERT_TRUE(file.open_file(path));
+    std::string expected = write_pieces(file, c, path);
+    file.close();
+    std::string in_memory;
+    OutputChannel memory("Cannot write CREATE file");
+    memory.open_memory(&in_memory);
+    write_pieces(memory, c, "");
+    memory.close();
+    EXPECT_TRUE(test::read_file(path) == expected);
+    EXPECT_TRUE(in_memory == expected);
+  }
 }
 
 TEST(ReservedRoom, IsSetAsideStepByStepAheadOfTheWrites) {
