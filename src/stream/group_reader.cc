@@ -229,8 +229,7 @@ bool GroupReader::read_real_value(Line& line, double* number) {
     return false;
   }
   double value = read_binary_real();
-  format_real_line(line, value, real_precision);
-  *number = real_as_written(value, real_precision);
+  *number = format_real_line_and_number(line, value, real_precision);
   return real_precision >= 0 && real_precision <= 8 && value < kMaxSameTextValue &&
          value > -kMaxSameTextValue;
 }

@@ -1,7 +1,10 @@
-// Exact fixed-point formatting of reals by integer arithmetic.
+// Exact fixed-point formatting of reals by integer arithmetic, and the
+// numbers their texts stand for, in double arithmetic where that is exact.
 #include "stream/real_format.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -176,8 +179,9 @@ char* write_whole_part(char* p, std::uint64_t v) {
   return p + count;
 }
 
-// Any value and precision: the exact scaled integer, then its digits.
-[[gnu::noinline]] std::size_t format_fixed_generally(char* out, double value, int precision) {
+}  // namespace
+
+std::size_t format_fixed_exactly(char* out, double value, int precision) {
   if (precision < 0 || precision > kMaxRealPrecision) return 0;
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
@@ -206,29 +210,69 @@ char* write_whole_part(char* p, std::uint64_t v) {
   return static_cast<std::size_t>(p - out);
 }
 
-}  // namespace
-
 namespace {
+
+// The powers of ten up to 10^8 as doubles, all exact.
+constexpr double kExactScales[9] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+constexpr double kTwoTo52 = 4503599627370496.0;
+
+// Sets *rounded to `magnitude` (not negative) times `scale` (10^0 to 10^8)
+// rounded to the nearest integer, ties to even, as the exact product
+// rounds, when the product is below `limit` (at most 2^52). The product
+// rounded to a double is within half its last place of the exact product;
+// below 2^52 every half-integer is a double, so the two round alike unless
+// the double lies just halfway, where only the exact product can tell:
+// that case, a product of `limit` or more, infinities and NaN return false.
+[[gnu::always_inline]] inline bool scale_quickly(double magnitude, double scale, double limit,
+                                                 double* rounded) {
+  // Where doubles are worked out in a wider format the sums below round
+  // otherwise: every value goes the exact way.
+  if constexpr (FLT_EVAL_METHOD != 0) return false;
+  const double product = magnitude * scale;
+  if (!(product < limit)) return false;
+  // Adding 2^52 leaves no bits below the point: the sum is the nearest
+  // integer plus 2^52, ties to even.
+  const double nearest = (product + kTwoTo52) - kTwoTo52;
+  if (std::fabs(product - nearest) == 0.5) return false;  // the difference is exact
+  *rounded = nearest;
+  return true;
+}
+
+// format_fixed_at's way out for the values its quick path does not take.
+template <int P, bool kWithNumber>
+std::size_t format_fixed_exactly_at(char* out, double value, double* number) {
+  if constexpr (kWithNumber) *number = real_as_written(value, P);
+  return format_fixed_exactly(out, value, P);
+}
 
 // The quick path for one precision, known when compiled so that the split
 // at the decimal point and the digit stores take constants: a value from
 // about 0.0005 to 10^8 whose scaled integer comes from a shift within one
-// word, and zero. Returns 0 for any other value.
-template <int P>
-std::size_t format_fixed_at(char* out, std::uint64_t bits) {
+// word, and zero. Any other value goes the exact way. The scaled integer is
+// worked out in integer registers: the same rounding in double arithmetic
+// (as real_as_written does it) takes fewer instructions but a longer chain
+// of dependent ones, and each text's length is what the next write waits
+// for. With kWithNumber it also sets *number to real_as_written(value, P),
+// from the same digits where they fit in 53 bits.
+template <int P, bool kWithNumber = false>
+std::size_t format_fixed_at(char* out, double value, double* number = nullptr) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const int shift = 1075 - biased;
   char* p = out;
   if ((bits >> 63) != 0) *p++ = '-';
   if (shift <= 0 || shift >= 64) {
-    if ((bits << 1) != 0) return 0;  // not a zero
+    if ((bits << 1) != 0) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);  // not a zero
+    if constexpr (kWithNumber) *number = value;  // "0.0000" or "-0.0000" reads as the zero of its sign
     return static_cast<std::size_t>(write_small_fixed(p, 0, 0, P) - out);
   }
   const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
   const u128 product = static_cast<u128>(mantissa) * kPowersOfTen[P];
   const std::uint64_t low = static_cast<std::uint64_t>(product);
   const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
-  if ((high >> shift) != 0) return 0;
+  if ((high >> shift) != 0) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);
   std::uint64_t n = (high << (64 - shift)) | (low >> shift);
   const std::uint64_t remainder = low & ((1ull << shift) - 1);
   const std::uint64_t half = 1ull << (shift - 1);
@@ -237,40 +281,32 @@ std::size_t format_fixed_at(char* out, std::uint64_t bits) {
        (static_cast<std::uint64_t>(remainder == half) & (n & 1));
   const std::uint64_t whole = n / kPowersOfTen[P];
   const std::uint64_t decimals = n - whole * kPowersOfTen[P];
-  if (whole >= kPowersOfTen[8]) return 0;
+  if (whole >= kPowersOfTen[8]) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);
+  if constexpr (kWithNumber) {
+    if (n < (1ull << 53)) {
+      // The digits and the power of ten are exact doubles: their quotient
+      // is the correctly rounded number of the text.
+      const double digits_over_scale = static_cast<double>(n) / kExactScales[P];
+      *number = (bits >> 63) != 0 ? -digits_over_scale : digits_over_scale;
+    } else {
+      *number = real_as_written(value, P);
+    }
+  }
   return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, P) - out);
 }
 
-}  // namespace
-
-std::size_t format_fixed_quickly(char* out, double value, int precision) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  std::size_t n = 0;
-  switch (precision) {
-    // clang-format off
-    case 0: n = format_fixed_at<0>(out, bits); break;
-    case 1: n = format_fixed_at<1>(out, bits); break;
-    case 2: n = format_fixed_at<2>(out, bits); break;
-    case 3: n = format_fixed_at<3>(out, bits); break;
-    case 4: n = format_fixed_at<4>(out, bits); break;
-    case 5: n = format_fixed_at<5>(out, bits); break;
-    case 6: n = format_fixed_at<6>(out, bits); break;
-    case 7: n = format_fixed_at<7>(out, bits); break;
-    case 8: n = format_fixed_at<8>(out, bits); break;
-    default: break;
-      // clang-format on
-  }
-  return n != 0 ? n : format_fixed_generally(out, value, precision);
+// Ends the `n` characters at line.text with a newline; false for none.
+bool end_real_line(Line& line, std::size_t n) {
+  if (n == 0) return false;
+  line.text[n] = '\n';
+  line.text[n + 1] = '\0';
+  line.length = static_cast<int>(n + 1);
+  return true;
 }
 
-void format_real_line(Line& line, double value, int precision) {
-  if (std::size_t n = format_fixed_quickly(line.text, value, precision)) {
-    line.text[n] = '\n';
-    line.text[n + 1] = '\0';
-    line.length = static_cast<int>(n + 1);
-    return;
-  }
+// format_real_line for the values that format_fixed_quickly declines.
+[[gnu::noinline]] void format_real_line_generally(Line& line, double value, int precision) {
+  if (end_real_line(line, format_fixed_exactly(line.text, value, precision))) return;
   char* first = line.text;
   char* last = line.text + kMaxLineChars - 1;  // room for the newline
   auto result = std::to_chars(first, last, value, std::chars_format::fixed, precision);
@@ -284,11 +320,67 @@ void format_real_line(Line& line, double value, int precision) {
   line.length = static_cast<int>(end - first);
 }
 
-}  // namespace travo
+}  // namespace
 
-namespace travo {
+std::size_t format_fixed_quickly(char* out, double value, int precision) {
+  switch (precision) {
+    // clang-format off
+    case 0: return format_fixed_at<0>(out, value);
+    case 1: return format_fixed_at<1>(out, value);
+    case 2: return format_fixed_at<2>(out, value);
+    case 3: return format_fixed_at<3>(out, value);
+    case 4: return format_fixed_at<4>(out, value);
+    case 5: return format_fixed_at<5>(out, value);
+    case 6: return format_fixed_at<6>(out, value);
+    case 7: return format_fixed_at<7>(out, value);
+    case 8: return format_fixed_at<8>(out, value);
+    default: return format_fixed_exactly(out, value, precision);
+      // clang-format on
+  }
+}
+
+double format_real_line_and_number(Line& line, double value, int precision) {
+  double number;
+  std::size_t n;
+  switch (precision) {
+    // clang-format off
+    case 0: n = format_fixed_at<0, true>(line.text, value, &number); break;
+    case 1: n = format_fixed_at<1, true>(line.text, value, &number); break;
+    case 2: n = format_fixed_at<2, true>(line.text, value, &number); break;
+    case 3: n = format_fixed_at<3, true>(line.text, value, &number); break;
+    case 4: n = format_fixed_at<4, true>(line.text, value, &number); break;
+    case 5: n = format_fixed_at<5, true>(line.text, value, &number); break;
+    case 6: n = format_fixed_at<6, true>(line.text, value, &number); break;
+    case 7: n = format_fixed_at<7, true>(line.text, value, &number); break;
+    case 8: n = format_fixed_at<8, true>(line.text, value, &number); break;
+    default:
+      n = format_fixed_exactly(line.text, value, precision);
+      number = real_as_written(value, precision);
+      break;
+      // clang-format on
+  }
+  if (!end_real_line(line, n)) format_real_line_generally(line, value, precision);
+  return number;
+}
+
+void format_real_line(Line& line, double value, int precision) {
+  if (end_real_line(line, format_fixed_quickly(line.text, value, precision))) return;
+  format_real_line_generally(line, value, precision);
+}
 
 double real_as_written(double value, int precision) {
+  double rounded;
+  if (precision >= 0 && precision <= 8 &&
+      scale_quickly(std::fabs(value), kExactScales[precision], kTwoTo52, &rounded)) {
+    // The digits and the power of ten are exact doubles: their quotient is
+    // the correctly rounded number of the text.
+    const double number = rounded / kExactScales[precision];
+    return std::signbit(value) ? -number : number;
+  }
+  return real_as_written_exactly(value, precision);
+}
+
+double real_as_written_exactly(double value, int precision) {
   static constexpr double kExactPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
                                                  1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
   std::uint64_t bits;

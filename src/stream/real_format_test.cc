@@ -1,4 +1,5 @@
-// Tests that the quick fixed-point formatter writes what printf writes.
+// Tests that the quick fixed-point formatter writes what printf and the
+// exact integer path write, and reads back as its number.
 #include "stream/real_format.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "stream/format.h"
 #include "stream/value_parse.h"
 
 namespace travo {
@@ -59,6 +62,63 @@ TEST(FormatFixedQuickly, DeclinesWhatItCannotWrite) {
   EXPECT_EQ(0u, format_fixed_quickly(text, 1e300, 4));
 }
 
+std::string exact_form(double value, int precision) {
+  char text[64];
+  std::size_t n = format_fixed_exactly(text, value, precision);
+  return n == 0 ? printf_form(value, precision) : std::string(text, n);
+}
+
+// Values the quick path must round as the exact one does: short decimal
+// expansions, the halfway points of every precision and their neighbours,
+// values about 10^8 and 2^52 after scaling, and zeros of both signs.
+std::vector<double> rounding_table() {
+  std::vector<double> values = {0.0, -0.0, 1e-300, -4.9e-324, 99999999.99995, 99999999.5, 4503599627370495.5};
+  for (int decimals = 0; decimals <= 9; ++decimals) {
+    const double scale = std::pow(10.0, decimals);
+    for (int k = -2000; k <= 2000; ++k) {
+      for (double v : {k / scale, (k + 0.5) / scale, (k * 7919 + 0.5) / scale, 99999999.0 - k / scale}) {
+        values.push_back(v);
+        values.push_back(std::nextafter(v, INFINITY));
+        values.push_back(std::nextafter(v, -INFINITY));
+      }
+    }
+  }
+  for (int bits = 40; bits <= 53; ++bits) {
+    for (int precision = 0; precision <= 8; ++precision) {
+      double edge = std::ldexp(1.0, bits) / std::pow(10.0, precision);
+      values.push_back(edge);
+      values.push_back(std::nextafter(edge, 0.0));
+      values.push_back(-std::nextafter(edge, INFINITY));
+    }
+  }
+  return values;
+}
+
+TEST(FormatFixedQuickly, WritesWhatTheExactPathWritesOnATable) {
+  for (double v : rounding_table()) {
+    for (int precision = 0; precision <= 9; ++precision) {
+      ASSERT_EQ(exact_form(v, precision), quick_form(v, precision)) << v << " at " << precision;
+    }
+  }
+}
+
+TEST(FormatFixedQuickly, WritesWhatTheExactPathWritesForRandomDoubles) {
+  std::mt19937_64 random(20261224);
+  std::uniform_int_distribution<int> precision_of(0, 9);
+  std::uniform_real_distribution<double> exponent_of(-6, 9);
+  for (int i = 0; i < 500000; ++i) {
+    double v = std::pow(10.0, exponent_of(random));
+    if (random() & 1) v = -v;
+    int precision = precision_of(random);
+    // Some values a short decimal expansion, or halfway at the precision.
+    if ((random() & 3) == 0) v = std::round(v * 1e4) / 1e4;
+    if ((random() & 7) == 0)
+      v = (std::floor(v * std::pow(10.0, precision)) + 0.5) / std::pow(10.0, precision);
+    ASSERT_EQ(exact_form(v, precision), quick_form(v, precision)) << v << " at " << precision;
+    ASSERT_EQ(printf_form(v, precision), quick_form(v, precision)) << v << " at " << precision;
+  }
+}
+
 // The number the written text stands for, read back from the text.
 double read_back(double value, int precision) {
   Line line;
@@ -93,6 +153,29 @@ TEST(RealAsWritten, IsTheNumberTheTextReadsBackAs) {
     }
   }
   EXPECT_TRUE(std::isnan(real_as_written(NAN, 4)));
+}
+
+TEST(RealAsWritten, QuickAndExactPathsAgreeOnATable) {
+  for (double v : rounding_table()) {
+    for (int precision = 0; precision <= 9; ++precision) {
+      ASSERT_EQ(bits_of(real_as_written_exactly(v, precision)), bits_of(real_as_written(v, precision)))
+          << v << " at " << precision;
+    }
+  }
+}
+
+TEST(FormatRealLineAndNumber, GivesTheLineAndTheNumberOfBothFunctions) {
+  std::vector<double> values = rounding_table();
+  values.insert(values.end(), {1e300, -7.0e22, 9.5e18, HUGE_VAL, -HUGE_VAL});
+  for (double v : values) {
+    for (int precision = 0; precision <= kMaxRealPrecision; ++precision) {
+      Line expected, line;
+      format_real_line(expected, v, precision);
+      double number = format_real_line_and_number(line, v, precision);
+      ASSERT_EQ(std::string(expected.view()), std::string(line.view())) << v << " at " << precision;
+      ASSERT_EQ(bits_of(real_as_written(v, precision)), bits_of(number)) << v << " at " << precision;
+    }
+  }
 }
 
 TEST(RealAsWritten, RandomValuesReadBackAlike) {
