@@ -9,9 +9,10 @@ namespace travo {
 
 namespace {
 
-// Far deeper than the translation goes (its deepest frames hold a few
-// line buffers), and well inside the usual 8 MiB stack.
-constexpr std::size_t kStackRoom = 512 * 1024;
+// Twice what the deepest runs measured use (about 130 KiB of stack on
+// drawings of Release 10 and of later releases, ASCII and binary, threads
+// or none), and well inside the usual 8 MiB stack.
+constexpr std::size_t kStackRoom = 256 * 1024;
 constexpr std::size_t kPage = 4096;
 
 // The room to touch: kStackRoom, or half the stack limit where that is less.

@@ -42,7 +42,7 @@ TEST(StackRoom, TheStackIsMappedDownToTheRoomTouched) {
   grow_stack_ahead();
   // The room touched lies below this test's own frames, which are already
   // mapped, so the mapping holds at least the room itself.
-  EXPECT_GE(stack_mapping_size(), 512ull * 1024);
+  EXPECT_GE(stack_mapping_size(), 256ull * 1024);
 }
 
 }  // namespace
