@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -46,6 +47,13 @@ struct Run {
   bool binary_input = false;
   // Set once the CREATE file has been created (and emptied).
   bool create_file_made = false;
+  // Memory held back for the report of a run that finds no more: given
+  // back first, so that its message and log entry find room where the
+  // memory the translation frees lies in other threads' arenas. Never
+  // written, so it takes address space, not resident memory.
+  std::unique_ptr<char[]> memory_held_back{new (std::nothrow) char[kMemoryHeldBack]};
+
+  static constexpr std::size_t kMemoryHeldBack = 1 << 20;
 };
 
 // Opens the TRANSLATE file as `name` ("-": standard input); false when
@@ -235,9 +243,10 @@ int report_stop_safely(const Run& run, Translation& t, const FatalStop& stop) {
 }
 
 // The stop of a run that found no memory for what it had to hold. The
-// memory its translation holds is freed first, so that the report and the
-// log entry find room.
-FatalStop out_of_memory_stop(const Run& run, Translation& t) {
+// memory held back for it and the memory its translation holds are freed
+// first, so that the report and the log entry find room.
+FatalStop out_of_memory_stop(Run& run, Translation& t) {
+  run.memory_held_back.reset();
   t.compatible_buffer.release_memory();
   t.noncompatible_buffer.release_memory();
   return {run.create_file_made ? StopKind::kOutputIncomplete : StopKind::kBeforeOutput, kOutOfMemory, {}};
