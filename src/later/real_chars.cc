@@ -40,19 +40,7 @@ char* write_decimal(char* out, std::uint64_t digits, int count, int exponent) {
     out[whole] = '.';
     return out + n + 1;
   }
-  out[0] = d[0];
-  std::size_t at = 1;
-  if (n > 1) {
-    out[1] = '.';
-    std::memcpy(out + 2, d + 1, 24);
-    at = n + 1;
-  }
-  const int magnitude = exponent < 0 ? -exponent : exponent;
-  out[at] = 'e';
-  out[at + 1] = exponent < 0 ? '-' : '+';
-  out[at + 2] = static_cast<char>('0' + magnitude / 10);
-  out[at + 3] = static_cast<char>('0' + magnitude % 10);
-  return out + at + 4;
+  return write_exponent_form(out, d, count, exponent);
 }
 
 }  // namespace

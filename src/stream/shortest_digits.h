@@ -59,6 +59,27 @@ inline void write_digit_text(DigitText& out, std::uint64_t digits, int count) {
   }
 }
 
+// Writes the `count` digits at `digits`, the first standing for
+// 10^exponent (-99 to 99), in exponent form as std::to_chars writes it
+// ("1e-05", "1.5e+20"), and returns the end. `digits` must allow a copy of
+// 24 characters (a DigitText's do), which may write up to 29 characters at
+// `out`.
+inline char* write_exponent_form(char* out, const char* digits, int count, int exponent) {
+  out[0] = digits[0];
+  int at = 1;
+  if (count > 1) {
+    out[1] = '.';
+    std::memcpy(out + 2, digits + 1, 24);
+    at = count + 1;
+  }
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  out[at] = 'e';
+  out[at + 1] = exponent < 0 ? '-' : '+';
+  out[at + 2] = static_cast<char>('0' + magnitude / 10);
+  out[at + 3] = static_cast<char>('0' + magnitude % 10);
+  return out + at + 4;
+}
+
 }  // namespace travo
 
 #endif  // TRAVO_STREAM_SHORTEST_DIGITS_H_

@@ -81,19 +81,7 @@ std::size_t lay_out_digits(char* out, const ShortestDigits& shortest) {
     out[whole] = '.';
     return static_cast<std::size_t>(n + 1);
   }
-  out[0] = d[0];
-  int at = 1;
-  if (n > 1) {
-    out[1] = '.';
-    std::memcpy(out + 2, d + 1, 24);
-    at = n + 1;
-  }
-  const int magnitude = exponent < 0 ? -exponent : exponent;
-  out[at] = 'e';
-  out[at + 1] = exponent < 0 ? '-' : '+';
-  out[at + 2] = static_cast<char>('0' + magnitude / 10);
-  out[at + 3] = static_cast<char>('0' + magnitude % 10);
-  return static_cast<std::size_t>(at + 4);
+  return static_cast<std::size_t>(write_exponent_form(out, d, n, exponent) - out);
 }
 
 }  // namespace
