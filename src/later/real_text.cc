@@ -5,38 +5,18 @@
 #include <cmath>
 #include <cstdint>
 
+#include "stream/powers_of_ten.h"
+
 namespace travo {
 namespace {
 
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kMaxDecimals = 22;
 constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
 constexpr int kDistinctDigits = 15;
 // Digits are gathered while they stay below this, 10^18.
-constexpr std::uint64_t kMostDigits = 1000000000000000000ull;
+constexpr std::uint64_t kMostDigits = kIntegerPowersOfTen[18];
 // Divisors 10^1 to 10^19 fit 64 bits.
 constexpr int kMaxExactDivisorDecimals = 19;
-constexpr std::uint64_t kIntegerPowersOfTen[] = {1ull,
-                                                 10ull,
-                                                 100ull,
-                                                 1000ull,
-                                                 10000ull,
-                                                 100000ull,
-                                                 1000000ull,
-                                                 10000000ull,
-                                                 100000000ull,
-                                                 1000000000ull,
-                                                 10000000000ull,
-                                                 100000000000ull,
-                                                 1000000000000ull,
-                                                 10000000000000ull,
-                                                 100000000000000ull,
-                                                 1000000000000000ull,
-                                                 10000000000000000ull,
-                                                 100000000000000000ull,
-                                                 1000000000000000000ull,
-                                                 10000000000000000000ull};
 
 // digits / divisor rounded to the nearest double, ties to even, for
 // digits of 2^53 and more and a divisor of 10 to 10^19: the quotient of the
@@ -97,7 +77,7 @@ bool read_plain_decimal(std::string_view text, double& value) {
   if (count == 0 || decimals > kMaxDecimals) return false;
   double magnitude;
   if (digits < kExactIntegers) {
-    magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+    magnitude = static_cast<double>(digits) / kExactPowersOfTen[decimals];
   } else if (decimals == 0) {
     magnitude = static_cast<double>(digits);  // rounded to nearest, ties to even
   } else if (decimals <= kMaxExactDivisorDecimals) {

@@ -9,43 +9,19 @@
 #include <cstring>
 
 #include "stream/format.h"
+#include "stream/powers_of_ten.h"
+#include "stream/shortest_digits.h"
 #include "stream/value_parse.h"
 
 namespace travo {
 namespace {
 
-constexpr std::uint64_t kPowersOfTen[20] = {1ull,
-                                            10ull,
-                                            100ull,
-                                            1000ull,
-                                            10000ull,
-                                            100000ull,
-                                            1000000ull,
-                                            10000000ull,
-                                            100000000ull,
-                                            1000000000ull,
-                                            10000000000ull,
-                                            100000000000ull,
-                                            1000000000000ull,
-                                            10000000000000ull,
-                                            100000000000000ull,
-                                            1000000000000000ull,
-                                            10000000000000000ull,
-                                            100000000000000000ull,
-                                            1000000000000000000ull,
-                                            10000000000000000000ull};
-
 using u128 = unsigned __int128;
-
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // The value times 10^precision, rounded to the nearest integer (ties to
 // even); false when it does not fit in 64 bits.
 bool scaled_integer(std::uint64_t mantissa, int exponent, int precision, std::uint64_t* result) {
-  u128 product = static_cast<u128>(mantissa) * kPowersOfTen[precision];
+  u128 product = static_cast<u128>(mantissa) * kIntegerPowersOfTen[precision];
   u128 q;
   if (exponent >= 0) {
     if (exponent > 60) return false;
@@ -74,8 +50,8 @@ void split_at_point(std::uint64_t n, int precision, std::uint64_t* whole, std::u
     // clang-format off
 #define TRAVO_SPLIT(P)                       \
   case P:                                    \
-    *whole = n / kPowersOfTen[P];            \
-    *decimals = n - *whole * kPowersOfTen[P]; \
+    *whole = n / kIntegerPowersOfTen[P];            \
+    *decimals = n - *whole * kIntegerPowersOfTen[P]; \
     return;
     TRAVO_SPLIT(0) TRAVO_SPLIT(1) TRAVO_SPLIT(2) TRAVO_SPLIT(3) TRAVO_SPLIT(4) TRAVO_SPLIT(5)
     TRAVO_SPLIT(6) TRAVO_SPLIT(7) TRAVO_SPLIT(8) TRAVO_SPLIT(9) TRAVO_SPLIT(10) TRAVO_SPLIT(11)
@@ -102,7 +78,7 @@ void write_decimals(char* p, std::uint64_t v, int count) {
 
 int digit_count(std::uint64_t v) {
   int count = 1;
-  while (count < 20 && v >= kPowersOfTen[count]) ++count;
+  while (count < 20 && v >= kIntegerPowersOfTen[count]) ++count;
   return count;
 }
 
@@ -136,7 +112,7 @@ int small_digit_count(std::uint32_t v) {
   v |= 1;  // zero has one digit; no power of ten is odd
   int bits = 32 - __builtin_clz(v);
   int guess = (bits * 1233) >> 12;
-  return guess + (v >= kPowersOfTen[guess]);
+  return guess + (v >= kIntegerPowersOfTen[guess]);
 }
 
 // The usual case, a whole part below 10^8 and at most eight decimals,
@@ -198,7 +174,7 @@ std::size_t format_fixed_exactly(char* out, double value, int precision) {
   split_at_point(n, precision, &whole, &decimals);
   char* p = out;
   if (negative) *p++ = '-';
-  if (whole < kPowersOfTen[8] && precision <= 8) {
+  if (whole < kIntegerPowersOfTen[8] && precision <= 8) {
     return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, precision) - out);
   }
   p = write_whole_part(p, whole);
@@ -211,9 +187,6 @@ std::size_t format_fixed_exactly(char* out, double value, int precision) {
 }
 
 namespace {
-
-// The powers of ten up to 10^8 as doubles, all exact.
-constexpr double kExactScales[9] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 
 constexpr double kTwoTo52 = 4503599627370496.0;
 
@@ -269,7 +242,7 @@ std::size_t format_fixed_at(char* out, double value, double* number = nullptr) {
     return static_cast<std::size_t>(write_small_fixed(p, 0, 0, P) - out);
   }
   const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-  const u128 product = static_cast<u128>(mantissa) * kPowersOfTen[P];
+  const u128 product = static_cast<u128>(mantissa) * kIntegerPowersOfTen[P];
   const std::uint64_t low = static_cast<std::uint64_t>(product);
   const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
   if ((high >> shift) != 0) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);
@@ -279,14 +252,14 @@ std::size_t format_fixed_at(char* out, double value, double* number = nullptr) {
   // Without branches: whether a value rounds up is a coin toss.
   n += static_cast<std::uint64_t>(remainder > half) |
        (static_cast<std::uint64_t>(remainder == half) & (n & 1));
-  const std::uint64_t whole = n / kPowersOfTen[P];
-  const std::uint64_t decimals = n - whole * kPowersOfTen[P];
-  if (whole >= kPowersOfTen[8]) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);
+  const std::uint64_t whole = n / kIntegerPowersOfTen[P];
+  const std::uint64_t decimals = n - whole * kIntegerPowersOfTen[P];
+  if (whole >= kIntegerPowersOfTen[8]) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);
   if constexpr (kWithNumber) {
     if (n < (1ull << 53)) {
       // The digits and the power of ten are exact doubles: their quotient
       // is the correctly rounded number of the text.
-      const double digits_over_scale = static_cast<double>(n) / kExactScales[P];
+      const double digits_over_scale = static_cast<double>(n) / kExactPowersOfTen[P];
       *number = (bits >> 63) != 0 ? -digits_over_scale : digits_over_scale;
     } else {
       *number = real_as_written(value, P);
@@ -371,18 +344,16 @@ void format_real_line(Line& line, double value, int precision) {
 double real_as_written(double value, int precision) {
   double rounded;
   if (precision >= 0 && precision <= 8 &&
-      scale_quickly(std::fabs(value), kExactScales[precision], kTwoTo52, &rounded)) {
+      scale_quickly(std::fabs(value), kExactPowersOfTen[precision], kTwoTo52, &rounded)) {
     // The digits and the power of ten are exact doubles: their quotient is
     // the correctly rounded number of the text.
-    const double number = rounded / kExactScales[precision];
+    const double number = rounded / kExactPowersOfTen[precision];
     return std::signbit(value) ? -number : number;
   }
   return real_as_written_exactly(value, precision);
 }
 
 double real_as_written_exactly(double value, int precision) {
-  static constexpr double kExactPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
-                                                 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   if ((bits << 1) == 0) return value;  // "0.0000" or "-0.0000" reads as the zero of its sign
@@ -392,7 +363,7 @@ double real_as_written_exactly(double value, int precision) {
   // within one word, rounded to even without branches.
   if (precision >= 0 && precision <= kMaxRealPrecision && shift > 0 && shift < 64) {
     const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-    const u128 product = static_cast<u128>(mantissa) * kPowersOfTen[precision];
+    const u128 product = static_cast<u128>(mantissa) * kIntegerPowersOfTen[precision];
     const std::uint64_t low = static_cast<std::uint64_t>(product);
     const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
     std::uint64_t n = (high << (64 - shift)) | (low >> shift);

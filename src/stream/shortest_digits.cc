@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstring>
 
+#include "stream/powers_of_ten.h"
+
 namespace travo {
 namespace {
 
@@ -18,13 +20,7 @@ constexpr int kMantissaBits = 52;
 constexpr int kExponentBias = 1075;  // a double is m * 2^(biased - 1075)
 constexpr int kMaxScale = 27;        // 5^27 * 2^55 stays below 2^128
 
-// Powers of ten and five, built when compiled.
-constexpr auto kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> p{};
-  p[0] = 1;
-  for (std::size_t i = 1; i < p.size(); ++i) p[i] = 10 * p[i - 1];
-  return p;
-}();
+// Powers of five, built when compiled.
 constexpr auto kPowersOfFive = [] {
   std::array<std::uint64_t, kMaxScale + 1> p{};
   p[0] = 1;
@@ -60,7 +56,7 @@ int cut_side(int last_cut, bool lower_cut_zero, const Scaled& value, int shift, 
 int digit_count(std::uint64_t n) {
   // Within one of the count from the bits, then settled by one comparison.
   const int guess = ((64 - std::countl_zero(n | 1)) * 1233) >> 12;
-  return guess + (n >= kPowersOfTen[guess] ? 1 : 0);
+  return guess + (n >= kIntegerPowersOfTen[guess] ? 1 : 0);
 }
 
 // The shortest digits of the positive value of that mantissa and binary

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "stream/integer_text.h"
+#include "stream/powers_of_ten.h"
 
 namespace travo {
 
@@ -13,10 +14,6 @@ namespace {
 
 // White space as the C library's number readers skip it.
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Reads the run of digits at `p`, before `end`, on to the number in
 // *digits; returns where the run stops. Past 19 digits the number wraps,
