@@ -11,22 +11,13 @@
 #include <vector>
 
 #include "tests/child_run.h"
+#include "tests/sanitizers.h"
 #include "tests/translation_harness.h"
 
 namespace travo::test {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = kAddressSanitized || kThreadSanitized;
 
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 

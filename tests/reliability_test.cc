@@ -20,6 +20,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/output_checks.h"
 #include "gtest/gtest.h"
+#include "tests/sanitizers.h"
 #include "tests/translation_harness.h"
 
 namespace travo::test {
@@ -461,17 +462,8 @@ const std::vector<MemoryCase> kMemoryCases = {
      }},
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kMemoryBoundKiB = 512 << 10;  // the sanitizer's own shadow and quarantine
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr long kMemoryBoundKiB = 512 << 10;
-#else
-constexpr long kMemoryBoundKiB = 64 << 10;
-#endif
-#else
-constexpr long kMemoryBoundKiB = 64 << 10;
-#endif
+// Under AddressSanitizer with room for its own shadow and quarantine.
+constexpr long kMemoryBoundKiB = kAddressSanitized ? 512 << 10 : 64 << 10;
 
 // Peak memory of the real binary stays bounded however large the input:
 // no line, string or vertex count makes it hold more than one entity.

@@ -6,21 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tests/sanitizers.h"
+
 namespace travo {
 namespace {
 
-// AddressSanitizer may keep a frame's arrays on a stack of its own.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitized = true;
-#else
-constexpr bool kAddressSanitized = false;
-#endif
-#else
-constexpr bool kAddressSanitized = false;
-#endif
 
 // The size of the mapping marked [stack] in /proc/self/maps, 0 if none.
 unsigned long long stack_mapping_size() {
@@ -38,7 +28,8 @@ unsigned long long stack_mapping_size() {
 }
 
 TEST(StackRoom, TheStackIsMappedDownToTheRoomTouched) {
-  if (kAddressSanitized) GTEST_SKIP() << "the sanitizer may move the room off the stack";
+  // AddressSanitizer may keep a frame's arrays on a stack of its own.
+  if (test::kAddressSanitized) GTEST_SKIP() << "the sanitizer may move the room off the stack";
   grow_stack_ahead();
   // The room touched lies below this test's own frames, which are already
   // mapped, so the mapping holds at least the room itself.
