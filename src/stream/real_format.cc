@@ -106,26 +106,27 @@ std::uint64_t eight_digits(std::uint32_t v) {
 
 void store_word(char* p, std::uint64_t word) { std::memcpy(p, &word, sizeof word); }
 
-// The digits of v (< 10^8), counted without branches: the bit length
-// times log10(2) is the count or one less.
-int small_digit_count(std::uint32_t v) {
-  v |= 1;  // zero has one digit; no power of ten is odd
-  int bits = 32 - __builtin_clz(v);
-  int guess = (bits * 1233) >> 12;
-  return guess + (v >= kIntegerPowersOfTen[guess]);
+// Stores the `width` digits of `digits` (first digit in the lowest byte,
+// leading zeros included) at `p` without their leading zeros, all but the
+// last digit of zero; returns the end. The zeros are found in the word
+// itself: its first byte that is not '0' is the first digit kept.
+[[gnu::always_inline]] inline char* store_without_leading_zeros(char* p, std::uint64_t digits, int width) {
+  const std::uint64_t last_digit = std::uint64_t{1} << (8 * (width - 1));
+  const std::uint64_t differences = (digits ^ 0x3030303030303030ull) | last_digit;
+  const int zero_bits = __builtin_ctzll(differences) & ~7;
+  store_word(p, digits >> zero_bits);
+  return p + width - zero_bits / 8;
 }
 
 // The usual case, a whole part below 10^8 and at most eight decimals,
 // written a word at a time; returns the end.
 [[gnu::always_inline]] inline char* write_small_fixed(char* p, std::uint64_t whole, std::uint64_t decimals,
                                                       int precision) {
-  int count = small_digit_count(static_cast<std::uint32_t>(whole));
   if (whole < 10000) {
-    store_word(p, four_digits(static_cast<std::uint32_t>(whole)) >> (8 * (4 - count)));
+    p = store_without_leading_zeros(p, four_digits(static_cast<std::uint32_t>(whole)), 4);
   } else {
-    store_word(p, eight_digits(static_cast<std::uint32_t>(whole)) >> (8 * (8 - count)));
+    p = store_without_leading_zeros(p, eight_digits(static_cast<std::uint32_t>(whole)), 8);
   }
-  p += count;
   if (precision > 0) {
     *p++ = '.';
     if (precision <= 4) {
@@ -214,57 +215,45 @@ constexpr double kTwoTo52 = 4503599627370496.0;
 
 // format_fixed_at's way out for the values its quick path does not take.
 template <int P, bool kWithNumber>
-std::size_t format_fixed_exactly_at(char* out, double value, double* number) {
+[[gnu::noinline]] std::size_t format_fixed_exactly_at(char* out, double value, double* number) {
   if constexpr (kWithNumber) *number = real_as_written(value, P);
   return format_fixed_exactly(out, value, P);
 }
 
+// Below this scaled magnitude a value takes format_fixed_at<P>'s quick
+// path: its digits are below 2^52 (where every half-integer is a double,
+// as scale_quickly needs) and its whole part below 10^8 (as
+// write_small_fixed needs). The half keeps a product that rounds up to
+// 10^(8+P) out.
+template <int P>
+constexpr double kQuickScaledLimit =
+    kExactPowersOfTen[8 + P] - 0.5 < kTwoTo52 ? kExactPowersOfTen[8 + P] - 0.5 : kTwoTo52;
+
 // The quick path for one precision, known when compiled so that the split
-// at the decimal point and the digit stores take constants: a value from
-// about 0.0005 to 10^8 whose scaled integer comes from a shift within one
-// word, and zero. Any other value goes the exact way. The scaled integer is
-// worked out in integer registers: the same rounding in double arithmetic
-// (as real_as_written does it) takes fewer instructions but a longer chain
-// of dependent ones, and each text's length is what the next write waits
-// for. With kWithNumber it also sets *number to real_as_written(value, P),
-// from the same digits where they fit in 53 bits.
+// at the decimal point and the digit stores take constants: a value whose
+// whole part is below 10^8 (10^8 to 2^52 / 10^P with more than seven
+// decimals), zero, and values too small to show a digit. The scaled
+// integer comes from scale_quickly, in a few double operations; any other
+// value, and the rare product that lies just halfway, goes the exact way.
+// With kWithNumber it also sets *number to real_as_written(value, P), the
+// digits over 10^P, which are both exact doubles.
 template <int P, bool kWithNumber = false>
-std::size_t format_fixed_at(char* out, double value, double* number = nullptr) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  const int shift = 1075 - biased;
-  char* p = out;
-  if ((bits >> 63) != 0) *p++ = '-';
-  if (shift <= 0 || shift >= 64) {
-    if ((bits << 1) != 0) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);  // not a zero
-    if constexpr (kWithNumber) *number = value;  // "0.0000" or "-0.0000" reads as the zero of its sign
-    return static_cast<std::size_t>(write_small_fixed(p, 0, 0, P) - out);
+[[gnu::always_inline]] inline std::size_t format_fixed_at(char* out, double value, double* number = nullptr) {
+  double nearest;
+  if (!scale_quickly(std::fabs(value), kExactPowersOfTen[P], kQuickScaledLimit<P>, &nearest)) {
+    return format_fixed_exactly_at<P, kWithNumber>(out, value, number);
   }
-  const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-  const u128 product = static_cast<u128>(mantissa) * kIntegerPowersOfTen[P];
-  const std::uint64_t low = static_cast<std::uint64_t>(product);
-  const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
-  if ((high >> shift) != 0) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);
-  std::uint64_t n = (high << (64 - shift)) | (low >> shift);
-  const std::uint64_t remainder = low & ((1ull << shift) - 1);
-  const std::uint64_t half = 1ull << (shift - 1);
-  // Without branches: whether a value rounds up is a coin toss.
-  n += static_cast<std::uint64_t>(remainder > half) |
-       (static_cast<std::uint64_t>(remainder == half) & (n & 1));
+  const bool negative = std::signbit(value);
+  if constexpr (kWithNumber) {
+    const double digits_over_scale = nearest / kExactPowersOfTen[P];
+    *number = negative ? -digits_over_scale : digits_over_scale;
+  }
+  char* p = out;
+  if (negative) *p++ = '-';
+  // Below 2^52 the signed conversion is exact and takes one instruction.
+  const auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(nearest));
   const std::uint64_t whole = n / kIntegerPowersOfTen[P];
   const std::uint64_t decimals = n - whole * kIntegerPowersOfTen[P];
-  if (whole >= kIntegerPowersOfTen[8]) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);
-  if constexpr (kWithNumber) {
-    if (n < (1ull << 53)) {
-      // The digits and the power of ten are exact doubles: their quotient
-      // is the correctly rounded number of the text.
-      const double digits_over_scale = static_cast<double>(n) / kExactPowersOfTen[P];
-      *number = (bits >> 63) != 0 ? -digits_over_scale : digits_over_scale;
-    } else {
-      *number = real_as_written(value, P);
-    }
-  }
   return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, P) - out);
 }
 
@@ -312,33 +301,52 @@ std::size_t format_fixed_quickly(char* out, double value, int precision) {
   }
 }
 
-double format_real_line_and_number(Line& line, double value, int precision) {
-  double number;
-  std::size_t n;
-  switch (precision) {
-    // clang-format off
-    case 0: n = format_fixed_at<0, true>(line.text, value, &number); break;
-    case 1: n = format_fixed_at<1, true>(line.text, value, &number); break;
-    case 2: n = format_fixed_at<2, true>(line.text, value, &number); break;
-    case 3: n = format_fixed_at<3, true>(line.text, value, &number); break;
-    case 4: n = format_fixed_at<4, true>(line.text, value, &number); break;
-    case 5: n = format_fixed_at<5, true>(line.text, value, &number); break;
-    case 6: n = format_fixed_at<6, true>(line.text, value, &number); break;
-    case 7: n = format_fixed_at<7, true>(line.text, value, &number); break;
-    case 8: n = format_fixed_at<8, true>(line.text, value, &number); break;
-    default:
-      n = format_fixed_exactly(line.text, value, precision);
-      number = real_as_written(value, precision);
-      break;
-      // clang-format on
+namespace {
+
+// format_real_line_and_number (with kWithNumber) or format_real_line for
+// one precision, the quick path and the line end in one piece.
+template <int P, bool kWithNumber>
+double format_real_line_at(Line& line, double value) {
+  double number = 0.0;
+  if (!end_real_line(line, format_fixed_at<P, kWithNumber>(line.text, value, &number))) {
+    format_real_line_generally(line, value, P);
   }
-  if (!end_real_line(line, n)) format_real_line_generally(line, value, precision);
   return number;
 }
 
-void format_real_line(Line& line, double value, int precision) {
-  if (end_real_line(line, format_fixed_quickly(line.text, value, precision))) return;
+// Precisions above 8, which have no quick path.
+template <bool kWithNumber>
+double format_real_line_exactly(Line& line, double value, int precision) {
   format_real_line_generally(line, value, precision);
+  return kWithNumber ? real_as_written(value, precision) : 0.0;
+}
+
+template <bool kWithNumber>
+double format_real_line_with(Line& line, double value, int precision) {
+  switch (precision) {
+    // clang-format off
+    case 0: return format_real_line_at<0, kWithNumber>(line, value);
+    case 1: return format_real_line_at<1, kWithNumber>(line, value);
+    case 2: return format_real_line_at<2, kWithNumber>(line, value);
+    case 3: return format_real_line_at<3, kWithNumber>(line, value);
+    case 4: return format_real_line_at<4, kWithNumber>(line, value);
+    case 5: return format_real_line_at<5, kWithNumber>(line, value);
+    case 6: return format_real_line_at<6, kWithNumber>(line, value);
+    case 7: return format_real_line_at<7, kWithNumber>(line, value);
+    case 8: return format_real_line_at<8, kWithNumber>(line, value);
+    default: return format_real_line_exactly<kWithNumber>(line, value, precision);
+      // clang-format on
+  }
+}
+
+}  // namespace
+
+double format_real_line_and_number(Line& line, double value, int precision) {
+  return format_real_line_with<true>(line, value, precision);
+}
+
+void format_real_line(Line& line, double value, int precision) {
+  format_real_line_with<false>(line, value, precision);
 }
 
 double real_as_written(double value, int precision) {
