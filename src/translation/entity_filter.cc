@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "stream/binary_run.h"
 #include "stream/format.h"
 #include "stream/integer_text.h"
 #include "translation/entity_groups.h"
@@ -68,10 +69,62 @@ HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const G
 
 namespace {
 
+// Bytes of compatible_buffer that one run of binary groups may fill.
+constexpr std::size_t kBinaryRunBytes = 4096;
+
+// What filter_group does with each code, for read_binary_run.
+BinaryRunCodes binary_run_codes(const GroupLists& lists) {
+  BinaryRunCodes codes;
+  for (int slot = 0; slot < 8 && (*lists.renumber_from)[slot] != 0; ++slot) {
+    codes.renumber((*lists.renumber_from)[slot], (*lists.renumber_to)[slot]);
+  }
+  for (int slot = 0; slot < 8 && (*lists.drop)[slot] != 0; ++slot) codes.drop((*lists.drop)[slot]);
+  for (int slot = 0; slot < 8 && (*lists.reject)[slot] != 0; ++slot) codes.stop_at((*lists.reject)[slot]);
+  return codes;
+}
+
+// In binary input, the groups from here that filter_group would pass,
+// renumber or leave out, appended to compatible_buffer as read_binary_run
+// writes them.
+void append_binary_run(Translation& t, const BinaryRunCodes& codes) {
+  char* room = t.compatible_buffer.room_for(kBinaryRunBytes);
+  if (room == nullptr) return;
+  char* end = read_binary_run(t.reader, room, room + kBinaryRunBytes, codes);
+  t.compatible_buffer.added(static_cast<std::size_t>(end - room));
+}
+
+// Appends the group just read, of `code`, to compatible_buffer as
+// filter_group decides it.
+void filter_compatible_group(Translation& t, int code, HandlerResult keep, const GroupLists& lists,
+                             const UnlistedCodes& unlisted) {
+  if (!unlisted.holds(code)) {
+    filter_group(t, code, keep, lists);
+  } else {
+    append_to_buffer(t.compatible_buffer, t.code_line);
+    append_to_buffer(t.compatible_buffer, t.value_line);
+  }
+}
+
+// filter_compatible_entity in binary input: the groups come in runs where
+// they can, and one by one between.
+HandlerResult filter_compatible_binary_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
+                                              const UnlistedCodes& unlisted) {
+  const BinaryRunCodes run_codes = binary_run_codes(lists);
+  for (;;) {
+    append_binary_run(t, run_codes);
+    // The group after the run, as read_entity_group reads it.
+    const int code = t.reader.read_code(t.code_line);
+    if (code == 0) return keep;
+    t.reader.read_value(t.value_line, code);
+    filter_compatible_group(t, code, keep, lists, unlisted);
+  }
+}
+
 // filter_entity for an entity that stays compatible: its text as read is
 // never written, so that only compatible_buffer is filled.
 HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
                                        const UnlistedCodes& unlisted) {
+  if (t.reader.binary_input) return filter_compatible_binary_entity(t, keep, lists, unlisted);
   int code;
   while (read_entity_group(t, code)) {
     if (!unlisted.holds(code)) {
