@@ -6,6 +6,7 @@
 
 #include "stream/format.h"
 #include "stream/integer_text.h"
+#include "stream/quick_fixed.h"
 #include "stream/real_format.h"
 #include "stream/text_scan.h"
 
@@ -20,12 +21,20 @@ constexpr std::size_t kIntegerGroupBytes = 1 + 2;
 constexpr std::size_t kStringGroupBytes = 1 + 16;
 
 // Writes the value line of the real whose bytes are at `bytes` at `out`
-// as format_real_line writes it; returns its length, or 0 where the quick
-// formatter declines the value.
-std::size_t write_real_line(char* out, const char* bytes, int precision) {
+// as format_real_line writes it with P decimals (any precision where P is
+// -1); returns its length, or 0 where the quick formatter declines the
+// value.
+template <int P>
+[[gnu::always_inline]] inline std::size_t write_real_line(char* out, const char* bytes, int precision) {
   double value;
   std::memcpy(&value, bytes, sizeof value);
-  std::size_t n = format_fixed_quickly(out, value, precision);
+  std::size_t n;
+  if constexpr (P >= 0) {
+    double digits;
+    n = format_fixed_quick_at<P>(out, value, &digits);
+  } else {
+    n = format_fixed_quickly(out, value, precision);
+  }
   if (n == 0) return 0;
   out[n] = '\n';
   return n + 1;
@@ -75,20 +84,23 @@ void BinaryRunCodes::renumber(int code, int to) {
   set(code, static_cast<std::uint8_t>(kRenumbered + renumbered_++));
 }
 
-char* read_binary_run(GroupReader& reader, char* out, const char* end, const BinaryRunCodes& codes) {
-  if constexpr (std::endian::native != std::endian::little) return out;
+namespace {
+
+// read_binary_run for reals of P decimals (any precision where P is -1).
+template <int P>
+char* read_binary_run_at(GroupReader& reader, char* out, const char* end, const BinaryRunCodes& codes) {
   InputSource& input = reader.translate_file;
   const int precision = reader.real_precision;
   while (static_cast<std::size_t>(end - out) >= kBinaryRunGroupRoom && input.held() >= kIntegerGroupBytes) {
     const char* bytes = input.cursor();
     const int code = static_cast<unsigned char>(bytes[0]);
     if (code >= BinaryRunCodes::kCodeCount || code == reader.filtered_code) break;
-    const std::uint8_t action = codes.action_[code];
+    const std::uint8_t action = codes.action(code);
     if (action == BinaryRunCodes::kStop) break;
     char* value = out + 4;
     std::size_t length;
     if (is_real_code(code)) {
-      if (input.held() < kRealGroupBytes || (length = write_real_line(value, bytes + 1, precision)) == 0)
+      if (input.held() < kRealGroupBytes || (length = write_real_line<P>(value, bytes + 1, precision)) == 0)
         break;
       input.skip(kRealGroupBytes);
     } else if (is_int_code(code)) {
@@ -99,12 +111,21 @@ char* read_binary_run(GroupReader& reader, char* out, const char* end, const Bin
       input.skip(length + 1);  // the code byte, the string and its NUL
     }
     if (action == BinaryRunCodes::kDrop) continue;  // what was written there is written over
-    const int written_code =
-        action == BinaryRunCodes::kPass ? code : codes.renumbered_to_[action - BinaryRunCodes::kRenumbered];
+    const int written_code = action == BinaryRunCodes::kPass ? code : codes.renumbered_to(action);
     std::memcpy(out, kSmallIntegerLines.text[written_code], 4);  // "%3d\n", as code lines stand
     out = value + length;
   }
   return out;
+}
+
+}  // namespace
+
+char* read_binary_run(GroupReader& reader, char* out, const char* end, const BinaryRunCodes& codes) {
+  if constexpr (std::endian::native != std::endian::little) return out;
+  // Four decimals, the usual precision, have a loop of their own with the
+  // formatter inline; any other takes the formatter's own switch.
+  if (reader.real_precision == 4) return read_binary_run_at<4>(reader, out, end, codes);
+  return read_binary_run_at<-1>(reader, out, end, codes);
 }
 
 }  // namespace travo

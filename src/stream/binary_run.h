@@ -31,9 +31,14 @@ class BinaryRunCodes {
   // Groups of `code` end a run.
   void stop_at(int code) { set(code, kStop); }
 
- private:
-  friend char* read_binary_run(GroupReader& reader, char* out, const char* end, const BinaryRunCodes& codes);
   enum Action : std::uint8_t { kStop, kPass, kDrop, kRenumbered };
+  // What becomes of a group of `code` (0 to kCodeCount - 1): an Action,
+  // or kRenumbered plus a slot of the renumbered codes.
+  std::uint8_t action(int code) const { return action_[code]; }
+  // The code that groups of action(code) kRenumbered or more are written with.
+  int renumbered_to(std::uint8_t action) const { return renumbered_to_[action - kRenumbered]; }
+
+ private:
   static constexpr int kMaxRenumbered = 8;
   void set(int code, std::uint8_t action) {
     if (code >= 0 && code < kCodeCount) action_[code] = action;
