@@ -225,6 +225,20 @@ TEST(FormatRealLineAndNumber, GivesTheNumberOfTheExactPathForRandomBitPatterns) 
   }
 }
 
+// The inline path of four decimals gives what the general one gives.
+TEST(FormatRealLineAndNumber, TheInlinePathOfFourDecimalsGivesTheSame) {
+  std::vector<double> values = bit_pattern_values();
+  const std::vector<double> table = rounding_table();
+  values.insert(values.end(), table.begin(), table.end());
+  for (double v : values) {
+    Line expected, line;
+    const double expected_number = format_real_line_and_number(expected, v, 4);
+    const double number = format_real_line_and_number_at<4>(line, v);
+    ASSERT_EQ(std::string(expected.view()), std::string(line.view())) << v;
+    ASSERT_EQ(bits_of(expected_number), bits_of(number)) << v;
+  }
+}
+
 TEST(RealAsWritten, RandomValuesReadBackAlike) {
   std::mt19937_64 random(20261223);
   std::uniform_int_distribution<int> precision_of(0, 16);
