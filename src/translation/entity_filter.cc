@@ -70,7 +70,7 @@ HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const G
 namespace {
 
 // Bytes of compatible_buffer that one run of binary groups may fill.
-constexpr std::size_t kBinaryRunBytes = 4096;
+constexpr std::size_t kBinaryRunBytes = 1024;
 
 // What filter_group does with each code, for read_binary_run.
 BinaryRunCodes binary_run_codes(const GroupLists& lists) {
