@@ -217,6 +217,8 @@ double format_real_line_exactly(Line& line, double value, int precision) {
   return kWithNumber ? real_as_written(value, precision) : 0.0;
 }
 
+// format_real_line_and_number (with kWithNumber) or format_real_line: one
+// switch on the precision, each case its quick path inline.
 template <bool kWithNumber>
 double format_real_line_with(Line& line, double value, int precision) {
   switch (precision) {
