@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "stream/format.h"
 #include "stream/input_source.h"
@@ -182,6 +183,17 @@ class GroupReader {
     }
     read_string_value_generally(line);
   }
+
+  // ASCII input: takes whole, as they stand in the input, the groups from
+  // here on that read_code and read_value would read unchanged and whose
+  // code is one of 1 to 63 with its bit set in `codes`: a code line in the
+  // usual layout, both lines ended by LF alone (not CR LF), held whole
+  // before any Ctrl-Z and no longer than a line buffer holds. Stops before
+  // the first other group, its code line unread, and counts the lines
+  // taken. Returns the bytes taken, valid until the next read; none for
+  // binary input, while groups are diverted, or where a value line stands
+  // next.
+  std::string_view take_plain_groups(std::uint64_t codes);
 
   // The code of a line whose first four bytes, `p`, are a code in the
   // usual layout of codes 0 to 999 ("  0", " 10", "999") and a newline;

@@ -2,6 +2,7 @@
 #include "translation/entity_filter.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "stream/format.h"
 #include "stream/integer_text.h"
@@ -40,6 +41,9 @@ class UnlistedCodes {
     }
   }
   bool holds(int code) const { return code >= 0 && code < 64 && ((listed_ >> code) & 1) == 0; }
+  // The same as a set of bits, code 0 left out: what take_plain_groups may
+  // take.
+  std::uint64_t taken_whole() const { return ~listed_ & ~std::uint64_t{1}; }
 
  private:
   std::uint64_t listed_ = 0;
@@ -72,8 +76,12 @@ namespace {
 // never written, so that only compatible_buffer is filled.
 HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
                                        const UnlistedCodes& unlisted) {
+  const std::uint64_t taken_whole = unlisted.taken_whole();
   int code;
-  while (read_entity_group(t, code)) {
+  for (;;) {
+    // Runs of groups that pass unchanged go in as the input holds them.
+    append_to_buffer(t.compatible_buffer, t.reader.take_plain_groups(taken_whole));
+    if (!read_entity_group(t, code)) break;
     if (!unlisted.holds(code)) {
       filter_group(t, code, keep, lists);
     } else {
@@ -96,8 +104,13 @@ HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& 
     return filter_compatible_entity(t, keep, lists, unlisted);
   }
   begin_entity(t);
+  const std::uint64_t taken_whole = unlisted.taken_whole();
   int code;
-  while (read_entity_group(t, code)) {
+  for (;;) {
+    const std::string_view run = t.reader.take_plain_groups(taken_whole);
+    append_to_buffer(t.noncompatible_buffer, run);
+    if (is_compatible(keep)) append_to_buffer(t.compatible_buffer, run);
+    if (!read_entity_group(t, code)) break;
     append_to_buffer(t.noncompatible_buffer, t.code_line);
     append_to_buffer(t.noncompatible_buffer, t.value_line);
     if (!unlisted.holds(code)) {
