@@ -244,10 +244,12 @@ void Console::show_cursor() {
 bool Console::shows_as_latest(std::string_view text) const {
   const std::size_t n = static_cast<std::size_t>(status_.text_length);
   if (!status_.has_text || text.size() < n) return false;
+  // Where it is cut first: most texts that differ differ in length.
+  if (text.size() != n && text[n] != '\n' && n != static_cast<std::size_t>(kMaxShown)) return false;
   for (std::size_t i = 0; i < n; ++i) {  // names are short: no library call
     if (text[i] != status_.text[i]) return false;
   }
-  return text.size() == n || text[n] == '\n' || n == static_cast<std::size_t>(kMaxShown);
+  return true;
 }
 
 void Console::show_status(std::string_view text) {
@@ -270,6 +272,10 @@ void Console::show_status(std::string_view text) {
     status_.text_length = n;
     status_.has_text = status_.pending = true;
   }
+  // The clock is looked at every kStatusesPerClockLook statuses that may
+  // draw; with no interval, at each.
+  if (environment_.status_interval_ms > 0 && ++status_.unclocked < kStatusesPerClockLook) return;
+  status_.unclocked = 0;
   long long now = now_ms();
   if (now - status_.last_draw_ms < environment_.status_interval_ms) return;
   draw_status();
