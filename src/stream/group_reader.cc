@@ -9,7 +9,6 @@
 #include "stream/fatal_stop.h"
 #include "stream/integer_text.h"
 #include "stream/real_format.h"
-#include "stream/text_scan.h"
 #include "stream/value_parse.h"
 
 namespace travo {
@@ -191,51 +190,12 @@ void GroupReader::divert_marked_group(Line& line) {
   } while (line.text[line.length - 1] != '\n');
 }
 
-namespace {
-
-// The length, LF included, of the line at `p` when it ends in LF alone
-// within the `left` bytes held there and is no longer than a line buffer
-// holds; 0 for any other. Reads up to kTextSlack bytes past p + left.
-std::size_t plain_line_length(const char* p, std::size_t left) {
-  std::size_t length;
-  if (unsigned mask = newline_mask(p); mask != 0) {
-    length = static_cast<std::size_t>(__builtin_ctz(mask)) + 1;
-    if (length > left) return 0;
-  } else {
-    if (left <= 16) return 0;
-    std::size_t limit = left < kMaxLineChars ? left : kMaxLineChars;
-    const void* newline = std::memchr(p + 16, '\n', limit - 16);
-    if (newline == nullptr) return 0;
-    length = static_cast<std::size_t>(static_cast<const char*>(newline) - p) + 1;
-  }
-  if (length > kMaxLineChars || (length >= 2 && p[length - 2] == '\r')) return 0;
-  return length;
-}
-
-}  // namespace
-
-std::string_view GroupReader::take_plain_groups(std::uint64_t codes) {
-  if (binary_input || filtered_code != -1 || (lines_read & 1) != 0) return {};
-  codes &= ~std::uint64_t{1};  // group 0 starts the next entity
-  const char* start = translate_file.cursor();
-  const std::size_t held = translate_file.text_held();
-  std::size_t taken = 0;
-  std::uint64_t groups = 0;
-  for (;;) {
-    const char* p = start + taken;
-    const std::size_t left = held - taken;
-    int code;
-    if (left < 5 || p[3] != '\n' || !usual_code_digits(p, &code) || code >= 64 || ((codes >> code) & 1) == 0) {
-      break;
-    }
-    std::size_t value_length = plain_line_length(p + 4, left - 4);
-    if (value_length == 0) break;
-    taken += 4 + value_length;
-    ++groups;
-  }
-  translate_file.skip(taken);
-  lines_read += 2 * groups;
-  return {start, taken};
+std::size_t GroupReader::long_line_length(const char* p, std::size_t left) {
+  if (left <= 16) return 0;
+  const std::size_t limit = left < kMaxLineChars ? left : kMaxLineChars;
+  const void* newline = std::memchr(p + 16, '\n', limit - 16);
+  if (newline == nullptr) return 0;
+  return static_cast<std::size_t>(static_cast<const char*>(newline) - p) + 1;
 }
 
 // ASCII lines, and the code of binary input that stands where -1 asks

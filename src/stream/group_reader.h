@@ -16,6 +16,7 @@
 #include "stream/line.h"
 #include "stream/output_channel.h"
 #include "stream/real_format.h"
+#include "stream/text_scan.h"
 #include "stream/value_parse.h"
 
 namespace travo {
@@ -35,6 +36,17 @@ struct BinaryCodeLines {
   }
 };
 inline constexpr BinaryCodeLines kBinaryCodeLines{};
+
+// A group of ASCII input where it stands in the input buffer: its code line
+// of four bytes, then its value line, each ended by LF.
+struct PlainGroup {
+  int code = 0;
+  const char* text = nullptr;
+  std::size_t length = 0;  // both lines
+
+  std::string_view code_text() const { return {text, 4}; }
+  std::string_view value_text() const { return {text + 4, length - 4}; }
+};
 
 // The reader of one translation; each thread that translates has its own.
 // Every read that meets the end of the input stops the run with
@@ -184,16 +196,29 @@ class GroupReader {
     read_string_value_generally(line);
   }
 
-  // ASCII input: takes whole, as they stand in the input, the groups from
-  // here on that read_code and read_value would read unchanged and whose
-  // code is one of 1 to 63 with its bit set in `codes`: a code line in the
-  // usual layout, both lines ended by LF alone (not CR LF), held whole
-  // before any Ctrl-Z and no longer than a line buffer holds. Stops before
-  // the first other group, its code line unread, and counts the lines
-  // taken. Returns the bytes taken, valid until the next read; none for
-  // binary input, while groups are diverted, or where a value line stands
-  // next.
-  std::string_view take_plain_groups(std::uint64_t codes);
+  // ASCII input: reads the next group where it is one that read_code and
+  // read_value would read unchanged: a code other than 0 on a code line in
+  // the usual layout, both lines ended by LF alone (not CR LF), held whole
+  // before any Ctrl-Z and no longer than a line buffer holds. Sets *group
+  // to where its lines stand in the input, valid until the next read, and
+  // returns true. Returns false, having read nothing, for any other group,
+  // for binary input, while groups are diverted, and where a value line
+  // stands next.
+  bool read_plain_group(PlainGroup* group) {
+    if (binary_input || filtered_code != -1 || (lines_read & 1) != 0) return false;
+    const char* p = translate_file.cursor();
+    const std::size_t held = translate_file.text_held();
+    int code;
+    if (held < 5 || p[3] != '\n' || !usual_code_digits(p, &code) || code == 0) return false;
+    const std::size_t value_length = plain_line_length(p + 4, held - 4);
+    if (value_length == 0) return false;
+    group->code = code;
+    group->text = p;
+    group->length = 4 + value_length;
+    translate_file.skip(group->length);
+    lines_read += 2;
+    return true;
+  }
 
   // The code of a line whose first four bytes, `p`, are a code in the
   // usual layout of codes 0 to 999 ("  0", " 10", "999") and a newline;
@@ -257,6 +282,23 @@ class GroupReader {
     ++lines_read;
     return true;
   }
+  // The length, LF included, of the line at `p` when it ends in LF alone
+  // within the `left` bytes held there and is no longer than a line buffer
+  // holds; 0 for any other. Reads up to kTextSlack bytes past p + left.
+  static std::size_t plain_line_length(const char* p, std::size_t left) {
+    std::size_t length;
+    if (unsigned mask = newline_mask(p); mask != 0) {
+      length = static_cast<std::size_t>(__builtin_ctz(mask)) + 1;
+      if (length > left) return 0;
+    } else {
+      length = long_line_length(p, left);
+      if (length == 0) return 0;
+    }
+    if (length >= 2 && p[length - 2] == '\r') return 0;
+    return length;
+  }
+  // plain_line_length for a line whose first sixteen bytes hold no LF.
+  static std::size_t long_line_length(const char* p, std::size_t left);
   bool read_text_line(Line& line, int* code);
   // Reads one ASCII line. A short line that stands where a value stands is
   // taken at once; any other goes the general way.

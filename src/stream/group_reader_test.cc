@@ -213,24 +213,27 @@ TEST_F(GroupReaderTest, GroupsReadAlikeHeldWholeOrByteByByte) {
   }
 }
 
-// Every code but 10 and those from 64 on: what take_plain_groups may take
-// in the tests below.
-constexpr std::uint64_t kAllButTen = ~std::uint64_t{0} & ~(std::uint64_t{1} << 10);
+// The groups that read_plain_group reads from the start, as their text.
+std::string plain_groups(GroupReader& reader) {
+  std::string text;
+  PlainGroup group;
+  while (reader.read_plain_group(&group)) text += std::string(group.code_text()) + std::string(group.value_text());
+  return text;
+}
 
-TEST_F(GroupReaderTest, PlainGroupsAreTakenWholeUpToTheFirstOtherGroup) {
+TEST_F(GroupReaderTest, PlainGroupsAreReadWhereTheyStandUpToTheFirstOtherGroup) {
   const std::string long_value(254, 'w');
   const struct {
     const char* name;
     std::string input;
-    std::string taken;
+    std::string plain;
   } cases[] = {
-      {"usual groups", "  8\nA\n 62\n1\n 10\n1.5\n  8\nB\n  0\n", "  8\nA\n 62\n1\n"},
+      {"usual groups", "  8\nA\n 62\n1\n 10\n1.5\n1071\nB\n  0\n", "  8\nA\n 62\n1\n 10\n1.5\n"},
       {"up to group 0", "  8\nA\n  0\nEOF\n", "  8\nA\n"},
-      {"code not asked for", " 10\n1.5\n  8\nA\n  0\n", ""},
-      {"code from 64 on", " 70\n1\n  0\n", ""},
       {"crlf value", "  8\nA\r\n  0\n", ""},
       {"crlf code", "  8\r\nA\n  0\n", ""},
       {"other layout", "8\nA\n  0\n", ""},
+      {"wide code", "1071\nA\n  0\n", ""},
       {"empty and odd values", "  1\n\n  1\nA\rB\n  1\nx\n  0\n", "  1\n\n  1\nA\rB\n  1\nx\n"},
       {"longest whole line", "  1\n" + long_value + "\n  1\n" + long_value + "x\n  0\n",
        "  1\n" + long_value + "\n"},
@@ -239,20 +242,24 @@ TEST_F(GroupReaderTest, PlainGroupsAreTakenWholeUpToTheFirstOtherGroup) {
   };
   for (const auto& c : cases) {
     load(c.input);
-    EXPECT_EQ(c.taken, t().reader.take_plain_groups(kAllButTen)) << c.name;
-    EXPECT_EQ(static_cast<std::uint64_t>(std::count(c.taken.begin(), c.taken.end(), '\n')), t().reader.lines_read)
+    EXPECT_EQ(c.plain, plain_groups(t().reader)) << c.name;
+    EXPECT_EQ(static_cast<std::uint64_t>(std::count(c.plain.begin(), c.plain.end(), '\n')), t().reader.lines_read)
         << c.name;
   }
 }
 
-// Reads groups until group 0, taking runs of plain groups whole where
-// `take_whole`; returns the text of every group read, code line and value
-// line (in as many pieces as it comes) as the reader gives them.
-std::string read_group_text(GroupReader& reader, bool take_whole) {
+// Reads groups until group 0, the plain ones by read_plain_group where
+// `plain`; returns the text of every group read, code line and value line
+// (in as many pieces as it comes) as the reader gives them.
+std::string read_group_text(GroupReader& reader, bool plain) {
   std::string text;
   Line code_line, value_line;
   for (;;) {
-    if (take_whole) text += reader.take_plain_groups(kAllButTen);
+    PlainGroup group;
+    if (plain && reader.read_plain_group(&group)) {
+      text += std::string(group.code_text()) + std::string(group.value_text());
+      continue;
+    }
     int code = reader.read_code(code_line);
     if (code == 0) break;
     text += code_line.view();
@@ -264,7 +271,7 @@ std::string read_group_text(GroupReader& reader, bool take_whole) {
   return text;
 }
 
-TEST_F(GroupReaderTest, GroupsTakenWholeReadAsGroupByGroupWhereverTheBufferSplitsThem) {
+TEST_F(GroupReaderTest, PlainGroupsReadAsGroupByGroupWhereverTheBufferSplitsThem) {
   const std::string long_value(300, 'v');
   const std::string groups = "  8\nWALLS\n 62\n1\n 10\n1.5\n 20\n2.5\n  1\n" + std::string(40, 't') +
                              "\n  8\r\nCRLF\r\n 70\n3\n  1\n" + long_value + "\n  2\nA\rB\n8\nODD\n 999\nX\n" +

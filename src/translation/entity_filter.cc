@@ -41,9 +41,6 @@ class UnlistedCodes {
     }
   }
   bool holds(int code) const { return code >= 0 && code < 64 && ((listed_ >> code) & 1) == 0; }
-  // The same as a set of bits, code 0 left out: what take_plain_groups may
-  // take.
-  std::uint64_t taken_whole() const { return ~listed_ & ~std::uint64_t{1}; }
 
  private:
   std::uint64_t listed_ = 0;
@@ -72,22 +69,60 @@ HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const G
 
 namespace {
 
+// Groups that pass unchanged, gathered where they stand in the input and
+// appended to an entity buffer in one piece. flush() must come before any
+// read other than read_plain_group, which may refill the input buffer.
+class UnchangedRun {
+ public:
+  explicit UnchangedRun(EntityBuffer& buffer) : buffer_(buffer) {}
+  void add(const PlainGroup& group) {
+    if (start_ + length_ != group.text) {
+      flush();
+      start_ = group.text;
+    }
+    length_ += group.length;
+  }
+  void flush() {
+    if (length_ == 0) return;
+    buffer_.append(std::string_view(start_, length_));
+    length_ = 0;
+  }
+
+ private:
+  EntityBuffer& buffer_;
+  const char* start_ = nullptr;
+  std::size_t length_ = 0;
+};
+
 // filter_entity for an entity that stays compatible: its text as read is
-// never written, so that only compatible_buffer is filled.
+// never written, so that only compatible_buffer is filled. Groups held
+// whole in the input are looked at where they stand; only those the lists
+// name are copied into the line buffers.
 HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
                                        const UnlistedCodes& unlisted) {
-  const std::uint64_t taken_whole = unlisted.taken_whole();
+  UnchangedRun run(t.compatible_buffer);
+  PlainGroup group;
   int code;
   for (;;) {
-    // Runs of groups that pass unchanged go in as the input holds them.
-    append_to_buffer(t.compatible_buffer, t.reader.take_plain_groups(taken_whole));
-    if (!read_entity_group(t, code)) break;
-    if (!unlisted.holds(code)) {
-      filter_group(t, code, keep, lists);
+    if (t.reader.read_plain_group(&group)) {
+      if (unlisted.holds(group.code)) {
+        run.add(group);
+        continue;
+      }
+      run.flush();
+      t.code_line.assign(group.code_text());
+      t.value_line.assign(group.value_text());
+      code = group.code;
     } else {
-      append_to_buffer(t.compatible_buffer, t.code_line);
-      append_to_buffer(t.compatible_buffer, t.value_line);
+      run.flush();
+      if (!read_entity_group(t, code)) break;
+      if (unlisted.holds(code)) {
+        append_to_buffer(t.compatible_buffer, t.code_line);
+        append_to_buffer(t.compatible_buffer, t.value_line);
+        continue;
+      }
     }
+    filter_group(t, code, keep, lists);
   }
   return keep;
 }
@@ -104,13 +139,8 @@ HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& 
     return filter_compatible_entity(t, keep, lists, unlisted);
   }
   begin_entity(t);
-  const std::uint64_t taken_whole = unlisted.taken_whole();
   int code;
-  for (;;) {
-    const std::string_view run = t.reader.take_plain_groups(taken_whole);
-    append_to_buffer(t.noncompatible_buffer, run);
-    if (is_compatible(keep)) append_to_buffer(t.compatible_buffer, run);
-    if (!read_entity_group(t, code)) break;
+  while (read_entity_group(t, code)) {
     append_to_buffer(t.noncompatible_buffer, t.code_line);
     append_to_buffer(t.noncompatible_buffer, t.value_line);
     if (!unlisted.holds(code)) {
