@@ -94,10 +94,26 @@ class UnchangedRun {
   std::size_t length_ = 0;
 };
 
+// filter_group for a group where it stands in the input, of an entity that
+// stays compatible (no `reject` codes, not /UCS): it is left out, written
+// with its renumbered code line, or added to `run` as it is.
+void filter_plain_group(Translation& t, const PlainGroup& group, const GroupLists& lists, UnchangedRun& run) {
+  const int code = group.code;
+  if (is_extrusion_code(code) || code_in_list(*lists.drop, code)) return;
+  if (int slot = code_in_list(*lists.renumber_from, code)) {
+    run.flush();
+    set_code_line(t.code_line, (*lists.renumber_to)[slot - 1]);
+    append_to_buffer(t.compatible_buffer, t.code_line);
+    append_to_buffer(t.compatible_buffer, group.value_text());
+    return;
+  }
+  run.add(group);
+}
+
 // filter_entity for an entity that stays compatible: its text as read is
 // never written, so that only compatible_buffer is filled. Groups held
-// whole in the input are looked at where they stand; only those the lists
-// name are copied into the line buffers.
+// whole in the input are looked at where they stand, without a copy into
+// the line buffers.
 HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
                                        const UnlistedCodes& unlisted) {
   UnchangedRun run(t.compatible_buffer);
@@ -107,22 +123,19 @@ HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const
     if (t.reader.read_plain_group(&group)) {
       if (unlisted.holds(group.code)) {
         run.add(group);
-        continue;
+      } else {
+        filter_plain_group(t, group, lists, run);
       }
-      run.flush();
-      t.code_line.assign(group.code_text());
-      t.value_line.assign(group.value_text());
-      code = group.code;
-    } else {
-      run.flush();
-      if (!read_entity_group(t, code)) break;
-      if (unlisted.holds(code)) {
-        append_to_buffer(t.compatible_buffer, t.code_line);
-        append_to_buffer(t.compatible_buffer, t.value_line);
-        continue;
-      }
+      continue;
     }
-    filter_group(t, code, keep, lists);
+    run.flush();
+    if (!read_entity_group(t, code)) break;
+    if (unlisted.holds(code)) {
+      append_to_buffer(t.compatible_buffer, t.code_line);
+      append_to_buffer(t.compatible_buffer, t.value_line);
+    } else {
+      filter_group(t, code, keep, lists);
+    }
   }
   return keep;
 }
