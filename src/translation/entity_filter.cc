@@ -28,24 +28,6 @@ void set_code_line(Line& line, int code) {
   line.length = 4;
 }
 
-// The codes 0 to 63 that none of an entity's lists holds: the groups that
-// filter_group would pass unchanged, without looking at the lists.
-class UnlistedCodes {
- public:
-  explicit UnlistedCodes(const GroupLists& lists) {
-    for (const CodeList* list : {lists.reject, lists.drop, lists.renumber_from}) {
-      for (int slot = 0; slot < 8 && (*list)[slot] != 0; ++slot) {
-        int code = (*list)[slot];
-        if (code >= 0 && code < 64) listed_ |= std::uint64_t{1} << code;
-      }
-    }
-  }
-  bool holds(int code) const { return code >= 0 && code < 64 && ((listed_ >> code) & 1) == 0; }
-
- private:
-  std::uint64_t listed_ = 0;
-};
-
 }  // namespace
 
 bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes) {
@@ -146,8 +128,12 @@ HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& 
                             const CodeList& drop_codes, const CodeList& renumber_from,
                             const CodeList& renumber_to) {
   const GroupLists lists = {&reject_codes, &drop_codes, &renumber_from, &renumber_to};
-  const UnlistedCodes unlisted(lists);
-  if (is_compatible(keep) && !can_turn_noncompatible(t, reject_codes)) {
+  return filter_entity(t, keep, lists, UnlistedCodes(lists));
+}
+
+HandlerResult filter_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
+                            const UnlistedCodes& unlisted) {
+  if (is_compatible(keep) && !can_turn_noncompatible(t, *lists.reject)) {
     begin_compatible_entity(t);
     return filter_compatible_entity(t, keep, lists, unlisted);
   }
