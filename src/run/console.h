@@ -116,7 +116,8 @@ class Console final : public StatusSink {
   // The status line as a screen that showed every status would show it.
   struct StatusLine {
     // The line's columns written by status texts since the last other
-    // output.
+    // output; those up to column 64 only once compose_status_screen has
+    // made them.
     char screen[kLineColumns];
     int screen_width = 0;
     // The latest text, cut and made printable.
@@ -133,6 +134,8 @@ class Console final : public StatusSink {
 
   bool is_terminal() const;
   bool shows_as_latest(std::string_view text) const;
+  bool take_status_text(std::string_view text);
+  void compose_status_screen();
   // Writes to the console without drawing a pending status line first.
   void write_out(std::string_view text);
   void flush_out();
