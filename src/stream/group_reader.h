@@ -46,6 +46,7 @@ struct PlainGroup {
 
   std::string_view code_text() const { return {text, 4}; }
   std::string_view value_text() const { return {text + 4, length - 4}; }
+  std::string_view lines() const { return {text, length}; }
 };
 
 // The reader of one translation; each thread that translates has its own.

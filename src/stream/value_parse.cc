@@ -82,6 +82,16 @@ void parse_real(const Line& line, double* value) {
   if (c_end != line.text) *value = parsed;
 }
 
+void parse_real(std::string_view text, double* value) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && is_space(*p)) ++p;
+  if (parse_simple_decimal(p, end, value)) return;
+  Line line;  // the library's readers need the NUL that ends a line buffer
+  line.assign(text);
+  parse_real(line, value);
+}
+
 void parse_int(const Line& line, int* value) {
   const char* digits_end;
   long n =
