@@ -206,19 +206,32 @@ class GroupReader {
   // for binary input, while groups are diverted, and where a value line
   // stands next.
   bool read_plain_group(PlainGroup* group) {
-    if (binary_input || filtered_code != -1 || (lines_read & 1) != 0) return false;
-    const char* p = translate_file.cursor();
-    const std::size_t held = translate_file.text_held();
-    int code;
-    if (held < 5 || p[3] != '\n' || !usual_code_digits(p, &code) || code == 0) return false;
-    const std::size_t value_length = plain_line_length(p + 4, held - 4);
-    if (value_length == 0) return false;
-    group->code = code;
-    group->text = p;
-    group->length = 4 + value_length;
+    if (!at_plain_groups()) return false;
+    if (!plain_group_at(translate_file.cursor(), translate_file.text_held(), group)) return false;
     translate_file.skip(group->length);
     lines_read += 2;
     return true;
+  }
+
+  // Reads the groups that read_plain_group would read, one after another,
+  // handing each to `take` (called with a const PlainGroup&), which must
+  // not read from this reader; stops before the first other group.
+  template <typename Take>
+  void read_plain_groups(Take&& take) {
+    if (!at_plain_groups()) return;
+    const char* const start = translate_file.cursor();
+    const char* p = start;
+    std::size_t held = translate_file.text_held();
+    std::uint64_t groups = 0;
+    PlainGroup group;
+    while (plain_group_at(p, held, &group)) {
+      take(static_cast<const PlainGroup&>(group));
+      p += group.length;
+      held -= group.length;
+      ++groups;
+    }
+    translate_file.skip(static_cast<std::size_t>(p - start));
+    lines_read += 2 * groups;
   }
 
   // The code of a line whose first four bytes, `p`, are a code in the
@@ -281,6 +294,21 @@ class GroupReader {
     line.length = 4;
     translate_file.skip(taken);
     ++lines_read;
+    return true;
+  }
+  // True where read_plain_group may find a group: ASCII input, no group
+  // diverted, a code line next.
+  bool at_plain_groups() const { return !binary_input && filtered_code == -1 && (lines_read & 1) == 0; }
+  // Sets *group to the group at `p`, of the `held` bytes there, where it is
+  // one that read_plain_group reads; false for any other.
+  static bool plain_group_at(const char* p, std::size_t held, PlainGroup* group) {
+    int code;
+    if (held < 5 || p[3] != '\n' || !usual_code_digits(p, &code) || code == 0) return false;
+    const std::size_t value_length = plain_line_length(p + 4, held - 4);
+    if (value_length == 0) return false;
+    group->code = code;
+    group->text = p;
+    group->length = 4 + value_length;
     return true;
   }
   // The length, LF included, of the line at `p` when it ends in LF alone

@@ -241,10 +241,17 @@ TEST_F(GroupReaderTest, PlainGroupsAreReadWhereTheyStandUpToTheFirstOtherGroup) 
       {"last line without newline", "  8\nA\n  8\nB", "  8\nA\n"},
   };
   for (const auto& c : cases) {
+    const auto lines = static_cast<std::uint64_t>(std::count(c.plain.begin(), c.plain.end(), '\n'));
     load(c.input);
     EXPECT_EQ(c.plain, plain_groups(t().reader)) << c.name;
-    EXPECT_EQ(static_cast<std::uint64_t>(std::count(c.plain.begin(), c.plain.end(), '\n')), t().reader.lines_read)
-        << c.name;
+    EXPECT_EQ(lines, t().reader.lines_read) << c.name;
+    // All at once, as read_plain_groups hands them on.
+    load(c.input);
+    std::string taken;
+    t().reader.read_plain_groups([&](const PlainGroup& group) { taken += group.lines(); });
+    EXPECT_EQ(c.plain, taken) << c.name << " at once";
+    EXPECT_EQ(lines, t().reader.lines_read) << c.name << " at once";
+    EXPECT_EQ(c.plain.size(), t().reader.translate_file.offset()) << c.name << " at once";
   }
 }
 

@@ -99,17 +99,15 @@ void filter_plain_group(Translation& t, const PlainGroup& group, const GroupList
 HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
                                        const UnlistedCodes& unlisted) {
   UnchangedRun run(t.compatible_buffer);
-  PlainGroup group;
   int code;
   for (;;) {
-    if (t.reader.read_plain_group(&group)) {
+    t.reader.read_plain_groups([&](const PlainGroup& group) {
       if (unlisted.holds(group.code)) {
         run.add(group);
       } else {
         filter_plain_group(t, group, lists, run);
       }
-      continue;
-    }
+    });
     run.flush();
     if (!read_entity_group(t, code)) break;
     if (unlisted.holds(code)) {
