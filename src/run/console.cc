@@ -55,16 +55,18 @@ char shown_char(char c) { return (c >= 0x20 && c <= 0x7E) ? c : '?'; }
 // into `shown`, each as shown_char shows it. Returns the length; sets
 // *as_is when every character is shown as it is.
 int shown_text(std::string_view text, char* shown, bool* as_is) {
-  int n = 0;
-  bool same = true;
-  for (char c : text) {
-    if (c == '\n' || n == kMaxShown) break;
-    const char s = shown_char(c);
-    same = same && s == c;
-    shown[n++] = s;
+  const std::size_t limit = text.size() < kMaxShown ? text.size() : kMaxShown;
+  std::size_t n = 0;
+  bool printable = true;
+  for (; n < limit && text[n] != '\n'; ++n) {
+    printable &= static_cast<unsigned char>(text[n] - 0x20) <= 0x7E - 0x20;
+    shown[n] = text[n];
   }
-  *as_is = same;
-  return n;
+  if (!printable) {  // rare: a second pass shows the others as "?"
+    for (std::size_t i = 0; i < n; ++i) shown[i] = shown_char(shown[i]);
+  }
+  *as_is = printable;
+  return static_cast<int>(n);
 }
 
 // True when the `n` bytes at `a` and at `b` are the same; a word or two at
