@@ -196,18 +196,18 @@ HandlerResult translate_line(Translation& t, const CodeList& reject_codes, const
   // The groups as read_entity_group reads them, a real that the conversion
   // takes with its number as well.
   int code;
-  PlainGroup group;
   for (;;) {
-    // A group held whole in the input, of a LINE that stays compatible: a
+    // Groups held whole in the input, of a LINE that stays compatible: a
     // group the head does not carry goes on as it stands unless
     // filter_group would leave it out (the lists renumber and reject
     // nothing here).
-    if (!gathers_as_read && t.reader.read_plain_group(&group)) {
-      if (!take_captured_value(t, group, line) && !is_extrusion_code(group.code) &&
-          !code_in_list(drop_codes, group.code)) {
-        append_to_buffer(t.compatible_buffer, group.lines());
-      }
-      continue;
+    if (!gathers_as_read) {
+      t.reader.read_plain_groups([&](const PlainGroup& group) {
+        if (!take_captured_value(t, group, line) && !is_extrusion_code(group.code) &&
+            !code_in_list(drop_codes, group.code)) {
+          append_to_buffer(t.compatible_buffer, group.lines());
+        }
+      });
     }
     if ((code = t.reader.read_code(t.code_line)) == 0) break;
     bool captured = read_captured_value(t, code, line);

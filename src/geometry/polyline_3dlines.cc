@@ -78,12 +78,9 @@ Vertex read_vertex(Translation& t) {
   // their texts or values, since the text written is made from them.
   // Groups held whole in the input are looked at where they stand.
   int code;
-  PlainGroup group;
   for (;;) {
-    if (t.reader.read_plain_group(&group)) {
-      take_plain_vertex_group(t, group, coordinates, vertex);
-      continue;
-    }
+    t.reader.read_plain_groups(
+        [&](const PlainGroup& group) { take_plain_vertex_group(t, group, coordinates, vertex); });
     if ((code = t.reader.read_code(t.code_line)) == 0) break;
     switch (code) {
       case 10: read_coordinate(t, coordinates, 0); break;

@@ -30,7 +30,7 @@ struct CoordinateText {
 void read_coordinate_text(Translation& t, double* value, CoordinateText* text);
 
 // The same for a value line of ASCII input that stands whole in the input
-// (see read_plain_group), ended by LF: it is copied into value_line only
+// (see read_plain_groups), ended by LF: it is copied into value_line only
 // where its number is to be read.
 void read_coordinate_text(Translation& t, std::string_view line, double* value, CoordinateText* text);
 

@@ -197,25 +197,15 @@ class GroupReader {
     read_string_value_generally(line);
   }
 
-  // ASCII input: reads the next group where it is one that read_code and
-  // read_value would read unchanged: a code other than 0 on a code line in
-  // the usual layout, both lines ended by LF alone (not CR LF), held whole
-  // before any Ctrl-Z and no longer than a line buffer holds. Sets *group
-  // to where its lines stand in the input, valid until the next read, and
-  // returns true. Returns false, having read nothing, for any other group,
-  // for binary input, while groups are diverted, and where a value line
-  // stands next.
-  bool read_plain_group(PlainGroup* group) {
-    if (!at_plain_groups()) return false;
-    if (!plain_group_at(translate_file.cursor(), translate_file.text_held(), group)) return false;
-    translate_file.skip(group->length);
-    lines_read += 2;
-    return true;
-  }
-
-  // Reads the groups that read_plain_group would read, one after another,
-  // handing each to `take` (called with a const PlainGroup&), which must
-  // not read from this reader; stops before the first other group.
+  // ASCII input: reads the groups from here on that read_code and
+  // read_value would read unchanged, one after another: a code other than 0
+  // on a code line in the usual layout, both lines ended by LF alone (not
+  // CR LF), held whole before any Ctrl-Z and no longer than a line buffer
+  // holds. Hands each to `take` (called with a const PlainGroup&, where its
+  // lines stand in the input, valid until the next read), which must not
+  // read from this reader; stops before the first other group, its code
+  // line unread, and counts the lines read. Reads nothing for binary input,
+  // while groups are diverted, or where a value line stands next.
   template <typename Take>
   void read_plain_groups(Take&& take) {
     if (!at_plain_groups()) return;
@@ -296,11 +286,11 @@ class GroupReader {
     ++lines_read;
     return true;
   }
-  // True where read_plain_group may find a group: ASCII input, no group
+  // True where read_plain_groups may find a group: ASCII input, no group
   // diverted, a code line next.
   bool at_plain_groups() const { return !binary_input && filtered_code == -1 && (lines_read & 1) == 0; }
   // Sets *group to the group at `p`, of the `held` bytes there, where it is
-  // one that read_plain_group reads; false for any other.
+  // one that read_plain_groups reads; false for any other.
   static bool plain_group_at(const char* p, std::size_t held, PlainGroup* group) {
     int code;
     if (held < 5 || p[3] != '\n' || !usual_code_digits(p, &code) || code == 0) return false;

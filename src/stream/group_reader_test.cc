@@ -213,11 +213,12 @@ TEST_F(GroupReaderTest, GroupsReadAlikeHeldWholeOrByteByByte) {
   }
 }
 
-// The groups that read_plain_group reads from the start, as their text.
+// The groups that read_plain_groups reads from the start, as their text.
 std::string plain_groups(GroupReader& reader) {
   std::string text;
-  PlainGroup group;
-  while (reader.read_plain_group(&group)) text += std::string(group.code_text()) + std::string(group.value_text());
+  reader.read_plain_groups([&](const PlainGroup& group) {
+    text += std::string(group.code_text()) + std::string(group.value_text());
+  });
   return text;
 }
 
@@ -245,28 +246,18 @@ TEST_F(GroupReaderTest, PlainGroupsAreReadWhereTheyStandUpToTheFirstOtherGroup) 
     load(c.input);
     EXPECT_EQ(c.plain, plain_groups(t().reader)) << c.name;
     EXPECT_EQ(lines, t().reader.lines_read) << c.name;
-    // All at once, as read_plain_groups hands them on.
-    load(c.input);
-    std::string taken;
-    t().reader.read_plain_groups([&](const PlainGroup& group) { taken += group.lines(); });
-    EXPECT_EQ(c.plain, taken) << c.name << " at once";
-    EXPECT_EQ(lines, t().reader.lines_read) << c.name << " at once";
-    EXPECT_EQ(c.plain.size(), t().reader.translate_file.offset()) << c.name << " at once";
+    EXPECT_EQ(c.plain.size(), t().reader.translate_file.offset()) << c.name;
   }
 }
 
-// Reads groups until group 0, the plain ones by read_plain_group where
+// Reads groups until group 0, the plain ones by read_plain_groups where
 // `plain`; returns the text of every group read, code line and value line
 // (in as many pieces as it comes) as the reader gives them.
 std::string read_group_text(GroupReader& reader, bool plain) {
   std::string text;
   Line code_line, value_line;
   for (;;) {
-    PlainGroup group;
-    if (plain && reader.read_plain_group(&group)) {
-      text += std::string(group.code_text()) + std::string(group.value_text());
-      continue;
-    }
+    if (plain) text += plain_groups(reader);
     int code = reader.read_code(code_line);
     if (code == 0) break;
     text += code_line.view();

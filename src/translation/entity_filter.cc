@@ -53,7 +53,7 @@ namespace {
 
 // Groups that pass unchanged, gathered where they stand in the input and
 // appended to an entity buffer in one piece. flush() must come before any
-// read other than read_plain_group, which may refill the input buffer.
+// read other than read_plain_groups, which may refill the input buffer.
 class UnchangedRun {
  public:
   explicit UnchangedRun(EntityBuffer& buffer) : buffer_(buffer) {}
