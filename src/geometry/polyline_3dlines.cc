@@ -63,8 +63,7 @@ void take_plain_vertex_group(Translation& t, const PlainGroup& group, VertexCoor
     const int axis = code / 10 - 1;
     read_coordinate_text(t, group.value_text(), &coordinates.values[axis], &coordinates.texts[axis]);
   } else if (code == 70) {
-    t.value_line.assign(group.value_text());
-    parse_int(t.value_line, &vertex.flags);
+    parse_int(group.value_text(), &vertex.flags);
   }
 }
 

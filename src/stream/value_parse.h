@@ -19,6 +19,8 @@ void parse_real(std::string_view text, double* value);
 // Parses a decimal integer at the start of the line (blanks skipped). Leaves
 // `*value` unchanged when the line holds no number; large values saturate.
 void parse_int(const Line& line, int* value);
+// The same for the text of a value line, read where it stands.
+void parse_int(std::string_view text, int* value);
 
 }  // namespace travo
 

@@ -106,11 +106,17 @@ TEST(ParseInt, LeadingBlanksSignAndNoNumber) {
     const char* text;
     int expected;
   };
-  const Case cases[] = {{"     1\n", 1}, {"-3\n", -3}, {"+8\n", 8}, {"64abc\n", 64}, {"x\n", 99}, {"\n", 99}};
+  const Case cases[] = {{"     1\n", 1}, {"-3\n", -3}, {"+8\n", 8},     {"64abc\n", 64},
+                        {"x\n", 99},      {"\n", 99},  {"  \t 5\n", 5}, {" - 5\n", 99}};
   for (const Case& c : cases) {
     int value = 99;
     parse_int(line_of(c.text), &value);
     EXPECT_EQ(c.expected, value) << c.text;
+    // The same read where the text stands, with other bytes after it.
+    const std::string held = std::string(c.text) + "77\n";
+    int in_place = 99;
+    parse_int(std::string_view(held.data(), std::strlen(c.text)), &in_place);
+    EXPECT_EQ(c.expected, in_place) << c.text << " in place";
   }
 }
 
