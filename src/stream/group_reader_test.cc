@@ -272,8 +272,8 @@ std::string read_group_text(GroupReader& reader, bool plain) {
 TEST_F(GroupReaderTest, PlainGroupsReadAsGroupByGroupWhereverTheBufferSplitsThem) {
   const std::string long_value(300, 'v');
   const std::string groups = "  8\nWALLS\n 62\n1\n 10\n1.5\n 20\n2.5\n  1\n" + std::string(40, 't') +
-                             "\n  8\r\nCRLF\r\n 70\n3\n  1\n" + long_value + "\n  2\nA\rB\n8\nODD\n 999\nX\n" +
-                             "  1\n\n  5\n1F\n  0\nEOF\n";
+                             "\n  8\r\nCRLF\r\n 70\n3\n  1\n" + long_value +
+                             "\n  2\nA\rB\n8\nODD\n 999\nX\n" + "  1\n\n  5\n1F\n  0\nEOF\n";
   test::TempDir dir;
   const std::string path = dir.file("groups.dxf");
   {

@@ -28,9 +28,16 @@ std::string copied(const std::string& text) {
 }
 
 TEST(CopyAsCrlf, StoresEachLineEndAsCrLf) {
-  const char* cases[] = {"", "\n", "A", "  0\nLINE\n  8\n0\n", "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n",
-                         "0123456789abcde\n", "0123456789abcdef\n", "0123456789abcdef0123456789abcde\n",
-                         "no line end at all, longer than sixteen bytes", "A\rB\n\r\n"};
+  const char* cases[] = {"",
+                         "\n",
+                         "A",
+                         "  0\nLINE\n  8\n0\n",
+                         "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n",
+                         "0123456789abcde\n",
+                         "0123456789abcdef\n",
+                         "0123456789abcdef0123456789abcde\n",
+                         "no line end at all, longer than sixteen bytes",
+                         "A\rB\n\r\n"};
   for (const char* text : cases) EXPECT_EQ(crlf_of(text), copied(text)) << text;
 }
 

@@ -107,7 +107,7 @@ TEST(ParseInt, LeadingBlanksSignAndNoNumber) {
     int expected;
   };
   const Case cases[] = {{"     1\n", 1}, {"-3\n", -3}, {"+8\n", 8},     {"64abc\n", 64},
-                        {"x\n", 99},      {"\n", 99},  {"  \t 5\n", 5}, {" - 5\n", 99}};
+                        {"x\n", 99},     {"\n", 99},   {"  \t 5\n", 5}, {" - 5\n", 99}};
   for (const Case& c : cases) {
     int value = 99;
     parse_int(line_of(c.text), &value);
