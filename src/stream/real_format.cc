@@ -131,23 +131,39 @@ std::size_t format_fixed_exactly(char* out, double value, int precision) {
 
 namespace {
 
-// format_fixed_at's way out for the values its quick path does not take.
-template <int P, bool kWithNumber>
-[[gnu::noinline]] std::size_t format_fixed_exactly_at(char* out, double value, double* number) {
-  if constexpr (kWithNumber) *number = real_as_written(value, P);
-  return format_fixed_exactly(out, value, P);
+// The quick path for a precision (0 to 8) known only when run: the steps
+// of format_fixed_quick_at with the power of ten looked up and the split at
+// the decimal point by division. It writes and returns what
+// format_fixed_quick_at<precision> does.
+std::size_t format_fixed_quick_at_any(char* out, double value, int precision, double* digits) {
+  static constexpr double kLimits[9] = {kQuickScaledLimit<0>, kQuickScaledLimit<1>, kQuickScaledLimit<2>,
+                                        kQuickScaledLimit<3>, kQuickScaledLimit<4>, kQuickScaledLimit<5>,
+                                        kQuickScaledLimit<6>, kQuickScaledLimit<7>, kQuickScaledLimit<8>};
+  if (!scale_quickly(std::fabs(value), kExactPowersOfTen[precision], kLimits[precision], digits)) return 0;
+  char* p = out;
+  if (std::signbit(value)) *p++ = '-';
+  const auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(*digits));
+  const std::uint64_t whole = n / kIntegerPowersOfTen[precision];
+  const std::uint64_t decimals = n - whole * kIntegerPowersOfTen[precision];
+  return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, precision) - out);
 }
 
-// format_fixed_quick_at, or the exact way where it declines the value.
-// With kWithNumber it also sets *number to real_as_written(value, P): on
-// the quick path the digits over 10^P, which are both exact doubles.
-template <int P, bool kWithNumber = false>
-[[gnu::always_inline]] inline std::size_t format_fixed_at(char* out, double value, double* number = nullptr) {
+// The quick path of `precision` (0 to 8), four decimals, the usual
+// precision, with its constants inline; or the exact way where it declines
+// the value. With kWithNumber it also sets *number to
+// real_as_written(value, precision): on the quick path the digits over the
+// power of ten, which are both exact doubles.
+template <bool kWithNumber>
+std::size_t format_fixed_at(char* out, double value, int precision, double* number) {
   double digits;
-  const std::size_t n = format_fixed_quick_at<P>(out, value, &digits);
-  if (n == 0) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);
+  const std::size_t n = precision == 4 ? format_fixed_quick_at<4>(out, value, &digits)
+                                       : format_fixed_quick_at_any(out, value, precision, &digits);
+  if (n == 0) {
+    if constexpr (kWithNumber) *number = real_as_written(value, precision);
+    return format_fixed_exactly(out, value, precision);
+  }
   if constexpr (kWithNumber) {
-    const double digits_over_scale = digits / kExactPowersOfTen[P];
+    const double digits_over_scale = digits / kExactPowersOfTen[precision];
     *number = std::signbit(value) ? -digits_over_scale : digits_over_scale;
   }
   return n;
@@ -181,60 +197,23 @@ bool end_real_line(Line& line, std::size_t n) {
 }  // namespace
 
 std::size_t format_fixed_quickly(char* out, double value, int precision) {
-  switch (precision) {
-    // clang-format off
-    case 0: return format_fixed_at<0>(out, value);
-    case 1: return format_fixed_at<1>(out, value);
-    case 2: return format_fixed_at<2>(out, value);
-    case 3: return format_fixed_at<3>(out, value);
-    case 4: return format_fixed_at<4>(out, value);
-    case 5: return format_fixed_at<5>(out, value);
-    case 6: return format_fixed_at<6>(out, value);
-    case 7: return format_fixed_at<7>(out, value);
-    case 8: return format_fixed_at<8>(out, value);
-    default: return format_fixed_exactly(out, value, precision);
-      // clang-format on
-  }
+  if (precision < 0 || precision > 8) return format_fixed_exactly(out, value, precision);
+  return format_fixed_at<false>(out, value, precision, nullptr);
 }
 
 namespace {
 
-// format_real_line_and_number (with kWithNumber) or format_real_line for
-// one precision, the quick path and the line end in one piece.
-template <int P, bool kWithNumber>
-double format_real_line_at(Line& line, double value) {
-  double number = 0.0;
-  if (!end_real_line(line, format_fixed_at<P, kWithNumber>(line.text, value, &number))) {
-    format_real_line_generally(line, value, P);
-  }
-  return number;
-}
-
-// Precisions above 8, which have no quick path.
-template <bool kWithNumber>
-double format_real_line_exactly(Line& line, double value, int precision) {
-  format_real_line_generally(line, value, precision);
-  return kWithNumber ? real_as_written(value, precision) : 0.0;
-}
-
-// format_real_line_and_number (with kWithNumber) or format_real_line: one
-// switch on the precision, each case its quick path inline.
+// format_real_line_and_number (with kWithNumber) or format_real_line.
 template <bool kWithNumber>
 double format_real_line_with(Line& line, double value, int precision) {
-  switch (precision) {
-    // clang-format off
-    case 0: return format_real_line_at<0, kWithNumber>(line, value);
-    case 1: return format_real_line_at<1, kWithNumber>(line, value);
-    case 2: return format_real_line_at<2, kWithNumber>(line, value);
-    case 3: return format_real_line_at<3, kWithNumber>(line, value);
-    case 4: return format_real_line_at<4, kWithNumber>(line, value);
-    case 5: return format_real_line_at<5, kWithNumber>(line, value);
-    case 6: return format_real_line_at<6, kWithNumber>(line, value);
-    case 7: return format_real_line_at<7, kWithNumber>(line, value);
-    case 8: return format_real_line_at<8, kWithNumber>(line, value);
-    default: return format_real_line_exactly<kWithNumber>(line, value, precision);
-      // clang-format on
+  double number = 0.0;
+  if (precision >= 0 && precision <= 8 &&
+      end_real_line(line, format_fixed_at<kWithNumber>(line.text, value, precision, &number))) {
+    return number;
   }
+  // Precisions above 8, which have no quick path, and values too long.
+  format_real_line_generally(line, value, precision);
+  return kWithNumber ? real_as_written(value, precision) : 0.0;
 }
 
 }  // namespace
