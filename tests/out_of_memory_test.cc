@@ -37,7 +37,6 @@ struct LimitedRun {
   std::string console;  // standard output and standard error
   std::string log;
   std::string create;
-  bool create_made = false;
 };
 
 LimitedRun run_limited(const std::string& drawing, std::uint64_t address_space) {
@@ -52,7 +51,6 @@ LimitedRun run_limited(const std::string& drawing, std::uint64_t address_space) 
   run.console = read_file(dir.file("console.txt"));
   run.log = read_file(dir.file("travo.log"));
   run.create = read_file(dir.file("out.dxf"));
-  run.create_made = file_exists(dir.file("out.dxf"));
   return run;
 }
 
@@ -72,10 +70,12 @@ int expect_clean_end(const LimitedRun& run, const LimitedRun& unlimited) {
     return 0;
   }
   if (run.status == 1) {
-    // Out of memory before the CREATE file was made: no file, no warning.
+    // Out of memory before the CREATE file was taken for the output: no
+    // warning, and nothing written to the file, which may have been created
+    // on the way, as other stops before the output leave it.
     EXPECT_TRUE(contains(run.console, "\nERROR - Out of memory\n")) << run.console;
     EXPECT_FALSE(contains(run.console, "WARNING: NEW DXF FILE INCOMPLETE!")) << run.console;
-    EXPECT_FALSE(run.create_made);
+    EXPECT_TRUE(run.create.empty());
     EXPECT_TRUE(contains(run.log, "\nERROR - Out of memory\n . . with file       . . ")) << run.log;
     return 2;
   }
