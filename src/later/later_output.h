@@ -27,6 +27,16 @@ class LaterOutput {
   // 0, each written as group() and real() write it.
   virtual void vertex(std::string_view layer, double x, double y, double elevation, double bulge);
   void integer(int code, long value);
+
+  // Entities written from begin_final to end_final may reach the CREATE
+  // file in their final form, without the translation reading them again
+  // (later/final_form.h: 2D POLYLINE, VERTEX, SEQEND and 3DLINE only).
+  // begin_final returns true when they go so from here; end_final then
+  // returns true when they went so, or false when they could not, and
+  // nothing of them was kept: the caller writes them again, in the same
+  // order. Without begin_final returning true, end_final is not called.
+  virtual bool begin_final() { return false; }
+  virtual bool end_final() { return false; }
   // Every group of `record`, in order.
   void entity(const EntityRecord& record);
   void divert_entity(const EntityRecord& record);

@@ -1,0 +1,167 @@
+// Curves' entities in their final CREATE form.
+#include "later/final_form.h"
+
+#include <cstring>
+
+#include "later/real_chars.h"
+#include "stream/format.h"
+
+namespace travo {
+namespace {
+
+// The longest value written so; a longer line would reach the
+// translation in pieces.
+constexpr std::size_t kLongestValue = kMaxLineChars - 8;
+// The most bytes a code line takes: three columns and CR LF.
+constexpr std::size_t kCodeLineBytes = 5;
+
+char* put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+char* put_code_line(char* at, int code) {
+  at[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+  at[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+  at[2] = static_cast<char>('0' + code % 10);
+  at[3] = '\r';
+  at[4] = '\n';
+  return at + kCodeLineBytes;
+}
+
+char* put_value_line(char* at, std::string_view value) {
+  at = put(at, value);
+  at[0] = '\r';
+  at[1] = '\n';
+  return at + 2;
+}
+
+char* put_real_line(char* at, std::string_view code_line, double value) {
+  at = put(at, code_line);
+  at += write_real_chars(at, value);
+  at[0] = '\r';
+  at[1] = '\n';
+  return at + 2;
+}
+
+int type_of(std::string_view name) {
+  if (name == "VERTEX") return kVertex;
+  if (name == "POLYLINE") return kPolyline;
+  if (name == "SEQEND") return kSeqend;
+  if (name == "3DLINE") return k3dLine;
+  return -1;
+}
+
+// A polyline flag that leaves the polyline a 2D polyline of Release 9,
+// for either target release.
+bool is_plain_2d_flag(std::string_view value) {
+  return value.size() == 1 && value[0] >= '0' && value[0] <= '3';
+}
+
+}  // namespace
+
+bool reads_back_whole(std::string_view value) {
+  if (value.size() > kLongestValue) return false;
+  for (char c : value) {
+    if (c == '\n' || c == '\r') return false;
+  }
+  return true;
+}
+
+void FinalForm::begin() {
+  start_ = entities_.size();
+  entry_ = FinalEntities::Entry();
+  type_ = -1;
+  failed_ = false;
+}
+
+void FinalForm::note_entity(int type) {
+  type_ = type;
+  if (entry_.run_count > 0 && entry_.runs[entry_.run_count - 1].type == type) {
+    ++entry_.runs[entry_.run_count - 1].count;
+    return;
+  }
+  if (entry_.run_count == FinalEntities::kMaxRuns) {
+    failed_ = true;
+    return;
+  }
+  entry_.runs[entry_.run_count++] = {type, 1};
+}
+
+int FinalForm::written_code(int code) const {
+  if (is_extrusion_code(code)) return -1;
+  switch (type_) {
+    case kPolyline: return code_in_list(POLYLINE_DROP_CODES, code) ? -1 : code;
+    case kVertex:
+    case kSeqend:
+      if (code_in_list(HANDLE_Z_CODES, code)) return -1;
+      if (int slot = code_in_list(Z_CODES, code)) return ELEVATION_CODES[slot - 1];
+      return code;
+    default: return code_in_list(HANDLE_CODES, code) ? -1 : code;
+  }
+}
+
+void FinalForm::group(int code, std::string_view value) {
+  entry_.lines += 2;
+  if (failed_) return;
+  if (code < 0 || code > 999 || !reads_back_whole(value)) {
+    failed_ = true;
+    return;
+  }
+  if (code == 0) {
+    int type = type_of(value);
+    if (type < 0) {
+      failed_ = true;
+      return;
+    }
+    note_entity(type);
+  } else if (type_ < 0 || (type_ == kPolyline && code == 70 && !is_plain_2d_flag(value))) {
+    failed_ = true;
+    return;
+  }
+  const int written = code == 0 ? 0 : written_code(code);
+  if (written < 0) return;
+  char* at = entities_.reserve(kCodeLineBytes + value.size() + 2);
+  at = put_code_line(at, written);
+  entities_.keep_to(put_value_line(at, value));
+}
+
+namespace {
+
+// A VERTEX up to its layer's value, and the code lines of its reals, in
+// their final form.
+constexpr std::string_view kVertexStart = "  0\r\nVERTEX\r\n  8\r\n";
+constexpr std::string_view kVertexX = " 10\r\n", kVertexY = " 20\r\n", kVertexElevation = " 38\r\n",
+                           kVertexBulge = " 42\r\n";
+
+}  // namespace
+
+void FinalForm::vertex(std::string_view layer, double x, double y, double elevation, double bulge) {
+  entry_.lines += 8 + (elevation != 0 ? 2 : 0) + (bulge != 0 ? 2 : 0);
+  if (failed_) return;
+  if (!reads_back_whole(layer)) {
+    failed_ = true;
+    return;
+  }
+  note_entity(kVertex);
+  constexpr std::size_t kRealLines = 4 * (kVertexX.size() + kRealCharsRoom + 2);
+  char* at = entities_.reserve(kVertexStart.size() + layer.size() + 2 + kRealLines);
+  at = put(at, kVertexStart);
+  at = put_value_line(at, layer);
+  at = put_real_line(at, kVertexX, x);
+  at = put_real_line(at, kVertexY, y);
+  if (elevation != 0) at = put_real_line(at, kVertexElevation, elevation);
+  if (bulge != 0) at = put_real_line(at, kVertexBulge, bulge);
+  entities_.keep_to(at);
+}
+
+bool FinalForm::end() {
+  if (failed_ || entry_.run_count == 0) {
+    entities_.drop_since(start_);
+    return false;
+  }
+  entities_.add(entry_, start_);
+  return true;
+}
+
+}  // namespace travo
