@@ -88,12 +88,29 @@ std::string fit_spline(const std::vector<std::string>& style) {
   return groups(pairs);
 }
 
+// An LWPOLYLINE of Release 2000 with the given style and extrusion: a
+// constant width, a thickness, an elevation, reals written in several
+// forms, widths and bulges of its own.
+std::string lwpolyline(const std::vector<std::string>& style, const std::string& flags,
+                       const std::vector<std::string>& extrusion = {"0.0", "0.0", "1.0"}) {
+  std::vector<std::string> pairs = {"0", "LWPOLYLINE", "5", "31", "100", "AcDbEntity"};
+  pairs.insert(pairs.end(), style.begin(), style.end());
+  std::vector<std::string> shape = {
+      "100", "AcDbPolyline", "90",  "4",          "70",  flags,       "43", "0.25", "38", "1.50", "39", "2",
+      "10",  "1.0",          "20",  "2",          "42",  "0.5",       "10", "3.25", "20", "-4",   "40", "0.1",
+      "41",  "0.20",         "10",  "1e-3",       "20",  "5.0",       "42", "-1",   "10", "7",    "20", "8",
+      "210", extrusion[0],   "220", extrusion[1], "230", extrusion[2]};
+  pairs.insert(pairs.end(), shape.begin(), shape.end());
+  return groups(pairs);
+}
+
 const std::vector<std::string> kPlain = {"8", "CURVES"};
 const std::vector<std::string> kStyled = {"8", "Walls 1", "6", "DASHED", "62", "     5"};
 
 // Curves of each kind the walk flattens: ellipses whole and in part, at a
 // height, mirrored and tilted (3DLINEs), flat and twisted splines, a
-// circle among them, and an ellipse after a POLYLINE still open, whose
+// circle among them, lightweight polylines flat, mirrored and tilted, and
+// an ellipse and a lightweight polyline after a POLYLINE still open, whose
 // vertices the translation would give the open one.
 std::string curves() {
   const std::string open_polyline = groups({"0", "POLYLINE", "8", "0", "66", "1", "70", "0"}) +
@@ -103,7 +120,9 @@ std::string curves() {
          ellipse(kStyled, "1.0", "0.5", "6.283185307179586", {"0.0", "0.6", "0.8"}) +
          ellipse(kPlain, "0.0", "1.0", "6.283185307179586") + spline(kPlain, {"0.0", "0.0", "0.0", "0.0"}) +
          spline(kStyled, {"4.0", "4.0", "4.0", "4.0"}) + spline(kStyled, {"0.0", "1.0", "-1.0", "2.0"}) +
-         fit_spline(kStyled) + open_polyline + ellipse(kPlain, "0.0", "0.5", "2.0") +
+         fit_spline(kStyled) + lwpolyline(kPlain, "1") + lwpolyline(kStyled, "128") +
+         lwpolyline(kStyled, "0", {"0.0", "0.0", "-1.0"}) + lwpolyline(kPlain, "1", {"0.0", "0.6", "0.8"}) +
+         open_polyline + ellipse(kPlain, "0.0", "0.5", "2.0") + lwpolyline(kPlain, "0") +
          groups({"0", "SEQEND", "8", "0"});
 }
 

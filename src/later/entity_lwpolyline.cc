@@ -33,7 +33,27 @@ bool LwpolylineConverter::convert(const EntityRecord& entity, const EntityRecord
   take_style(entity, style_);
   // An extrusion that makes no plane (zero) counts as +Z.
   if (sign_ == 0 && !chain_.begin(extrusion, elevation_, tolerance)) sign_ = 1;
-  if (sign_ != 0) write_header(entity, out);
+  if (sign_ == 0) {
+    take_vertices(entity, out);
+    chain_.finish((entity.integer(70, 0) & kClosedFlag) != 0, style_, out);
+    return true;
+  }
+  if (out.begin_final()) {
+    write_polyline(entity, out);
+    if (out.end_final()) return true;
+  }
+  write_polyline(entity, out);
+  return true;
+}
+
+void LwpolylineConverter::write_polyline(const EntityRecord& entity, LaterOutput& out) {
+  write_header(entity, out);
+  take_vertices(entity, out);
+  out.group(0, "SEQEND");
+  out.group(8, style_.layer);
+}
+
+void LwpolylineConverter::take_vertices(const EntityRecord& entity, LaterOutput& out) {
   PendingVertex vertex;
   bool pending = false;
   for (const Group& group : entity) {
@@ -52,13 +72,6 @@ bool LwpolylineConverter::convert(const EntityRecord& entity, const EntityRecord
     }
   }
   if (pending) take_vertex(vertex, out);
-  if (sign_ == 0) {
-    chain_.finish((entity.integer(70, 0) & kClosedFlag) != 0, style_, out);
-  } else {
-    out.group(0, "SEQEND");
-    out.group(8, style_.layer);
-  }
-  return true;
 }
 
 void LwpolylineConverter::write_header(const EntityRecord& entity, LaterOutput& out) {

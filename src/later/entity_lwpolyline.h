@@ -40,6 +40,11 @@ class LwpolylineConverter {
     const Group* end_width = nullptr;
   };
 
+  // The POLYLINE, its vertices and SEQEND of a polyline in a plane
+  // parallel to X/Y.
+  void write_polyline(const EntityRecord& entity, LaterOutput& out);
+  // Each vertex of `entity` to take_vertex, in order.
+  void take_vertices(const EntityRecord& entity, LaterOutput& out);
   void write_header(const EntityRecord& entity, LaterOutput& out);
   void write_vertex(const PendingVertex& vertex, LaterOutput& out);
   void take_vertex(const PendingVertex& vertex, LaterOutput& out);
