@@ -1,6 +1,7 @@
 // Curves' entities in their final CREATE form.
 #include "later/final_form.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "later/real_chars.h"
@@ -88,34 +89,63 @@ void FinalForm::note_entity(int type) {
   entry_.runs[entry_.run_count++] = {type, 1};
 }
 
+namespace {
+
+// The codes below 64 of `list`, as bits.
+constexpr std::uint64_t bits_of(const CodeList& list) {
+  std::uint64_t bits = 0;
+  for (int slot = 0; slot < 8 && list[slot] != 0; ++slot) {
+    if (list[slot] < 64) bits |= std::uint64_t{1} << list[slot];
+  }
+  return bits;
+}
+
+// The codes the translation leaves out of each type, and the one it
+// renumbers in a VERTEX or SEQEND.
+constexpr std::uint64_t kPolylineDropped = bits_of(POLYLINE_DROP_CODES);
+constexpr std::uint64_t kVertexDropped = bits_of(HANDLE_Z_CODES);
+constexpr std::uint64_t k3dLineDropped = bits_of(HANDLE_CODES);
+constexpr int kZCode = Z_CODES[0];
+constexpr int kElevationCode = ELEVATION_CODES[0];
+static_assert(Z_CODES[1] == 0 && POLYLINE_DROP_CODES[7] == 0 && HANDLE_Z_CODES[7] == 0,
+              "the lists fit the bits and the one renumbered code");
+
+}  // namespace
+
 int FinalForm::written_code(int code) const {
-  if (is_extrusion_code(code)) return -1;
+  if (code >= 64) return is_extrusion_code(code) ? -1 : code;
+  const std::uint64_t bit = std::uint64_t{1} << code;
   switch (type_) {
-    case kPolyline: return code_in_list(POLYLINE_DROP_CODES, code) ? -1 : code;
+    case kPolyline: return (kPolylineDropped & bit) != 0 ? -1 : code;
     case kVertex:
     case kSeqend:
-      if (code_in_list(HANDLE_Z_CODES, code)) return -1;
-      if (int slot = code_in_list(Z_CODES, code)) return ELEVATION_CODES[slot - 1];
-      return code;
-    default: return code_in_list(HANDLE_CODES, code) ? -1 : code;
+      if ((kVertexDropped & bit) != 0) return -1;
+      return code == kZCode ? kElevationCode : code;
+    default: return (k3dLineDropped & bit) != 0 ? -1 : code;
   }
 }
 
-void FinalForm::group(int code, std::string_view value) {
+bool FinalForm::note_group(int code) {
   entry_.lines += 2;
-  if (failed_) return;
-  if (code < 0 || code > 999 || !reads_back_whole(value)) {
+  if (failed_) return false;
+  if (code <= 0 || code > 999 || type_ < 0) {
     failed_ = true;
+    return false;
+  }
+  return true;
+}
+
+void FinalForm::group(int code, std::string_view value) {
+  if (code == 0) {
+    entry_.lines += 2;
+    const int type = type_of(value);
+    if (type < 0) failed_ = true;
+    if (failed_) return;
+    note_entity(type);
+  } else if (!note_group(code)) {
     return;
   }
-  if (code == 0) {
-    int type = type_of(value);
-    if (type < 0) {
-      failed_ = true;
-      return;
-    }
-    note_entity(type);
-  } else if (type_ < 0 || (type_ == kPolyline && code == 70 && !is_plain_2d_flag(value))) {
+  if (!reads_back_whole(value) || (type_ == kPolyline && code == 70 && !is_plain_2d_flag(value))) {
     failed_ = true;
     return;
   }
@@ -126,6 +156,18 @@ void FinalForm::group(int code, std::string_view value) {
   entities_.keep_to(put_value_line(at, value));
 }
 
+void FinalForm::real(int code, double value) {
+  if (!note_group(code)) return;
+  const int written = written_code(code);
+  if (written < 0) return;
+  char* at = entities_.reserve(kCodeLineBytes + kRealCharsRoom + 2);
+  at = put_code_line(at, written);
+  at += write_real_chars(at, value);
+  at[0] = '\r';
+  at[1] = '\n';
+  entities_.keep_to(at + 2);
+}
+
 namespace {
 
 // A VERTEX up to its layer's value, and the code lines of its reals, in
@@ -133,6 +175,7 @@ namespace {
 constexpr std::string_view kVertexStart = "  0\r\nVERTEX\r\n  8\r\n";
 constexpr std::string_view kVertexX = " 10\r\n", kVertexY = " 20\r\n", kVertexElevation = " 38\r\n",
                            kVertexBulge = " 42\r\n";
+static_assert(kZCode == 30 && kElevationCode == 38, "a VERTEX's Z is written as its elevation");
 
 }  // namespace
 

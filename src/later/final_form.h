@@ -25,6 +25,8 @@ class FinalForm {
   void begin();
   // A group, as ProducedText::group takes it.
   void group(int code, std::string_view value);
+  // A real, as LaterOutput::real writes it.
+  void real(int code, double value);
   // A VERTEX, as LaterOutput::vertex takes it.
   void vertex(std::string_view layer, double x, double y, double elevation, double bulge);
   // Ends the entry: queues it and returns true when every group could be
@@ -40,6 +42,8 @@ class FinalForm {
   void note_entity(int type);
   // The group's code as written, or -1 when it is left out.
   int written_code(int code) const;
+  // Counts the group's lines; false when the group cannot be written so.
+  bool note_group(int code);
 
   FinalEntities& entities_;
   std::size_t start_ = 0;

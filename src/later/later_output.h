@@ -21,7 +21,7 @@ class LaterOutput {
   virtual void divert(int code, std::string_view value) = 0;
 
   // A real written so that it reads back as the same double.
-  void real(int code, double value);
+  virtual void real(int code, double value);
   // The VERTEX of a 2D polyline on `layer` at `x`, `y`: the groups 0, 8, 10
   // and 20, then 30 and 42 for `elevation` and `bulge` where they are not
   // 0, each written as group() and real() write it.

@@ -115,6 +115,14 @@ void ProducedText::vertex(std::string_view layer, double x, double y, double ele
   size_ = static_cast<std::size_t>(at - text_.get());
 }
 
+void ProducedText::real(int code, double value) {
+  if (in_final_) {
+    final_form_->real(code, value);
+    return;
+  }
+  LaterOutput::real(code, value);
+}
+
 void ProducedText::write_final_to(FinalEntities* entities) {
   final_entities_ = entities;
   final_form_ = entities != nullptr ? std::make_unique<FinalForm>(*entities) : nullptr;

@@ -23,6 +23,9 @@ class ProducedText : public LaterOutput {
   // The same, its code line opened by kDivertedGroupMark: the reader of the
   // text writes the group to the non-compatible file.
   void divert(int code, std::string_view value) override;
+  // The same text as LaterOutput's; in final form, not made at all where
+  // the group is left out.
+  void real(int code, double value) override;
   // The same text as LaterOutput's, made in one piece.
   void vertex(std::string_view layer, double x, double y, double elevation, double bulge) override;
 
