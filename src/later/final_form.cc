@@ -61,10 +61,31 @@ bool is_plain_2d_flag(std::string_view value) {
 
 }  // namespace
 
+namespace {
+
+// True when one of the eight bytes of `word` is `byte` (repeated in each
+// byte of `bytes`): the usual test for a zero byte, on word ^ bytes.
+bool word_holds(std::uint64_t word, std::uint64_t bytes) {
+  const std::uint64_t x = word ^ bytes;
+  return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+
+constexpr std::uint64_t kNewlines = 0x0A0A0A0A0A0A0A0Aull;
+constexpr std::uint64_t kReturns = 0x0D0D0D0D0D0D0D0Dull;
+
+}  // namespace
+
 bool reads_back_whole(std::string_view value) {
   if (value.size() > kLongestValue) return false;
-  for (char c : value) {
-    if (c == '\n' || c == '\r') return false;
+  // Eight bytes at a time, then the rest one by one.
+  std::size_t i = 0;
+  for (; i + 8 <= value.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, value.data() + i, sizeof word);
+    if (word_holds(word, kNewlines) || word_holds(word, kReturns)) return false;
+  }
+  for (; i < value.size(); ++i) {
+    if (value[i] == '\n' || value[i] == '\r') return false;
   }
   return true;
 }

@@ -132,6 +132,19 @@ TEST(FinalFormTest, ValuesThatReadBackWhole) {
   EXPECT_FALSE(reads_back_whole("A\nB"));
   EXPECT_FALSE(reads_back_whole("A\r"));
   EXPECT_FALSE(reads_back_whole(std::string(kMaxLineChars, 'x')));
+  // A line end at every place of values of every length up to three words.
+  for (std::size_t length = 1; length <= 24; ++length) {
+    const std::string plain(length, '\x0b');
+    EXPECT_TRUE(reads_back_whole(plain)) << length;
+    for (std::size_t at = 0; at < length; ++at) {
+      for (char end : {'\n', '\r'}) {
+        std::string value = plain;
+        value[at] = end;
+        EXPECT_FALSE(reads_back_whole(value)) << length << " " << at;
+      }
+    }
+  }
+  EXPECT_TRUE(reads_back_whole("\x8a\x8d\x1a\x0c\x0e\x09\xff\x80\x01"));
 }
 
 }  // namespace
