@@ -174,14 +174,25 @@ TEST(FinalEntities, CurvesSharedOutGiveWhatTheirTextGivesAlone) {
   }
 }
 
+// The report without the run's time, which varies from run to run.
+std::string report_without_time(std::string report) {
+  const std::string key = "\"seconds\": ";
+  const std::size_t at = report.find(key);
+  if (at == std::string::npos) return report;
+  const std::size_t end = report.find(',', at);
+  return report.erase(at + key.size(), end - at - key.size());
+}
+
+// A run that reports notes each entity as the translation writes it: its
+// walk writes none in the final form, and the report is that of the text.
 TEST(FinalEntities, CurvesGiveTheirTextsReport) {
   const std::string drawing = drawing_of(curves(), 1);
   TempDir dir;
   const std::vector<std::string> switches = {"--report", dir.file("report.json")};
   RunResult read_again = translate_text(drawing, switches, alone(false));
-  const std::string report_read_again = read_file(dir.file("report.json"));
+  const std::string report_read_again = report_without_time(read_file(dir.file("report.json")));
   expect_same(read_again, translate_text(drawing, switches, alone(true)), "--report");
-  EXPECT_EQ(report_read_again, read_file(dir.file("report.json")));
+  EXPECT_EQ(report_read_again, report_without_time(read_file(dir.file("report.json"))));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "later/drawing_groups.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -80,6 +81,8 @@ void DrawingGroups::read_binary_group(Group& group) {
       file_.skip(static_cast<std::size_t>(taken));
       group.code = binary_.code;
       group.value.assign(binary_.value());
+      const bool number = binary_.type == BinaryValueType::kReal && std::isnormal(binary_.real);
+      group.number = number ? binary_.real : NAN;
       return;
     }
     if (taken == kNotAGroup) {

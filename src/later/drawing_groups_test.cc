@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,34 @@ TEST(DrawingGroupsTest, CtrlZEndsTheValueItCuts) {
   groups.read(group);
   EXPECT_EQ(group.code, 1);
   EXPECT_EQ(group.value, "ab");
+}
+
+// A binary drawing's real carries its number beside its text where the
+// number is normal, and reads back from the text as that number; zeros,
+// and subnormal numbers are left to be read from their text.
+TEST(DrawingGroupsTest, BinaryRealsCarryTheNumberTheirTextReadsAs) {
+  const double reals[] = {1.5, -2.75, 4470.622882, 0.11225426395281933, 1e-300, 1e300, 0.0, -0.0, 1e-310};
+  std::string bytes;
+  for (double real : reals) {
+    bytes.push_back(10);  // code 10: a real in the Release 10 layout
+    char raw[sizeof real];
+    std::memcpy(raw, &real, sizeof real);
+    bytes.append(raw, sizeof raw);
+  }
+  InputSource file;
+  file.open_memory(bytes);
+  file.set_text_mode(false);
+  DrawingGroups groups(file);
+  groups.read_binary(BinaryLayout::kRelease10);
+  for (double real : reals) {
+    Group group;
+    groups.read(group);
+    EXPECT_EQ(group.code, 10);
+    EXPECT_EQ(group.has_number(), std::isnormal(real)) << group.value;
+    if (!group.has_number()) continue;
+    EXPECT_EQ(group.number, real) << group.value;
+    EXPECT_EQ(std::strtod(group.value.c_str(), nullptr), real) << group.value;
+  }
 }
 
 TEST(DrawingGroupsTest, ALineWithoutANumberWhereACodeStandsStopsTheRun) {

@@ -10,6 +10,7 @@ namespace {
 constexpr long kClosedFlag = 1;
 
 double value_of(const Group& group) {
+  if (group.has_number()) return group.number;
   double value = 0;
   if (!read_plain_decimal(group.value, value)) read_real(group, value);
   return value;
