@@ -219,6 +219,42 @@ void FinalForm::vertex(std::string_view layer, double x, double y, double elevat
   entities_.keep_to(at);
 }
 
+namespace {
+
+constexpr std::string_view kVertexStartWidth = " 40\r\n", kVertexEndWidth = " 41\r\n";
+
+char* put_text_line(char* at, std::string_view code_line, std::string_view value) {
+  return put_value_line(put(at, code_line), value);
+}
+
+}  // namespace
+
+void FinalForm::vertex_texts(const VertexTexts& v) {
+  entry_.lines +=
+      8 + 2 * (int{v.has_elevation} + int{v.has_start_width} + int{v.has_end_width} + int{v.has_bulge});
+  if (failed_) return;
+  if (!reads_back_whole(v.layer) || !reads_back_whole(v.x) || !reads_back_whole(v.y) ||
+      (v.has_elevation && !reads_back_whole(v.elevation)) ||
+      (v.has_start_width && !reads_back_whole(v.start_width)) ||
+      (v.has_end_width && !reads_back_whole(v.end_width)) || (v.has_bulge && !reads_back_whole(v.bulge))) {
+    failed_ = true;
+    return;
+  }
+  note_entity(kVertex);
+  const std::size_t values = v.layer.size() + v.x.size() + v.y.size() + v.elevation.size() +
+                             v.start_width.size() + v.end_width.size() + v.bulge.size();
+  char* at = entities_.reserve(kVertexStart.size() + 7 * (kCodeLineBytes + 2) + values);
+  at = put(at, kVertexStart);
+  at = put_value_line(at, v.layer);
+  at = put_text_line(at, kVertexX, v.x);
+  at = put_text_line(at, kVertexY, v.y);
+  if (v.has_elevation) at = put_text_line(at, kVertexElevation, v.elevation);
+  if (v.has_start_width) at = put_text_line(at, kVertexStartWidth, v.start_width);
+  if (v.has_end_width) at = put_text_line(at, kVertexEndWidth, v.end_width);
+  if (v.has_bulge) at = put_text_line(at, kVertexBulge, v.bulge);
+  entities_.keep_to(at);
+}
+
 bool FinalForm::end() {
   if (failed_ || entry_.run_count == 0) {
     entities_.drop_since(start_);

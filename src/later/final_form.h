@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "later/later_output.h"
 #include "translation/final_entities.h"
 
 namespace travo {
@@ -29,6 +30,8 @@ class FinalForm {
   void real(int code, double value);
   // A VERTEX, as LaterOutput::vertex takes it.
   void vertex(std::string_view layer, double x, double y, double elevation, double bulge);
+  // A VERTEX whose values are texts, as LaterOutput::vertex_texts takes it.
+  void vertex_texts(const VertexTexts& vertex);
   // Ends the entry: queues it and returns true when every group could be
   // written so; otherwise forgets it and returns false. Groups that the
   // translation would not pass as read (a value holding a line end or too

@@ -71,6 +71,38 @@ TEST(FinalFormTest, ChainOf3dLinesTakesItsFinalForm) {
   EXPECT_EQ(entities.front().runs[0].count, 2u);
 }
 
+// A vertex given as texts: in final form its Z becomes the elevation, the
+// usual way it is its groups one by one.
+TEST(FinalFormTest, VertexOfTextsTakesItsFinalForm) {
+  VertexTexts vertex;
+  vertex.layer = "CURVES";
+  vertex.x = "1.25";
+  vertex.y = "-3";
+  vertex.has_elevation = true;
+  vertex.elevation = "1.5";
+  vertex.has_end_width = true;
+  vertex.end_width = "0.20";
+  vertex.has_bulge = true;
+  vertex.bulge = "0.5";
+  FinalEntities entities;
+  ProducedText text;
+  text.write_final_to(&entities);
+  ASSERT_TRUE(text.begin_final());
+  text.group(0, "POLYLINE");
+  text.group(8, "CURVES");
+  text.vertex_texts(vertex);
+  ASSERT_TRUE(text.end_final());
+  EXPECT_EQ(take_all(text), kMark);
+  EXPECT_EQ(entities.front_text(),
+            "  0\r\nPOLYLINE\r\n  8\r\nCURVES\r\n"
+            "  0\r\nVERTEX\r\n  8\r\nCURVES\r\n 10\r\n1.25\r\n 20\r\n-3\r\n 38\r\n1.5\r\n 41\r\n0.20\r\n"
+            " 42\r\n0.5\r\n");
+  EXPECT_EQ(entities.front().lines, 2u * (2 + 7));
+  ProducedText usual;
+  usual.vertex_texts(vertex);
+  EXPECT_EQ(take_all(usual), "  0\nVERTEX\n  8\nCURVES\n 10\n1.25\n 20\n-3\n 30\n1.5\n 41\n0.20\n 42\n0.5\n");
+}
+
 // Where the final form cannot be written, or must not be, the entities go
 // as groups for the translation, and nothing is queued.
 TEST(FinalFormTest, EntitiesGoTheUsualWayWhereTheyMust) {

@@ -10,6 +10,17 @@
 
 namespace travo {
 
+// The groups of a VERTEX of a 2D polyline, their values as texts: 0
+// VERTEX, 8 `layer`, 10 `x`, 20 `y`, then 30, 40, 41 and 42 for those
+// present, in that order.
+struct VertexTexts {
+  std::string_view layer, x, y, elevation, start_width, end_width, bulge;
+  bool has_elevation = false;
+  bool has_start_width = false;
+  bool has_end_width = false;
+  bool has_bulge = false;
+};
+
 class LaterOutput {
  public:
   virtual ~LaterOutput() = default;
@@ -26,6 +37,8 @@ class LaterOutput {
   // and 20, then 30 and 42 for `elevation` and `bulge` where they are not
   // 0, each written as group() and real() write it.
   virtual void vertex(std::string_view layer, double x, double y, double elevation, double bulge);
+  // The groups of `vertex`, each written as group() writes it.
+  virtual void vertex_texts(const VertexTexts& vertex);
   void integer(int code, long value);
 
   // Entities written from begin_final to end_final may reach the CREATE

@@ -123,6 +123,14 @@ void ProducedText::real(int code, double value) {
   LaterOutput::real(code, value);
 }
 
+void ProducedText::vertex_texts(const VertexTexts& vertex) {
+  if (in_final_) {
+    final_form_->vertex_texts(vertex);
+    return;
+  }
+  LaterOutput::vertex_texts(vertex);
+}
+
 void ProducedText::write_final_to(FinalEntities* entities) {
   final_entities_ = entities;
   final_form_ = entities != nullptr ? std::make_unique<FinalForm>(*entities) : nullptr;

@@ -29,6 +29,9 @@ class ProducedText : public LaterOutput {
   // The same text as LaterOutput's, made in one piece.
   void vertex(std::string_view layer, double x, double y, double elevation, double bulge) override;
 
+  // The same groups; in final form, written in one piece.
+  void vertex_texts(const VertexTexts& vertex) override;
+
   // From now on entities may be written in their final form to
   // `entities`, which must outlive this, each entry marked in the text by
   // an entity named kFinalEntitiesMark; nullptr (the default): never.
