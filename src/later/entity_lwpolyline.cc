@@ -19,6 +19,12 @@ double value_of(const Group& group) {
 
 double value_of(const Group* group) { return group != nullptr ? value_of(*group) : 0; }
 
+// True when the group's text is what LaterOutput::real writes for its
+// number; for a binary drawing's real, from its layout alone.
+bool is_real_written(const Group& group) {
+  return group.has_number() ? is_shortest_text_of_digits(group.value) : is_shortest_real_text(group.value);
+}
+
 }  // namespace
 
 bool LwpolylineConverter::convert(const EntityRecord& entity, const EntityRecord& as_read, double tolerance,
@@ -118,7 +124,7 @@ void LwpolylineConverter::write_vertex(const PendingVertex& vertex, LaterOutput&
   texts.has_end_width = vertex.end_width != nullptr;
   if (texts.has_end_width) texts.end_width = vertex.end_width->value;
   if (vertex.bulge != nullptr) {
-    if (sign_ == 1 && is_shortest_real_text(vertex.bulge->value)) {
+    if (sign_ == 1 && is_real_written(*vertex.bulge)) {
       texts.has_bulge = vertex.bulge->value != "0";
       texts.bulge = vertex.bulge->value;
     } else {
@@ -131,7 +137,7 @@ void LwpolylineConverter::write_vertex(const PendingVertex& vertex, LaterOutput&
 }
 
 std::string_view LwpolylineConverter::real_text(const Group* group, int factor, char* room) {
-  if (group != nullptr && factor == 1 && is_shortest_real_text(group->value)) return group->value;
+  if (group != nullptr && factor == 1 && is_real_written(*group)) return group->value;
   return std::string_view(room, write_real_chars(room, factor * value_of(group) + 0.0));
 }
 
