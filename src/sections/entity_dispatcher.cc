@@ -155,7 +155,10 @@ EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
       write_translated_ahead(t);
       continue;
     }
-    if (is_final_entities_mark(t.value_line) && t.reader.translate_file.is_produced()) {
+    // A mark with no entry queued is never written by the walk; it is left
+    // to the rules below as the name it is.
+    if (is_final_entities_mark(t.value_line) && t.reader.translate_file.is_produced() &&
+        !t.final_entities.empty()) {
       write_final_entities(t);
       continue;
     }
