@@ -21,9 +21,8 @@ Group& EntityRecord::add(int code) {
 void EntityRecord::add(int code, std::string_view value) { add(code).value.assign(value); }
 
 void EntityRecord::add(const Group& group) {
-  Group& copy = add(group.code);
-  copy.value.assign(group.value);
-  copy.number = group.number;
+  if (size_ == groups_.size()) groups_.emplace_back();
+  groups_[size_++] = group;
 }
 
 void EntityRecord::erase(std::size_t i) {
