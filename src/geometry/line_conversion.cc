@@ -65,15 +65,20 @@ double number_of_text(const ReadText& text) {
 // its text shows what write_real writes for its number, that text. The
 // number is read only where the head tests it (the z coordinates) or no
 // text is kept; a line that holds no number leaves the number before.
-void read_ascii_real(Translation& t, LineEntity& line, int slot) {
+// `value` is the value line, its line end included, with sixteen bytes
+// readable from its start.
+void take_ascii_real(const Translation& t, LineEntity& line, int slot, std::string_view value) {
   ReadText& text = line.texts[slot];
   const bool tested = slot == kStart + 2 || slot == kEnd + 2;
   if (text.length > 0 && !tested) line.reals[slot] = number_of_text(text);  // a repeated group
-  t.reader.read_real_value(t.value_line);
-  std::size_t n = fixed_text_of_value(t.value_line, t.options.real_precision, text.text);
+  std::size_t n = fixed_text_of_value(value, t.options.real_precision, text.text);
   text.length = n > 0 ? static_cast<int>(n + 1) : 0;
   if (n > 0) text.text[n] = '\n';
-  if (n == 0 || tested) parse_real(t.value_line, &line.reals[slot]);
+  if (n == 0 || tested) parse_real(value, &line.reals[slot]);
+}
+void read_ascii_real(Translation& t, LineEntity& line, int slot) {
+  t.reader.read_real_value(t.value_line);
+  take_ascii_real(t, line, slot, t.value_line.view());
 }
 
 // Binary input: reads the real in `slot` with its number, keeping the line
@@ -99,6 +104,18 @@ bool read_captured_value(Translation& t, int code, LineEntity& line) {
   t.reader.read_value(t.value_line, code);
   if (code != 8) return false;
   t.aux_line = t.value_line;
+  return true;
+}
+
+// read_captured_value for a group held whole in the input, looked at where
+// it stands.
+bool take_captured_value(Translation& t, const PlainGroup& group, LineEntity& line) {
+  if (int slot = captured_slot(group.code, line); slot >= 0) {
+    take_ascii_real(t, line, slot, group.value_text());
+    return true;
+  }
+  if (group.code != 8) return false;
+  t.aux_line.assign(group.value_text());
   return true;
 }
 
@@ -179,7 +196,20 @@ HandlerResult translate_line(Translation& t, const CodeList& reject_codes, const
   // The groups as read_entity_group reads them, a real that the conversion
   // takes with its number as well.
   int code;
-  while ((code = t.reader.read_code(t.code_line)) != 0) {
+  for (;;) {
+    // Groups held whole in the input, of a LINE that stays compatible: a
+    // group the head does not carry goes on as it stands unless
+    // filter_group would leave it out (the lists renumber and reject
+    // nothing here).
+    if (!gathers_as_read) {
+      t.reader.read_plain_groups([&](const PlainGroup& group) {
+        if (!take_captured_value(t, group, line) && !is_extrusion_code(group.code) &&
+            !code_in_list(drop_codes, group.code)) {
+          append_to_buffer(t.compatible_buffer, group.lines());
+        }
+      });
+    }
+    if ((code = t.reader.read_code(t.code_line)) == 0) break;
     bool captured = read_captured_value(t, code, line);
     if (gathers_as_read) {
       append_to_buffer(t.noncompatible_buffer, t.code_line);

@@ -55,6 +55,18 @@ void finish_vertex(const Translation& t, VertexCoordinates& coordinates, Vertex&
   vertex.z = values[2];
 }
 
+// Takes what the vertex needs of a group that stands whole in the input.
+void take_plain_vertex_group(Translation& t, const PlainGroup& group, VertexCoordinates& coordinates,
+                             Vertex& vertex) {
+  const int code = group.code;
+  if (code == 10 || code == 20 || code == 30) {
+    const int axis = code / 10 - 1;
+    read_coordinate_text(t, group.value_text(), &coordinates.values[axis], &coordinates.texts[axis]);
+  } else if (code == 70) {
+    parse_int(group.value_text(), &vertex.flags);
+  }
+}
+
 }  // namespace
 
 Vertex read_vertex(Translation& t) {
@@ -63,8 +75,12 @@ Vertex read_vertex(Translation& t) {
   VertexCoordinates coordinates;
   // The groups as read_entity_group reads them; the coordinates only as
   // their texts or values, since the text written is made from them.
+  // Groups held whole in the input are looked at where they stand.
   int code;
-  while ((code = t.reader.read_code(t.code_line)) != 0) {
+  for (;;) {
+    t.reader.read_plain_groups(
+        [&](const PlainGroup& group) { take_plain_vertex_group(t, group, coordinates, vertex); });
+    if ((code = t.reader.read_code(t.code_line)) == 0) break;
     switch (code) {
       case 10: read_coordinate(t, coordinates, 0); break;
       case 20: read_coordinate(t, coordinates, 1); break;

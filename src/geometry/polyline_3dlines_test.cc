@@ -64,6 +64,33 @@ TEST_F(VertexLoopTest, ALineWithoutANumberLeavesTheCoordinateBefore) {
   }
 }
 
+// Vertices read where their groups stand in the input (LF line ends) and
+// through the line buffers (CR LF) come out alike.
+TEST_F(VertexLoopTest, VerticesReadAlikeWhereverTheirGroupsAreRead) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"8", "0", "10", "1.25", "20", "-3", "30", "0.5", "70", "32"},
+      {"10", "1e300", "20", "2", "42", "0.5"},
+      {"10", "1.25", "10", "abc", "20", "12345.678901234567", "70", " 16 "},
+      {"5", "1F", "10", std::string(30, '7') + ".5", "30", "-0.00005"},
+  };
+  for (const std::vector<std::string>& vertex : cases) {
+    std::vector<std::string> pairs = vertex;
+    for (const char* tail : {"0", "SEQEND"}) pairs.push_back(tail);
+    const std::string lf = "VERTEX\n" + groups(pairs);
+    std::string crlf;
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::vector<Vertex> a = retained(lf, false);
+    const std::vector<Vertex> b = retained(crlf, false);
+    ASSERT_EQ(1u, a.size()) << vertex[1];
+    ASSERT_EQ(1u, b.size()) << vertex[1];
+    EXPECT_EQ(text_of(b[0]), text_of(a[0])) << vertex[1];
+    EXPECT_EQ(b[0].x, a[0].x) << vertex[1];
+    EXPECT_EQ(b[0].y, a[0].y) << vertex[1];
+    EXPECT_EQ(b[0].z, a[0].z) << vertex[1];
+    EXPECT_EQ(b[0].flags, a[0].flags) << vertex[1];
+  }
+}
+
 TEST_F(VertexLoopTest, SplineFitPassesOverFrameControlPoints) {
   const std::string entities = "VERTEX\n" + groups({"10", "1", "70", "16", "0", "VERTEX", "10", "2", "70",
                                                     "8", "0", "VERTEX", "10", "3", "0", "SEQEND"});

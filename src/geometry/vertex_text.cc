@@ -40,6 +40,14 @@ void read_coordinate_text(Translation& t, double* value, CoordinateText* text) {
   if (text->length == 0) parse_real(t.value_line, value);
 }
 
+void read_coordinate_text(Translation& t, std::string_view line, double* value, CoordinateText* text) {
+  if (text->length > 0) *value = number_of_text(*text);
+  text->length = static_cast<std::uint8_t>(fixed_text_of_value(line, t.options.real_precision, text->text));
+  if (text->length > 0) return;
+  t.value_line.assign(line);
+  parse_real(t.value_line, value);
+}
+
 double number_of_text(const CoordinateText& text) {
   Line line;
   line.assign(std::string_view(text.text, text.length));

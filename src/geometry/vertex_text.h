@@ -4,6 +4,7 @@
 #define TRAVO_GEOMETRY_VERTEX_TEXT_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "stream/decimal_text.h"
 #include "translation/mesh_store.h"
@@ -27,6 +28,11 @@ struct CoordinateText {
 // read_real_number reads it; a line that holds no number leaves the number
 // of the coordinate's earlier text, if it had one.
 void read_coordinate_text(Translation& t, double* value, CoordinateText* text);
+
+// The same for a value line of ASCII input that stands whole in the input
+// (see read_plain_groups), ended by LF: it is copied into value_line only
+// where its number is to be read.
+void read_coordinate_text(Translation& t, std::string_view line, double* value, CoordinateText* text);
 
 // The number whose text write_real writes is `text`.
 double number_of_text(const CoordinateText& text);

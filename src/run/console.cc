@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -51,14 +52,44 @@ long long system_clock_ms() {
 char shown_char(char c) { return (c >= 0x20 && c <= 0x7E) ? c : '?'; }
 
 // Copies `text` up to its first line end, at most kMaxShown characters,
-// into `shown`, each as shown_char shows it. Returns the length.
-int shown_text(std::string_view text, char* shown) {
-  int n = 0;
-  for (char c : text) {
-    if (c == '\n' || n == kMaxShown) break;
-    shown[n++] = shown_char(c);
+// into `shown`, each as shown_char shows it. Returns the length; sets
+// *as_is when every character is shown as it is.
+int shown_text(std::string_view text, char* shown, bool* as_is) {
+  const std::size_t limit = text.size() < kMaxShown ? text.size() : kMaxShown;
+  std::size_t n = 0;
+  bool printable = true;
+  for (; n < limit && text[n] != '\n'; ++n) {
+    printable &= static_cast<unsigned char>(text[n] - 0x20) <= 0x7E - 0x20;
+    shown[n] = text[n];
   }
-  return n;
+  if (!printable) {  // rare: a second pass shows the others as "?"
+    for (std::size_t i = 0; i < n; ++i) shown[i] = shown_char(shown[i]);
+  }
+  *as_is = printable;
+  return static_cast<int>(n);
+}
+
+// True when the `n` bytes at `a` and at `b` are the same; a word or two at
+// a time, as names are short.
+bool same_chars(const char* a, const char* b, std::size_t n) {
+  auto word = [](const char* p, auto w) {
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      if (word(a + i, std::uint64_t{}) != word(b + i, std::uint64_t{})) return false;
+    }
+    return word(a + n - 8, std::uint64_t{}) == word(b + n - 8, std::uint64_t{});
+  }
+  if (n >= 4) {
+    return word(a, std::uint32_t{}) == word(b, std::uint32_t{}) &&
+           word(a + n - 4, std::uint32_t{}) == word(b + n - 4, std::uint32_t{});
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 // UTF-8 forms of the code-page-437 box characters.
@@ -130,6 +161,7 @@ void Console::draw_status() {
   std::string out;
   if (is_terminal()) out += kHideCursor;
   if (status_.skipped) {
+    compose_status_screen();
     out += '\r';
     out.append(status_.screen, static_cast<std::size_t>(status_.screen_width));
   } else {
@@ -141,6 +173,16 @@ void Console::draw_status() {
   write_out(out);
   flush_out();
   status_.pending = status_.skipped = false;
+}
+
+// Completes the screen line as drawing every status would have left it:
+// the blanking and the latest text up to column 64; the columns after it
+// are written as each text comes.
+void Console::compose_status_screen() {
+  std::memcpy(status_.screen, kBlankingLine + 1, kBlankingColumns);
+  const int n = status_.text_length < kBlankingColumns - kNameColumn ? status_.text_length
+                                                                     : kBlankingColumns - kNameColumn;
+  std::memcpy(status_.screen + kNameColumn, status_.text, static_cast<std::size_t>(n));
 }
 
 // Draws the latest text if it is not drawn yet.
@@ -244,32 +286,46 @@ void Console::show_cursor() {
 bool Console::shows_as_latest(std::string_view text) const {
   const std::size_t n = static_cast<std::size_t>(status_.text_length);
   if (!status_.has_text || text.size() < n) return false;
-  for (std::size_t i = 0; i < n; ++i) {  // names are short: no library call
-    if (text[i] != status_.text[i]) return false;
+  // Where it is cut first: most texts that differ differ in length.
+  if (text.size() != n && text[n] != '\n' && n != static_cast<std::size_t>(kMaxShown)) return false;
+  return same_chars(text.data(), status_.text, n);
+}
+
+// Makes `text` the latest status text, unless it shows as that text
+// already: false then, with nothing changed. Of the screen line only the
+// columns past the blanking are written now, for a text that reaches them.
+bool Console::take_status_text(std::string_view text) {
+  char shown[kMaxShown];
+  bool as_is;
+  const int n = shown_text(text, shown, &as_is);
+  // A text shown as it is and not shows_as_latest differs from the latest;
+  // one with a character shown as "?" may not.
+  if (!as_is && status_.has_text && n == status_.text_length &&
+      std::memcmp(shown, status_.text, static_cast<std::size_t>(n)) == 0) {
+    return false;
   }
-  return text.size() == n || text[n] == '\n' || n == static_cast<std::size_t>(kMaxShown);
+  std::memcpy(status_.text, shown, static_cast<std::size_t>(n));
+  status_.text_length = n;
+  const int width = kNameColumn + n;
+  if (width > kBlankingColumns) {
+    std::memcpy(status_.screen + kBlankingColumns, shown + (kBlankingColumns - kNameColumn),
+                static_cast<std::size_t>(width - kBlankingColumns));
+  }
+  if (status_.screen_width < kBlankingColumns) status_.screen_width = kBlankingColumns;
+  if (status_.screen_width < width) status_.screen_width = width;
+  if (status_.pending) status_.skipped = true;
+  status_.has_text = status_.pending = true;
+  return true;
 }
 
 void Console::show_status(std::string_view text) {
   // Most entities follow one of their type: the text is looked at once.
-  bool same = shows_as_latest(text);
-  if (same && !status_.pending) return;  // a redraw would change nothing
-  char shown[kMaxShown];
-  int n = same ? 0 : shown_text(text, shown);
-  same = same || (status_.has_text && n == status_.text_length &&
-                  std::memcmp(shown, status_.text, static_cast<std::size_t>(n)) == 0);
-  if (same && !status_.pending) return;
-  if (!same) {
-    std::memcpy(status_.screen, kBlankingLine + 1, kBlankingColumns);
-    std::memcpy(status_.screen + kNameColumn, shown, static_cast<std::size_t>(n));
-    int width = kNameColumn + n;
-    if (status_.screen_width < kBlankingColumns) status_.screen_width = kBlankingColumns;
-    if (status_.screen_width < width) status_.screen_width = width;
-    if (status_.pending) status_.skipped = true;
-    std::memcpy(status_.text, shown, static_cast<std::size_t>(n));
-    status_.text_length = n;
-    status_.has_text = status_.pending = true;
-  }
+  const bool changed = !shows_as_latest(text) && take_status_text(text);
+  if (!changed && !status_.pending) return;  // a redraw would change nothing
+  // The clock is looked at every kStatusesPerClockLook statuses that may
+  // draw; with no interval, at each.
+  if (environment_.status_interval_ms > 0 && ++status_.unclocked < kStatusesPerClockLook) return;
+  status_.unclocked = 0;
   long long now = now_ms();
   if (now - status_.last_draw_ms < environment_.status_interval_ms) return;
   draw_status();

@@ -76,6 +76,8 @@ class Console final : public StatusSink {
   // console output and at the end, and a redraw after left-out ones leaves
   // the screen line exactly as drawing all of them would have (the tail of
   // a long text beyond column 64 stays, as the blanking does not reach it).
+  // With an interval, the clock is looked at for every fourth status that
+  // could draw, so that a redraw due may come up to three statuses late.
   void show_status(std::string_view text) override;
 
   // Hide and show the text cursor; nothing is written unless standard
@@ -106,10 +108,16 @@ class Console final : public StatusSink {
   static constexpr int kLineColumns = 79;
   static constexpr int kMaxShown = static_cast<int>(kStatusShown);
 
+  // Between two redraws at least status_interval_ms pass, which at the rate
+  // of entities is thousands of statuses: looking at the clock for every
+  // fourth of them draws at most three statuses late and costs a quarter.
+  static constexpr int kStatusesPerClockLook = 4;
+
   // The status line as a screen that showed every status would show it.
   struct StatusLine {
     // The line's columns written by status texts since the last other
-    // output.
+    // output; those up to column 64 only once compose_status_screen has
+    // made them.
     char screen[kLineColumns];
     int screen_width = 0;
     // The latest text, cut and made printable.
@@ -119,10 +127,15 @@ class Console final : public StatusSink {
     bool pending = false;   // the latest text is not drawn yet
     bool skipped = false;   // an earlier text was left out since the last draw
     long long last_draw_ms = LLONG_MIN / 2;
+    // Statuses that could have drawn since the clock was last looked at;
+    // the first status looks at once.
+    int unclocked = kStatusesPerClockLook - 1;
   };
 
   bool is_terminal() const;
   bool shows_as_latest(std::string_view text) const;
+  bool take_status_text(std::string_view text);
+  void compose_status_screen();
   // Writes to the console without drawing a pending status line first.
   void write_out(std::string_view text);
   void flush_out();

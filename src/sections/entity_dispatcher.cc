@@ -12,25 +12,27 @@
 namespace travo {
 namespace {
 
-// The generic filter's lists for each entity type it handles alone.
+// The generic filter's lists for each entity type it handles alone (no
+// reject codes), with the codes they leave alone worked out once.
 struct FilterRule {
-  const CodeList* drop;
-  const CodeList* renumber_from;
-  const CodeList* renumber_to;
+  constexpr FilterRule(const CodeList& drop, const CodeList& renumber_from, const CodeList& renumber_to)
+      : lists{&NO_CODES, &drop, &renumber_from, &renumber_to}, unlisted(lists) {}
+  GroupLists lists;
+  UnlistedCodes unlisted;
 };
 
 constexpr HandlerResult kKeep = HandlerResult::kWriteCompatible;
 constexpr HandlerResult kReject = HandlerResult::kWriteNoncompatible;
 
-constexpr FilterRule kHandleZToElevation = {&HANDLE_Z_CODES, &Z_CODES, &ELEVATION_CODES};
-constexpr FilterRule kHandleOnly = {&HANDLE_CODES, &NO_CODES, &NO_CODES};
+constexpr FilterRule kHandleZToElevation = {HANDLE_Z_CODES, Z_CODES, ELEVATION_CODES};
+constexpr FilterRule kHandleOnly = {HANDLE_CODES, NO_CODES, NO_CODES};
 
 // Rules by entity index; LINE, POLYLINE and the end markers have handlers
 // of their own.
 const FilterRule* filter_rule(int index) {
-  static constexpr FilterRule kPointRule = {&HANDLE_CODES, &Z_CODES, &ELEVATION_CODES};
-  static constexpr FilterRule kFaceRule = {&FACE_DROP_CODES, &NO_CODES, &NO_CODES};
-  static constexpr FilterRule kDimensionRule = {&DIMENSION_DROP_CODES, &NO_CODES, &NO_CODES};
+  static constexpr FilterRule kPointRule = {HANDLE_CODES, Z_CODES, ELEVATION_CODES};
+  static constexpr FilterRule kFaceRule = {FACE_DROP_CODES, NO_CODES, NO_CODES};
+  static constexpr FilterRule kDimensionRule = {DIMENSION_DROP_CODES, NO_CODES, NO_CODES};
   switch (index) {
     case kPoint: return &kPointRule;
     case kCircle:
@@ -53,7 +55,7 @@ const FilterRule* filter_rule(int index) {
 }
 
 HandlerResult apply_filter(Translation& t, const FilterRule& rule, HandlerResult keep) {
-  return filter_entity(t, keep, NO_CODES, *rule.drop, *rule.renumber_from, *rule.renumber_to);
+  return filter_entity(t, keep, rule.lists, rule.unlisted);
 }
 
 void write_result(Translation& t, HandlerResult result) {

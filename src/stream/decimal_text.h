@@ -37,14 +37,18 @@ std::size_t fixed_text_of_decimal(std::string_view text, int precision, char* ou
 // readable at `text`, looked at sixteen bytes at a time.
 std::size_t fixed_text_of_short_decimal(const char* text, std::size_t length, int precision, char* out);
 
-// The same for the value in `line`, which must end in its newline; the
-// newline is not written. Most values are short and take the quick path.
-inline std::size_t fixed_text_of_value(const Line& line, int precision, char* out) {
-  std::size_t length = static_cast<std::size_t>(line.length);
-  if (length == 0 || line.text[length - 1] != '\n') return 0;
+// The same for the value line `line`, which must end in its newline and
+// have sixteen bytes readable from its start; the newline is not written.
+// Most values are short and take the quick path.
+inline std::size_t fixed_text_of_value(std::string_view line, int precision, char* out) {
+  std::size_t length = line.size();
+  if (length == 0 || line[length - 1] != '\n') return 0;
   --length;
-  if (length < 16) return fixed_text_of_short_decimal(line.text, length, precision, out);
-  return fixed_text_of_decimal(std::string_view(line.text, length), precision, out);
+  if (length < 16) return fixed_text_of_short_decimal(line.data(), length, precision, out);
+  return fixed_text_of_decimal(line.substr(0, length), precision, out);
+}
+inline std::size_t fixed_text_of_value(const Line& line, int precision, char* out) {
+  return fixed_text_of_value(line.view(), precision, out);
 }
 
 }  // namespace travo

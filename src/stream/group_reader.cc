@@ -190,6 +190,14 @@ void GroupReader::divert_marked_group(Line& line) {
   } while (line.text[line.length - 1] != '\n');
 }
 
+std::size_t GroupReader::long_line_length(const char* p, std::size_t left) {
+  if (left <= 16) return 0;
+  const std::size_t limit = left < kMaxLineChars ? left : kMaxLineChars;
+  const void* newline = std::memchr(p + 16, '\n', limit - 16);
+  if (newline == nullptr) return 0;
+  return static_cast<std::size_t>(static_cast<const char*>(newline) - p) + 1;
+}
+
 // ASCII lines, and the code of binary input that stands where -1 asks
 // for one.
 void GroupReader::read_value_generally(Line& line, int code) {

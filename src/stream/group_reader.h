@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "stream/format.h"
 #include "stream/input_source.h"
@@ -15,6 +16,7 @@
 #include "stream/line.h"
 #include "stream/output_channel.h"
 #include "stream/real_format.h"
+#include "stream/text_scan.h"
 #include "stream/value_parse.h"
 
 namespace travo {
@@ -34,6 +36,18 @@ struct BinaryCodeLines {
   }
 };
 inline constexpr BinaryCodeLines kBinaryCodeLines{};
+
+// A group of ASCII input where it stands in the input buffer: its code line
+// of four bytes, then its value line, each ended by LF.
+struct PlainGroup {
+  int code = 0;
+  const char* text = nullptr;
+  std::size_t length = 0;  // both lines
+
+  std::string_view code_text() const { return {text, 4}; }
+  std::string_view value_text() const { return {text + 4, length - 4}; }
+  std::string_view lines() const { return {text, length}; }
+};
 
 // The reader of one translation; each thread that translates has its own.
 // Every read that meets the end of the input stops the run with
@@ -183,6 +197,33 @@ class GroupReader {
     read_string_value_generally(line);
   }
 
+  // ASCII input: reads the groups from here on that read_code and
+  // read_value would read unchanged, one after another: a code other than 0
+  // on a code line in the usual layout, both lines ended by LF alone (not
+  // CR LF), held whole before any Ctrl-Z and no longer than a line buffer
+  // holds. Hands each to `take` (called with a const PlainGroup&, where its
+  // lines stand in the input, valid until the next read), which must not
+  // read from this reader; stops before the first other group, its code
+  // line unread, and counts the lines read. Reads nothing for binary input,
+  // while groups are diverted, or where a value line stands next.
+  template <typename Take>
+  void read_plain_groups(Take&& take) {
+    if (!at_plain_groups()) return;
+    const char* const start = translate_file.cursor();
+    const char* p = start;
+    std::size_t held = translate_file.text_held();
+    std::uint64_t groups = 0;
+    PlainGroup group;
+    while (plain_group_at(p, held, &group)) {
+      take(static_cast<const PlainGroup&>(group));
+      p += group.length;
+      held -= group.length;
+      ++groups;
+    }
+    translate_file.skip(static_cast<std::size_t>(p - start));
+    lines_read += 2 * groups;
+  }
+
   // The code of a line whose first four bytes, `p`, are a code in the
   // usual layout of codes 0 to 999 ("  0", " 10", "999") and a newline;
   // false for any other line.
@@ -245,6 +286,38 @@ class GroupReader {
     ++lines_read;
     return true;
   }
+  // True where read_plain_groups may find a group: ASCII input, no group
+  // diverted, a code line next.
+  bool at_plain_groups() const { return !binary_input && filtered_code == -1 && (lines_read & 1) == 0; }
+  // Sets *group to the group at `p`, of the `held` bytes there, where it is
+  // one that read_plain_groups reads; false for any other.
+  static bool plain_group_at(const char* p, std::size_t held, PlainGroup* group) {
+    int code;
+    if (held < 5 || p[3] != '\n' || !usual_code_digits(p, &code) || code == 0) return false;
+    const std::size_t value_length = plain_line_length(p + 4, held - 4);
+    if (value_length == 0) return false;
+    group->code = code;
+    group->text = p;
+    group->length = 4 + value_length;
+    return true;
+  }
+  // The length, LF included, of the line at `p` when it ends in LF alone
+  // within the `left` bytes held there and is no longer than a line buffer
+  // holds; 0 for any other. Reads up to kTextSlack bytes past p + left.
+  static std::size_t plain_line_length(const char* p, std::size_t left) {
+    std::size_t length;
+    if (unsigned mask = newline_mask(p); mask != 0) {
+      length = static_cast<std::size_t>(__builtin_ctz(mask)) + 1;
+      if (length > left) return 0;
+    } else {
+      length = long_line_length(p, left);
+      if (length == 0) return 0;
+    }
+    if (length >= 2 && p[length - 2] == '\r') return 0;
+    return length;
+  }
+  // plain_line_length for a line whose first sixteen bytes hold no LF.
+  static std::size_t long_line_length(const char* p, std::size_t left);
   bool read_text_line(Line& line, int* code);
   // Reads one ASCII line. A short line that stands where a value stands is
   // taken at once; any other goes the general way.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -209,6 +210,91 @@ TEST_F(GroupReaderTest, GroupsReadAlikeHeldWholeOrByteByByte) {
     load("");
     t().reader.read_produced(std::make_unique<BytewiseProducer>(c.input));
     EXPECT_EQ(c.expected, read_groups(t().reader)) << c.name << " byte by byte";
+  }
+}
+
+// The groups that read_plain_groups reads from the start, as their text.
+std::string plain_groups(GroupReader& reader) {
+  std::string text;
+  reader.read_plain_groups([&](const PlainGroup& group) {
+    text += std::string(group.code_text()) + std::string(group.value_text());
+  });
+  return text;
+}
+
+TEST_F(GroupReaderTest, PlainGroupsAreReadWhereTheyStandUpToTheFirstOtherGroup) {
+  const std::string long_value(254, 'w');
+  const struct {
+    const char* name;
+    std::string input;
+    std::string plain;
+  } cases[] = {
+      {"usual groups", "  8\nA\n 62\n1\n 10\n1.5\n1071\nB\n  0\n", "  8\nA\n 62\n1\n 10\n1.5\n"},
+      {"up to group 0", "  8\nA\n  0\nEOF\n", "  8\nA\n"},
+      {"crlf value", "  8\nA\r\n  0\n", ""},
+      {"crlf code", "  8\r\nA\n  0\n", ""},
+      {"other layout", "8\nA\n  0\n", ""},
+      {"wide code", "1071\nA\n  0\n", ""},
+      {"empty and odd values", "  1\n\n  1\nA\rB\n  1\nx\n  0\n", "  1\n\n  1\nA\rB\n  1\nx\n"},
+      {"longest whole line", "  1\n" + long_value + "\n  1\n" + long_value + "x\n  0\n",
+       "  1\n" + long_value + "\n"},
+      {"ctrl-z in a value", "  8\nA\n  8\nB\x1a\n  0\n", "  8\nA\n"},
+      {"last line without newline", "  8\nA\n  8\nB", "  8\nA\n"},
+  };
+  for (const auto& c : cases) {
+    const auto lines = static_cast<std::uint64_t>(std::count(c.plain.begin(), c.plain.end(), '\n'));
+    load(c.input);
+    EXPECT_EQ(c.plain, plain_groups(t().reader)) << c.name;
+    EXPECT_EQ(lines, t().reader.lines_read) << c.name;
+    EXPECT_EQ(c.plain.size(), t().reader.translate_file.offset()) << c.name;
+  }
+}
+
+// Reads groups until group 0, the plain ones by read_plain_groups where
+// `plain`; returns the text of every group read, code line and value line
+// (in as many pieces as it comes) as the reader gives them.
+std::string read_group_text(GroupReader& reader, bool plain) {
+  std::string text;
+  Line code_line, value_line;
+  for (;;) {
+    if (plain) text += plain_groups(reader);
+    int code = reader.read_code(code_line);
+    if (code == 0) break;
+    text += code_line.view();
+    do {  // an overlong value comes in pieces
+      reader.read_value(value_line, code);
+      text += value_line.view();
+    } while (value_line.text[value_line.length - 1] != '\n');
+  }
+  return text;
+}
+
+TEST_F(GroupReaderTest, PlainGroupsReadAsGroupByGroupWhereverTheBufferSplitsThem) {
+  const std::string long_value(300, 'v');
+  const std::string groups = "  8\nWALLS\n 62\n1\n 10\n1.5\n 20\n2.5\n  1\n" + std::string(40, 't') +
+                             "\n  8\r\nCRLF\r\n 70\n3\n  1\n" + long_value +
+                             "\n  2\nA\rB\n8\nODD\n 999\nX\n" + "  1\n\n  5\n1F\n  0\nEOF\n";
+  test::TempDir dir;
+  const std::string path = dir.file("groups.dxf");
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(groups.data(), 1, groups.size(), file);
+    std::fclose(file);
+  }
+  load(groups);
+  const std::string expected = read_group_text(t().reader, false);
+  const std::uint64_t lines = t().reader.lines_read;
+  load(groups);
+  EXPECT_EQ(expected, read_group_text(t().reader, true)) << "held whole";
+  EXPECT_EQ(lines, t().reader.lines_read) << "held whole";
+  // Two bytes at least: a CR LF pair must fit the buffer to read as one line end.
+  for (std::size_t buffer_size : {2, 3, 4, 5, 7, 16, 17, 31, 64}) {
+    InputSource file;
+    ASSERT_TRUE(file.open_file(path));
+    load(groups);
+    t().reader.translate_file.open_view(file, 0, buffer_size);
+    EXPECT_EQ(expected, read_group_text(t().reader, true)) << buffer_size;
+    EXPECT_EQ(lines, t().reader.lines_read) << buffer_size;
   }
 }
 

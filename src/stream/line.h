@@ -2,6 +2,7 @@
 #ifndef TRAVO_STREAM_LINE_H_
 #define TRAVO_STREAM_LINE_H_
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -32,11 +33,22 @@ struct Line {
 };
 
 // True when the line's first characters are exactly `prefix` (case counts).
-// Compares character by character: the prefixes are short literals and most
-// lines differ at their first character.
+// A prefix of four to eight characters, as entity names are, is compared
+// as two words that may overlap; others character by character: the
+// literal prefixes are short and most lines differ at their first
+// character.
 inline bool begins_with(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
+  const std::size_t n = prefix.size();
+  if (text.size() < n) return false;
+  if (n >= 4 && n <= 8) {
+    std::uint32_t a[2], b[2];
+    std::memcpy(&a[0], text.data(), 4);
+    std::memcpy(&a[1], text.data() + n - 4, 4);
+    std::memcpy(&b[0], prefix.data(), 4);
+    std::memcpy(&b[1], prefix.data() + n - 4, 4);
+    return a[0] == b[0] && a[1] == b[1];
+  }
+  for (std::size_t i = 0; i < n; ++i) {
     if (text[i] != prefix[i]) return false;
   }
   return true;

@@ -82,10 +82,24 @@ void parse_real(const Line& line, double* value) {
   if (c_end != line.text) *value = parsed;
 }
 
-void parse_int(const Line& line, int* value) {
+void parse_real(std::string_view text, double* value) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && is_space(*p)) ++p;
+  if (parse_simple_decimal(p, end, value)) return;
+  Line line;  // the library's readers need the NUL that ends a line buffer
+  line.assign(text);
+  parse_real(line, value);
+}
+
+void parse_int(const Line& line, int* value) { parse_int(line.view(), value); }
+
+void parse_int(std::string_view text, int* value) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && *p == ' ') ++p;  // most integers stand right-justified in blanks
   const char* digits_end;
-  long n =
-      parse_decimal(line.text, line.text + line.length, LeadingSpace::kWhiteSpace, kNumberCap, &digits_end);
+  long n = parse_decimal(p, end, LeadingSpace::kWhiteSpace, kNumberCap, &digits_end);
   if (digits_end != nullptr) *value = static_cast<int>(n);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace travo {
 namespace {
@@ -55,10 +56,17 @@ TEST(ParseReal, AgreesWithTheCLibrary) {
                          "--1\n",
                          "+-1\n"};
   for (const char* text : texts) {
+    double expected = c_library_value(text, 7.0);
     double got = 7.0;
     parse_real(line_of(text), &got);
-    double expected = c_library_value(text, 7.0);
     EXPECT_TRUE(same_bits(expected, got) || (expected != expected && got != got)) << text << got;
+    // The same read from the text where it stands, with other bytes after
+    // it as in an input buffer.
+    const std::string held = std::string(text) + "99\n";
+    double in_place = 7.0;
+    parse_real(std::string_view(held.data(), std::strlen(text)), &in_place);
+    EXPECT_TRUE(same_bits(expected, in_place) || (expected != expected && in_place != in_place))
+        << text << in_place << " in place";
   }
 }
 
@@ -98,11 +106,17 @@ TEST(ParseInt, LeadingBlanksSignAndNoNumber) {
     const char* text;
     int expected;
   };
-  const Case cases[] = {{"     1\n", 1}, {"-3\n", -3}, {"+8\n", 8}, {"64abc\n", 64}, {"x\n", 99}, {"\n", 99}};
+  const Case cases[] = {{"     1\n", 1}, {"-3\n", -3}, {"+8\n", 8},     {"64abc\n", 64},
+                        {"x\n", 99},     {"\n", 99},   {"  \t 5\n", 5}, {" - 5\n", 99}};
   for (const Case& c : cases) {
     int value = 99;
     parse_int(line_of(c.text), &value);
     EXPECT_EQ(c.expected, value) << c.text;
+    // The same read where the text stands, with other bytes after it.
+    const std::string held = std::string(c.text) + "77\n";
+    int in_place = 99;
+    parse_int(std::string_view(held.data(), std::strlen(c.text)), &in_place);
+    EXPECT_EQ(c.expected, in_place) << c.text << " in place";
   }
 }
 

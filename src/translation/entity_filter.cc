@@ -2,6 +2,7 @@
 #include "translation/entity_filter.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "stream/format.h"
 #include "stream/integer_text.h"
@@ -27,24 +28,6 @@ void set_code_line(Line& line, int code) {
   line.length = 4;
 }
 
-// The codes 0 to 63 that none of an entity's lists holds: the groups that
-// filter_group would pass unchanged, without looking at the lists.
-class UnlistedCodes {
- public:
-  explicit UnlistedCodes(const GroupLists& lists) {
-    for (const CodeList* list : {lists.reject, lists.drop, lists.renumber_from}) {
-      for (int slot = 0; slot < 8 && (*list)[slot] != 0; ++slot) {
-        int code = (*list)[slot];
-        if (code >= 0 && code < 64) listed_ |= std::uint64_t{1} << code;
-      }
-    }
-  }
-  bool holds(int code) const { return code >= 0 && code < 64 && ((listed_ >> code) & 1) == 0; }
-
- private:
-  std::uint64_t listed_ = 0;
-};
-
 }  // namespace
 
 bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes) {
@@ -68,17 +51,70 @@ HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const G
 
 namespace {
 
+// Groups that pass unchanged, gathered where they stand in the input and
+// appended to an entity buffer in one piece. flush() must come before any
+// read other than read_plain_groups, which may refill the input buffer.
+class UnchangedRun {
+ public:
+  explicit UnchangedRun(EntityBuffer& buffer) : buffer_(buffer) {}
+  void add(const PlainGroup& group) {
+    if (start_ + length_ != group.text) {
+      flush();
+      start_ = group.text;
+    }
+    length_ += group.length;
+  }
+  void flush() {
+    if (length_ == 0) return;
+    buffer_.append(std::string_view(start_, length_));
+    length_ = 0;
+  }
+
+ private:
+  EntityBuffer& buffer_;
+  const char* start_ = nullptr;
+  std::size_t length_ = 0;
+};
+
+// filter_group for a group where it stands in the input, of an entity that
+// stays compatible (no `reject` codes, not /UCS): it is left out, written
+// with its renumbered code line, or added to `run` as it is.
+void filter_plain_group(Translation& t, const PlainGroup& group, const GroupLists& lists, UnchangedRun& run) {
+  const int code = group.code;
+  if (is_extrusion_code(code) || code_in_list(*lists.drop, code)) return;
+  if (int slot = code_in_list(*lists.renumber_from, code)) {
+    run.flush();
+    set_code_line(t.code_line, (*lists.renumber_to)[slot - 1]);
+    append_to_buffer(t.compatible_buffer, t.code_line);
+    append_to_buffer(t.compatible_buffer, group.value_text());
+    return;
+  }
+  run.add(group);
+}
+
 // filter_entity for an entity that stays compatible: its text as read is
-// never written, so that only compatible_buffer is filled.
+// never written, so that only compatible_buffer is filled. Groups held
+// whole in the input are looked at where they stand, without a copy into
+// the line buffers.
 HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
                                        const UnlistedCodes& unlisted) {
+  UnchangedRun run(t.compatible_buffer);
   int code;
-  while (read_entity_group(t, code)) {
-    if (!unlisted.holds(code)) {
-      filter_group(t, code, keep, lists);
-    } else {
+  for (;;) {
+    t.reader.read_plain_groups([&](const PlainGroup& group) {
+      if (unlisted.holds(group.code)) {
+        run.add(group);
+      } else {
+        filter_plain_group(t, group, lists, run);
+      }
+    });
+    run.flush();
+    if (!read_entity_group(t, code)) break;
+    if (unlisted.holds(code)) {
       append_to_buffer(t.compatible_buffer, t.code_line);
       append_to_buffer(t.compatible_buffer, t.value_line);
+    } else {
+      filter_group(t, code, keep, lists);
     }
   }
   return keep;
@@ -90,8 +126,12 @@ HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& 
                             const CodeList& drop_codes, const CodeList& renumber_from,
                             const CodeList& renumber_to) {
   const GroupLists lists = {&reject_codes, &drop_codes, &renumber_from, &renumber_to};
-  const UnlistedCodes unlisted(lists);
-  if (is_compatible(keep) && !can_turn_noncompatible(t, reject_codes)) {
+  return filter_entity(t, keep, lists, UnlistedCodes(lists));
+}
+
+HandlerResult filter_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
+                            const UnlistedCodes& unlisted) {
+  if (is_compatible(keep) && !can_turn_noncompatible(t, *lists.reject)) {
     begin_compatible_entity(t);
     return filter_compatible_entity(t, keep, lists, unlisted);
   }

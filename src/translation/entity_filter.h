@@ -2,6 +2,8 @@
 #ifndef TRAVO_TRANSLATION_ENTITY_FILTER_H_
 #define TRAVO_TRANSLATION_ENTITY_FILTER_H_
 
+#include <cstdint>
+
 #include "translation/handler_result.h"
 #include "translation/tables.h"
 #include "translation/translation.h"
@@ -14,6 +16,25 @@ struct GroupLists {
   const CodeList* drop;
   const CodeList* renumber_from;
   const CodeList* renumber_to;
+};
+
+// The codes 0 to 63 that none of an entity's lists holds: the groups that
+// filter_group would pass unchanged, without looking at the lists. Where
+// the lists are fixed it is worked out once, as a constant.
+class UnlistedCodes {
+ public:
+  constexpr explicit UnlistedCodes(const GroupLists& lists) {
+    for (const CodeList* list : {lists.reject, lists.drop, lists.renumber_from}) {
+      for (int slot = 0; slot < 8 && (*list)[slot] != 0; ++slot) {
+        int code = (*list)[slot];
+        if (code >= 0 && code < 64) listed_ |= std::uint64_t{1} << code;
+      }
+    }
+  }
+  constexpr bool holds(int code) const { return code >= 0 && code < 64 && ((listed_ >> code) & 1) == 0; }
+
+ private:
+  std::uint64_t listed_ = 0;
 };
 
 // Decides the group whose code line and value are in code_line and
@@ -43,6 +64,11 @@ bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes);
 HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& reject_codes,
                             const CodeList& drop_codes, const CodeList& renumber_from,
                             const CodeList& renumber_to);
+
+// The same with the lists gathered and their unlisted codes worked out by
+// the caller.
+HandlerResult filter_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
+                            const UnlistedCodes& unlisted);
 
 // Filters the current entity as one of a type the target release does not
 // know, and writes it whole to the non-compatible file.
