@@ -59,7 +59,8 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 // Checks one run under a limit against the run without one; returns what
-// it did: 0 completed, 2 out of memory, -1 not started.
+// it did: 0 completed, 2 out of memory, -1 not started or out of memory
+// before the CREATE file is created.
 int expect_clean_end(const LimitedRun& run, const LimitedRun& unlimited) {
   EXPECT_FALSE(contains(run.console, "terminate called")) << run.console;
   if (run.status == kNotStarted) return -1;
@@ -67,6 +68,15 @@ int expect_clean_end(const LimitedRun& run, const LimitedRun& unlimited) {
     EXPECT_TRUE(contains(run.console, "TRAVO translation COMPLETE"));
     EXPECT_TRUE(run.create == unlimited.create);
     return 0;
+  }
+  // Memory that runs out while the CREATE file is made stops the run with
+  // status 1, as before it is made; which limits do so depends on where
+  // the system maps the program, about 7.5 to 8 MiB for this one.
+  if (run.status == 1) {
+    EXPECT_TRUE(contains(run.console, "\nERROR - Out of memory\n")) << run.console;
+    EXPECT_TRUE(contains(run.log, "\nERROR - Out of memory\n . . with file       . . ")) << run.log;
+    EXPECT_FALSE(contains(run.console, "COMPLETE,"));
+    return -1;
   }
   EXPECT_EQ(2, run.status) << run.console;
   EXPECT_TRUE(contains(run.console, "\nERROR - Out of memory\nWARNING: NEW DXF FILE INCOMPLETE!\n"))
