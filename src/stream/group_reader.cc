@@ -237,7 +237,9 @@ bool GroupReader::read_real_value(Line& line, double* number) {
     return false;
   }
   double value = read_binary_real();
-  *number = format_real_line_and_number(line, value, real_precision);
+  // Four decimals, the usual precision, with the formatter inline.
+  *number = real_precision == 4 ? format_real_line_and_number_at<4>(line, value)
+                                : format_real_line_and_number(line, value, real_precision);
   return real_precision >= 0 && real_precision <= 8 && value < kMaxSameTextValue &&
          value > -kMaxSameTextValue;
 }

@@ -10,6 +10,7 @@
 
 #include "stream/format.h"
 #include "stream/powers_of_ten.h"
+#include "stream/quick_fixed.h"
 #include "stream/shortest_digits.h"
 #include "stream/value_parse.h"
 
@@ -82,64 +83,6 @@ int digit_count(std::uint64_t v) {
   return count;
 }
 
-// The four digits of every v below 10^4, with leading zeros, as the bytes
-// of one word, first digit in the lowest byte: one load from a table of
-// 40 KB where working them out in a register takes a dozen dependent steps.
-struct FourDigitTable {
-  std::uint32_t digits[10000];
-  constexpr FourDigitTable() : digits() {
-    for (std::uint32_t v = 0; v < 10000; ++v) {
-      digits[v] = (0x30u + v / 1000) | ((0x30u + v / 100 % 10) << 8) | ((0x30u + v / 10 % 10) << 16) |
-                  ((0x30u + v % 10) << 24);
-    }
-  }
-};
-constexpr FourDigitTable kFourDigits;
-
-std::uint32_t four_digits(std::uint32_t v) { return kFourDigits.digits[v]; }
-
-// The same for the eight digits of v (< 10^8) in one word.
-std::uint64_t eight_digits(std::uint32_t v) {
-  std::uint32_t high = v / 10000;
-  return four_digits(high) | (static_cast<std::uint64_t>(four_digits(v - high * 10000)) << 32);
-}
-
-void store_word(char* p, std::uint64_t word) { std::memcpy(p, &word, sizeof word); }
-
-// The digits of v (< 10^8), counted without branches: the bit length
-// times log10(2) is the count or one less.
-int small_digit_count(std::uint32_t v) {
-  v |= 1;  // zero has one digit; no power of ten is odd
-  int bits = 32 - __builtin_clz(v);
-  int guess = (bits * 1233) >> 12;
-  return guess + (v >= kIntegerPowersOfTen[guess]);
-}
-
-// The usual case, a whole part below 10^8 and at most eight decimals,
-// written a word at a time; returns the end.
-[[gnu::always_inline]] inline char* write_small_fixed(char* p, std::uint64_t whole, std::uint64_t decimals,
-                                                      int precision) {
-  int count = small_digit_count(static_cast<std::uint32_t>(whole));
-  if (whole < 10000) {
-    store_word(p, four_digits(static_cast<std::uint32_t>(whole)) >> (8 * (4 - count)));
-  } else {
-    store_word(p, eight_digits(static_cast<std::uint32_t>(whole)) >> (8 * (8 - count)));
-  }
-  p += count;
-  if (precision > 0) {
-    *p++ = '.';
-    if (precision <= 4) {
-      std::uint32_t digits = four_digits(static_cast<std::uint32_t>(decimals));
-      store_word(p, precision == 4 ? digits : digits >> (8 * (4 - precision)));
-    } else {
-      std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(decimals));
-      store_word(p, precision == 8 ? digits : digits >> (8 * (8 - precision)));
-    }
-    p += precision;
-  }
-  return p;
-}
-
 // Writes the decimal digits of `v` at `p`; returns the end.
 char* write_whole_part(char* p, std::uint64_t v) {
   if (v < 10) {
@@ -188,84 +131,42 @@ std::size_t format_fixed_exactly(char* out, double value, int precision) {
 
 namespace {
 
-constexpr double kTwoTo52 = 4503599627370496.0;
-
-// Sets *rounded to `magnitude` (not negative) times `scale` (10^0 to 10^8)
-// rounded to the nearest integer, ties to even, as the exact product
-// rounds, when the product is below `limit` (at most 2^52). The product
-// rounded to a double is within half its last place of the exact product;
-// below 2^52 every half-integer is a double, so the two round alike unless
-// the double lies just halfway, where only the exact product can tell:
-// that case, a product of `limit` or more, infinities and NaN return false.
-[[gnu::always_inline]] inline bool scale_quickly(double magnitude, double scale, double limit,
-                                                 double* rounded) {
-  // Where doubles are worked out in a wider format the sums below round
-  // otherwise: every value goes the exact way.
-  if constexpr (FLT_EVAL_METHOD != 0) return false;
-  const double product = magnitude * scale;
-  if (!(product < limit)) return false;
-  // Adding 2^52 leaves no bits below the point: the sum is the nearest
-  // integer plus 2^52, ties to even.
-  const double nearest = (product + kTwoTo52) - kTwoTo52;
-  if (std::fabs(product - nearest) == 0.5) return false;  // the difference is exact
-  *rounded = nearest;
-  return true;
-}
-
-// format_fixed_at's way out for the values its quick path does not take.
-template <int P, bool kWithNumber>
-std::size_t format_fixed_exactly_at(char* out, double value, double* number) {
-  if constexpr (kWithNumber) *number = real_as_written(value, P);
-  return format_fixed_exactly(out, value, P);
-}
-
-// The quick path for one precision, known when compiled so that the split
-// at the decimal point and the digit stores take constants: a value from
-// about 0.0005 to 10^8 whose scaled integer comes from a shift within one
-// word, and zero. Any other value goes the exact way. The scaled integer is
-// worked out in integer registers: the same rounding in double arithmetic
-// (as real_as_written does it) takes fewer instructions but a longer chain
-// of dependent ones, and each text's length is what the next write waits
-// for. With kWithNumber it also sets *number to real_as_written(value, P),
-// from the same digits where they fit in 53 bits.
-template <int P, bool kWithNumber = false>
-std::size_t format_fixed_at(char* out, double value, double* number = nullptr) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  const int shift = 1075 - biased;
+// The quick path for a precision (0 to 8) known only when run: the steps
+// of format_fixed_quick_at with the power of ten looked up and the split at
+// the decimal point by division. It writes and returns what
+// format_fixed_quick_at<precision> does.
+std::size_t format_fixed_quick_at_any(char* out, double value, int precision, double* digits) {
+  static constexpr double kLimits[9] = {kQuickScaledLimit<0>, kQuickScaledLimit<1>, kQuickScaledLimit<2>,
+                                        kQuickScaledLimit<3>, kQuickScaledLimit<4>, kQuickScaledLimit<5>,
+                                        kQuickScaledLimit<6>, kQuickScaledLimit<7>, kQuickScaledLimit<8>};
+  if (!scale_quickly(std::fabs(value), kExactPowersOfTen[precision], kLimits[precision], digits)) return 0;
   char* p = out;
-  if ((bits >> 63) != 0) *p++ = '-';
-  if (shift <= 0 || shift >= 64) {
-    if ((bits << 1) != 0) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);  // not a zero
-    if constexpr (kWithNumber) *number = value;  // "0.0000" or "-0.0000" reads as the zero of its sign
-    return static_cast<std::size_t>(write_small_fixed(p, 0, 0, P) - out);
+  if (std::signbit(value)) *p++ = '-';
+  const auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(*digits));
+  const std::uint64_t whole = n / kIntegerPowersOfTen[precision];
+  const std::uint64_t decimals = n - whole * kIntegerPowersOfTen[precision];
+  return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, precision) - out);
+}
+
+// The quick path of `precision` (0 to 8), four decimals, the usual
+// precision, with its constants inline; or the exact way where it declines
+// the value. With kWithNumber it also sets *number to
+// real_as_written(value, precision): on the quick path the digits over the
+// power of ten, which are both exact doubles.
+template <bool kWithNumber>
+std::size_t format_fixed_at(char* out, double value, int precision, double* number) {
+  double digits;
+  const std::size_t n = precision == 4 ? format_fixed_quick_at<4>(out, value, &digits)
+                                       : format_fixed_quick_at_any(out, value, precision, &digits);
+  if (n == 0) {
+    if constexpr (kWithNumber) *number = real_as_written(value, precision);
+    return format_fixed_exactly(out, value, precision);
   }
-  const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-  const u128 product = static_cast<u128>(mantissa) * kIntegerPowersOfTen[P];
-  const std::uint64_t low = static_cast<std::uint64_t>(product);
-  const std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
-  if ((high >> shift) != 0) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);
-  std::uint64_t n = (high << (64 - shift)) | (low >> shift);
-  const std::uint64_t remainder = low & ((1ull << shift) - 1);
-  const std::uint64_t half = 1ull << (shift - 1);
-  // Without branches: whether a value rounds up is a coin toss.
-  n += static_cast<std::uint64_t>(remainder > half) |
-       (static_cast<std::uint64_t>(remainder == half) & (n & 1));
-  const std::uint64_t whole = n / kIntegerPowersOfTen[P];
-  const std::uint64_t decimals = n - whole * kIntegerPowersOfTen[P];
-  if (whole >= kIntegerPowersOfTen[8]) return format_fixed_exactly_at<P, kWithNumber>(out, value, number);
   if constexpr (kWithNumber) {
-    if (n < (1ull << 53)) {
-      // The digits and the power of ten are exact doubles: their quotient
-      // is the correctly rounded number of the text.
-      const double digits_over_scale = static_cast<double>(n) / kExactPowersOfTen[P];
-      *number = (bits >> 63) != 0 ? -digits_over_scale : digits_over_scale;
-    } else {
-      *number = real_as_written(value, P);
-    }
+    const double digits_over_scale = digits / kExactPowersOfTen[precision];
+    *number = std::signbit(value) ? -digits_over_scale : digits_over_scale;
   }
-  return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, P) - out);
+  return n;
 }
 
 // Ends the `n` characters at line.text with a newline; false for none.
@@ -296,49 +197,33 @@ bool end_real_line(Line& line, std::size_t n) {
 }  // namespace
 
 std::size_t format_fixed_quickly(char* out, double value, int precision) {
-  switch (precision) {
-    // clang-format off
-    case 0: return format_fixed_at<0>(out, value);
-    case 1: return format_fixed_at<1>(out, value);
-    case 2: return format_fixed_at<2>(out, value);
-    case 3: return format_fixed_at<3>(out, value);
-    case 4: return format_fixed_at<4>(out, value);
-    case 5: return format_fixed_at<5>(out, value);
-    case 6: return format_fixed_at<6>(out, value);
-    case 7: return format_fixed_at<7>(out, value);
-    case 8: return format_fixed_at<8>(out, value);
-    default: return format_fixed_exactly(out, value, precision);
-      // clang-format on
-  }
+  if (precision < 0 || precision > 8) return format_fixed_exactly(out, value, precision);
+  return format_fixed_at<false>(out, value, precision, nullptr);
 }
 
-double format_real_line_and_number(Line& line, double value, int precision) {
-  double number;
-  std::size_t n;
-  switch (precision) {
-    // clang-format off
-    case 0: n = format_fixed_at<0, true>(line.text, value, &number); break;
-    case 1: n = format_fixed_at<1, true>(line.text, value, &number); break;
-    case 2: n = format_fixed_at<2, true>(line.text, value, &number); break;
-    case 3: n = format_fixed_at<3, true>(line.text, value, &number); break;
-    case 4: n = format_fixed_at<4, true>(line.text, value, &number); break;
-    case 5: n = format_fixed_at<5, true>(line.text, value, &number); break;
-    case 6: n = format_fixed_at<6, true>(line.text, value, &number); break;
-    case 7: n = format_fixed_at<7, true>(line.text, value, &number); break;
-    case 8: n = format_fixed_at<8, true>(line.text, value, &number); break;
-    default:
-      n = format_fixed_exactly(line.text, value, precision);
-      number = real_as_written(value, precision);
-      break;
-      // clang-format on
+namespace {
+
+// format_real_line_and_number (with kWithNumber) or format_real_line.
+template <bool kWithNumber>
+double format_real_line_with(Line& line, double value, int precision) {
+  double number = 0.0;
+  if (precision >= 0 && precision <= 8 &&
+      end_real_line(line, format_fixed_at<kWithNumber>(line.text, value, precision, &number))) {
+    return number;
   }
-  if (!end_real_line(line, n)) format_real_line_generally(line, value, precision);
-  return number;
+  // Precisions above 8, which have no quick path, and values too long.
+  format_real_line_generally(line, value, precision);
+  return kWithNumber ? real_as_written(value, precision) : 0.0;
+}
+
+}  // namespace
+
+double format_real_line_and_number(Line& line, double value, int precision) {
+  return format_real_line_with<true>(line, value, precision);
 }
 
 void format_real_line(Line& line, double value, int precision) {
-  if (end_real_line(line, format_fixed_quickly(line.text, value, precision))) return;
-  format_real_line_generally(line, value, precision);
+  format_real_line_with<false>(line, value, precision);
 }
 
 double real_as_written(double value, int precision) {

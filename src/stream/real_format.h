@@ -3,9 +3,12 @@
 #ifndef TRAVO_STREAM_REAL_FORMAT_H_
 #define TRAVO_STREAM_REAL_FORMAT_H_
 
+#include <cmath>
 #include <cstddef>
 
 #include "stream/line.h"
+#include "stream/powers_of_ten.h"
+#include "stream/quick_fixed.h"
 
 namespace travo {
 
@@ -43,6 +46,22 @@ double real_as_written(double value, int precision);
 // real_as_written(value, precision), both from one rounding of the value
 // where the quick path takes it.
 double format_real_line_and_number(Line& line, double value, int precision);
+
+// format_real_line_and_number for P decimals with the quick path inline,
+// for the readers of binary reals, where nearly every value takes it.
+template <int P>
+inline double format_real_line_and_number_at(Line& line, double value) {
+  double digits;
+  const std::size_t n = format_fixed_quick_at<P>(line.text, value, &digits);
+  if (n == 0) return format_real_line_and_number(line, value, P);
+  line.text[n] = '\n';
+  line.text[n + 1] = '\0';
+  line.length = static_cast<int>(n + 1);
+  // The digits and the power of ten are exact doubles: their quotient is
+  // the correctly rounded number of the text.
+  const double number = digits / kExactPowersOfTen[P];
+  return std::signbit(value) ? -number : number;
+}
 
 // The plain path beside real_as_written, for every value and precision:
 // by exact integer arithmetic where the digits fit in 53 bits, otherwise

@@ -119,6 +119,41 @@ TEST(FormatFixedQuickly, WritesWhatTheExactPathWritesForRandomDoubles) {
   }
 }
 
+// Doubles of every exponent from 2^-30 to 2^60 with random fractions, and
+// the values on each side of where the quick path ends: whole parts just
+// below and at 10^8, and 2^52 over 10^8.
+std::vector<double> bit_pattern_values() {
+  std::mt19937_64 random(20261225);
+  std::vector<double> values;
+  for (int i = 0; i < 400000; ++i) {
+    std::uint64_t exponent = 1023 - 30 + random() % 91;
+    std::uint64_t bits = (random() >> 12) | (exponent << 52) | (random() & (1ull << 63));
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+  }
+  for (double edge : {1e8, 1e8 - 0.5, 45035996.27370496, 4503599627370496.0 / 1e8, 5e-9, 4.9999e-5}) {
+    double v = edge;
+    for (int step = 0; step < 40; ++step) v = std::nextafter(v, 0.0);
+    for (int step = 0; step < 80; ++step, v = std::nextafter(v, 1e300)) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  return values;
+}
+
+TEST(FormatRealLine, WritesTheExactPathsTextForRandomBitPatterns) {
+  std::vector<double> values = bit_pattern_values();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    double v = values[i];
+    int precision = static_cast<int>(i % 10);
+    Line line;
+    format_real_line(line, v, precision);
+    ASSERT_EQ(exact_form(v, precision) + "\n", std::string(line.view())) << v << " at " << precision;
+  }
+}
+
 // The number the written text stands for, read back from the text.
 double read_back(double value, int precision) {
   Line line;
@@ -175,6 +210,32 @@ TEST(FormatRealLineAndNumber, GivesTheLineAndTheNumberOfBothFunctions) {
       ASSERT_EQ(std::string(expected.view()), std::string(line.view())) << v << " at " << precision;
       ASSERT_EQ(bits_of(real_as_written(v, precision)), bits_of(number)) << v << " at " << precision;
     }
+  }
+}
+
+TEST(FormatRealLineAndNumber, GivesTheNumberOfTheExactPathForRandomBitPatterns) {
+  std::vector<double> values = bit_pattern_values();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    double v = values[i];
+    int precision = static_cast<int>(i % 10);
+    Line line;
+    double number = format_real_line_and_number(line, v, precision);
+    ASSERT_EQ(exact_form(v, precision) + "\n", std::string(line.view())) << v << " at " << precision;
+    ASSERT_EQ(bits_of(real_as_written_exactly(v, precision)), bits_of(number)) << v << " at " << precision;
+  }
+}
+
+// The inline path of four decimals gives what the general one gives.
+TEST(FormatRealLineAndNumber, TheInlinePathOfFourDecimalsGivesTheSame) {
+  std::vector<double> values = bit_pattern_values();
+  const std::vector<double> table = rounding_table();
+  values.insert(values.end(), table.begin(), table.end());
+  for (double v : values) {
+    Line expected, line;
+    const double expected_number = format_real_line_and_number(expected, v, 4);
+    const double number = format_real_line_and_number_at<4>(line, v);
+    ASSERT_EQ(std::string(expected.view()), std::string(line.view())) << v;
+    ASSERT_EQ(bits_of(expected_number), bits_of(number)) << v;
   }
 }
 

@@ -63,6 +63,18 @@ class EntityBuffer {
     size_ += n;
   }
 
+  // Room for `n` more bytes of text in memory: where the text ends, with
+  // n + kTextSlack bytes of storage after it, for the caller to write
+  // into and then count with added(); nullptr where n more bytes would
+  // take the text past its memory limit.
+  char* room_for(std::size_t n) {
+    if (size_ + n > memory_limit_) return nullptr;
+    if (size_ + n + kTextSlack > capacity_) grow(size_ + n + kTextSlack);
+    return data_ + size_;
+  }
+  // Counts `n` bytes written at room_for's answer as part of the text.
+  void added(std::size_t n) { size_ += n; }
+
   // Writes the whole text to `stream`.
   void write_to(OutputChannel& stream) {
     if (spilled()) {

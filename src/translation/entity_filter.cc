@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "stream/binary_run.h"
 #include "stream/format.h"
 #include "stream/integer_text.h"
 #include "translation/entity_groups.h"
@@ -92,12 +93,57 @@ void filter_plain_group(Translation& t, const PlainGroup& group, const GroupList
   run.add(group);
 }
 
+// Bytes of compatible_buffer that one run of binary groups may fill.
+constexpr std::size_t kBinaryRunBytes = 1024;
+
+// What filter_group does with each code, for read_binary_run.
+BinaryRunCodes binary_run_codes(const GroupLists& lists) {
+  BinaryRunCodes codes;
+  for (int slot = 0; slot < 8 && (*lists.renumber_from)[slot] != 0; ++slot) {
+    codes.renumber((*lists.renumber_from)[slot], (*lists.renumber_to)[slot]);
+  }
+  for (int slot = 0; slot < 8 && (*lists.drop)[slot] != 0; ++slot) codes.drop((*lists.drop)[slot]);
+  for (int slot = 0; slot < 8 && (*lists.reject)[slot] != 0; ++slot) codes.stop_at((*lists.reject)[slot]);
+  return codes;
+}
+
+// In binary input, the groups from here that filter_group would pass,
+// renumber or leave out, appended to compatible_buffer as read_binary_run
+// writes them.
+void append_binary_run(Translation& t, const BinaryRunCodes& codes) {
+  char* room = t.compatible_buffer.room_for(kBinaryRunBytes);
+  if (room == nullptr) return;
+  char* end = read_binary_run(t.reader, room, room + kBinaryRunBytes, codes);
+  t.compatible_buffer.added(static_cast<std::size_t>(end - room));
+}
+
+// filter_compatible_entity in binary input: the groups come in runs where
+// they can, and one by one between.
+HandlerResult filter_compatible_binary_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
+                                              const UnlistedCodes& unlisted) {
+  const BinaryRunCodes run_codes = binary_run_codes(lists);
+  for (;;) {
+    append_binary_run(t, run_codes);
+    // The group after the run, as read_entity_group reads it.
+    const int code = t.reader.read_code(t.code_line);
+    if (code == 0) return keep;
+    t.reader.read_value(t.value_line, code);
+    if (unlisted.holds(code)) {
+      append_to_buffer(t.compatible_buffer, t.code_line);
+      append_to_buffer(t.compatible_buffer, t.value_line);
+    } else {
+      filter_group(t, code, keep, lists);
+    }
+  }
+}
+
 // filter_entity for an entity that stays compatible: its text as read is
 // never written, so that only compatible_buffer is filled. Groups held
 // whole in the input are looked at where they stand, without a copy into
 // the line buffers.
 HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
                                        const UnlistedCodes& unlisted) {
+  if (t.reader.binary_input) return filter_compatible_binary_entity(t, keep, lists, unlisted);
   UnchangedRun run(t.compatible_buffer);
   int code;
   for (;;) {
