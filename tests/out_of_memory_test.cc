@@ -37,6 +37,7 @@ struct LimitedRun {
   std::string console;  // standard output and standard error
   std::string log;
   std::string create;
+  bool create_made = false;
 };
 
 LimitedRun run_limited(const std::string& drawing, std::uint64_t address_space) {
@@ -51,6 +52,7 @@ LimitedRun run_limited(const std::string& drawing, std::uint64_t address_space) 
   run.console = read_file(dir.file("console.txt"));
   run.log = read_file(dir.file("travo.log"));
   run.create = read_file(dir.file("out.dxf"));
+  run.create_made = file_exists(dir.file("out.dxf"));
   return run;
 }
 
@@ -59,8 +61,8 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 // Checks one run under a limit against the run without one; returns what
-// it did: 0 completed, 2 out of memory, -1 not started or out of memory
-// before the CREATE file is created.
+// it did: 0 completed, 2 out of memory (before the CREATE file was made or
+// after), -1 not started.
 int expect_clean_end(const LimitedRun& run, const LimitedRun& unlimited) {
   EXPECT_FALSE(contains(run.console, "terminate called")) << run.console;
   if (run.status == kNotStarted) return -1;
@@ -69,14 +71,13 @@ int expect_clean_end(const LimitedRun& run, const LimitedRun& unlimited) {
     EXPECT_TRUE(run.create == unlimited.create);
     return 0;
   }
-  // Memory that runs out while the CREATE file is made stops the run with
-  // status 1, as before it is made; which limits do so depends on where
-  // the system maps the program, about 7.5 to 8 MiB for this one.
   if (run.status == 1) {
+    // Out of memory before the CREATE file was made: no file, no warning.
     EXPECT_TRUE(contains(run.console, "\nERROR - Out of memory\n")) << run.console;
+    EXPECT_FALSE(contains(run.console, "WARNING: NEW DXF FILE INCOMPLETE!")) << run.console;
+    EXPECT_FALSE(run.create_made);
     EXPECT_TRUE(contains(run.log, "\nERROR - Out of memory\n . . with file       . . ")) << run.log;
-    EXPECT_FALSE(contains(run.console, "COMPLETE,"));
-    return -1;
+    return 2;
   }
   EXPECT_EQ(2, run.status) << run.console;
   EXPECT_TRUE(contains(run.console, "\nERROR - Out of memory\nWARNING: NEW DXF FILE INCOMPLETE!\n"))
