@@ -22,19 +22,15 @@ void write_seqend(const EntityStyle& style, LaterOutput& out) {
   out.group(8, style.layer);
 }
 
-}  // namespace
-
-void write_bulge_polyline(const EntityStyle& style, const BulgePolyline& polyline, LaterOutput& out) {
-  if (polyline.vertices.empty()) return;
+void write_bulge_groups(const EntityStyle& style, const BulgePolyline& polyline, LaterOutput& out) {
   write_polyline_head(style, polyline.elevation, polyline.closed, out);
   for (const BulgeVertex& v : polyline.vertices)
     write_vertex(style, v.x, v.y, polyline.elevation, v.bulge, out);
   write_seqend(style, out);
 }
 
-void write_point_polyline(const EntityStyle& style, std::span<const Point3> points, double elevation,
-                          bool closed, LaterOutput& out) {
-  if (points.size() < 2) return;
+void write_point_groups(const EntityStyle& style, std::span<const Point3> points, double elevation,
+                        bool closed, LaterOutput& out) {
   const bool drop_last = closed && points.size() > 2;
   const std::size_t count = drop_last ? points.size() - 1 : points.size();
   write_polyline_head(style, elevation, drop_last, out);
@@ -42,8 +38,37 @@ void write_point_polyline(const EntityStyle& style, std::span<const Point3> poin
   write_seqend(style, out);
 }
 
-void write_3dline_chain(const EntityStyle& style, std::span<const Point3> points, LaterOutput& out) {
+void write_3dline_groups(const EntityStyle& style, std::span<const Point3> points, LaterOutput& out) {
   for (std::size_t i = 1; i < points.size(); ++i) write_3dline(style, points[i - 1], points[i], out);
+}
+
+// Writes the entities `write` makes in their final form where `out` takes
+// them so, else as groups for the translation to read.
+template <typename Write>
+void write_entities(LaterOutput& out, const Write& write) {
+  if (out.begin_final()) {
+    write();
+    if (out.end_final()) return;
+  }
+  write();
+}
+
+}  // namespace
+
+void write_bulge_polyline(const EntityStyle& style, const BulgePolyline& polyline, LaterOutput& out) {
+  if (polyline.vertices.empty()) return;
+  write_entities(out, [&] { write_bulge_groups(style, polyline, out); });
+}
+
+void write_point_polyline(const EntityStyle& style, std::span<const Point3> points, double elevation,
+                          bool closed, LaterOutput& out) {
+  if (points.size() < 2) return;
+  write_entities(out, [&] { write_point_groups(style, points, elevation, closed, out); });
+}
+
+void write_3dline_chain(const EntityStyle& style, std::span<const Point3> points, LaterOutput& out) {
+  if (points.size() < 2) return;
+  write_entities(out, [&] { write_3dline_groups(style, points, out); });
 }
 
 void write_circle_arc(const EntityStyle& style, const CircleArc& arc, LaterOutput& out) {

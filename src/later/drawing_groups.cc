@@ -1,11 +1,15 @@
 // Reading the groups of a later-release drawing.
 #include "later/drawing_groups.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "stream/fatal_stop.h"
 #include "stream/group_reader.h"
 #include "stream/integer_text.h"
+#include "stream/text_scan.h"
 
 namespace travo {
 namespace {
@@ -28,10 +32,26 @@ void DrawingGroups::read(Group& group) {
 // A code line is read as today's reader reads it: an integer after blanks,
 // whatever follows it.
 int DrawingGroups::read_code() {
+  // Straight from the bytes held, LF or CR LF ended.
+  const std::size_t held = file_.text_held();
+  const char* start = file_.cursor();
+  int usual;
+  if (held > 3 && GroupReader::usual_code_text(start, &usual)) {
+    file_.skip(4);
+    ++lines_read_;
+    return usual;
+  }
+  if (held > 4 && start[3] == '\r' && start[4] == '\n') {
+    const char text[4] = {start[0], start[1], start[2], '\n'};
+    if (GroupReader::usual_code_text(text, &usual)) {
+      file_.skip(5);
+      ++lines_read_;
+      return usual;
+    }
+  }
   if (!file_.read_text_line(line_)) end_of_file();
   // Nearly every code line is in the usual layout, read without the
   // general integer reader.
-  int usual;
   if (line_.length == 4 && GroupReader::usual_code_text(line_.text, &usual)) {
     ++lines_read_;
     return usual;
@@ -61,6 +81,8 @@ void DrawingGroups::read_binary_group(Group& group) {
       file_.skip(static_cast<std::size_t>(taken));
       group.code = binary_.code;
       group.value.assign(binary_.value());
+      const bool number = binary_.type == BinaryValueType::kReal && std::isnormal(binary_.real);
+      group.number = number ? binary_.real : NAN;
       return;
     }
     if (taken == kNotAGroup) {
@@ -70,7 +92,31 @@ void DrawingGroups::read_binary_group(Group& group) {
   }
 }
 
+bool DrawingGroups::take_held_value(std::string& value) {
+  const std::size_t held = file_.text_held();
+  if (held == 0) return false;
+  const char* start = file_.cursor();
+  // Most values end within sixteen bytes; the buffer has them readable.
+  const unsigned mask = newline_mask(start);
+  const char* newline = nullptr;
+  if (mask != 0) {
+    newline = start + __builtin_ctz(mask);
+  } else {
+    newline = static_cast<const char*>(std::memchr(start, '\n', std::min(held, kMaxLineChars + 1)));
+  }
+  if (newline == nullptr || static_cast<std::size_t>(newline - start) >= held) return false;
+  const std::size_t taken = static_cast<std::size_t>(newline - start) + 1;
+  std::size_t kept = taken - 1;
+  if (kept > 0 && start[kept - 1] == '\r') --kept;  // CR LF reads as one newline
+  if (kept + 1 > kMaxLineChars) return false;
+  value.assign(start, kept);
+  file_.skip(taken);
+  ++lines_read_;
+  return true;
+}
+
 void DrawingGroups::read_value(std::string& value) {
+  if (take_held_value(value)) return;
   value.clear();
   for (;;) {
     if (!file_.read_text_line(line_)) {

@@ -41,6 +41,11 @@ class DrawingGroups {
  private:
   int read_code();
   void read_value(std::string& value);
+  // A value line that lies whole in the bytes held, before any Ctrl-Z, and
+  // fits a line: taken into `value` straight from those bytes, as
+  // read_value reads it through a line. False, having read nothing, for
+  // any other line.
+  bool take_held_value(std::string& value);
   void read_binary_group(Group& group);
 
   InputSource& file_;

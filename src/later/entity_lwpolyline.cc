@@ -2,6 +2,7 @@
 #include "later/entity_lwpolyline.h"
 
 #include "later/extrusion.h"
+#include "later/real_chars.h"
 #include "later/real_text.h"
 
 namespace travo {
@@ -10,12 +11,19 @@ namespace {
 constexpr long kClosedFlag = 1;
 
 double value_of(const Group& group) {
+  if (group.has_number()) return group.number;
   double value = 0;
   if (!read_plain_decimal(group.value, value)) read_real(group, value);
   return value;
 }
 
 double value_of(const Group* group) { return group != nullptr ? value_of(*group) : 0; }
+
+// True when the group's text is what LaterOutput::real writes for its
+// number; for a binary drawing's real, from its layout alone.
+bool is_real_written(const Group& group) {
+  return group.has_number() ? is_shortest_text_of_digits(group.value) : is_shortest_real_text(group.value);
+}
 
 }  // namespace
 
@@ -33,7 +41,29 @@ bool LwpolylineConverter::convert(const EntityRecord& entity, const EntityRecord
   take_style(entity, style_);
   // An extrusion that makes no plane (zero) counts as +Z.
   if (sign_ == 0 && !chain_.begin(extrusion, elevation_, tolerance)) sign_ = 1;
-  if (sign_ != 0) write_header(entity, out);
+  // The vertices' elevation, as LaterOutput::real writes it.
+  elevation_length_ = write_real_chars(elevation_text_, sign_ * elevation_ + 0.0);
+  if (sign_ == 0) {
+    take_vertices(entity, out);
+    chain_.finish((entity.integer(70, 0) & kClosedFlag) != 0, style_, out);
+    return true;
+  }
+  if (out.begin_final()) {
+    write_polyline(entity, out);
+    if (out.end_final()) return true;
+  }
+  write_polyline(entity, out);
+  return true;
+}
+
+void LwpolylineConverter::write_polyline(const EntityRecord& entity, LaterOutput& out) {
+  write_header(entity, out);
+  take_vertices(entity, out);
+  out.group(0, "SEQEND");
+  out.group(8, style_.layer);
+}
+
+void LwpolylineConverter::take_vertices(const EntityRecord& entity, LaterOutput& out) {
   PendingVertex vertex;
   bool pending = false;
   for (const Group& group : entity) {
@@ -52,13 +82,6 @@ bool LwpolylineConverter::convert(const EntityRecord& entity, const EntityRecord
     }
   }
   if (pending) take_vertex(vertex, out);
-  if (sign_ == 0) {
-    chain_.finish((entity.integer(70, 0) & kClosedFlag) != 0, style_, out);
-  } else {
-    out.group(0, "SEQEND");
-    out.group(8, style_.layer);
-  }
-  return true;
 }
 
 void LwpolylineConverter::write_header(const EntityRecord& entity, LaterOutput& out) {
@@ -89,28 +112,33 @@ void LwpolylineConverter::take_vertex(const PendingVertex& vertex, LaterOutput& 
 }
 
 void LwpolylineConverter::write_vertex(const PendingVertex& vertex, LaterOutput& out) {
-  out.group(0, "VERTEX");
-  out.group(8, style_.layer);
-  write_real(10, vertex.x, sign_, out);
-  write_real(20, vertex.y, 1, out);
-  if (elevation_ != 0) out.real(30, sign_ * elevation_ + 0.0);
-  if (vertex.start_width != nullptr) out.group(40, vertex.start_width->value);
-  if (vertex.end_width != nullptr) out.group(41, vertex.end_width->value);
-  if (vertex.bulge == nullptr) return;
-  if (sign_ == 1 && is_shortest_real_text(vertex.bulge->value)) {
-    if (vertex.bulge->value != "0") out.group(42, vertex.bulge->value);
-    return;
+  VertexTexts texts;
+  texts.layer = style_.layer;
+  char x[kRealCharsRoom], y[kRealCharsRoom], bulge[kRealCharsRoom];
+  texts.x = real_text(vertex.x, sign_, x);
+  texts.y = real_text(vertex.y, 1, y);
+  texts.has_elevation = elevation_ != 0;
+  texts.elevation = std::string_view(elevation_text_, elevation_length_);
+  texts.has_start_width = vertex.start_width != nullptr;
+  if (texts.has_start_width) texts.start_width = vertex.start_width->value;
+  texts.has_end_width = vertex.end_width != nullptr;
+  if (texts.has_end_width) texts.end_width = vertex.end_width->value;
+  if (vertex.bulge != nullptr) {
+    if (sign_ == 1 && is_real_written(*vertex.bulge)) {
+      texts.has_bulge = vertex.bulge->value != "0";
+      texts.bulge = vertex.bulge->value;
+    } else {
+      const double value = value_of(*vertex.bulge);
+      texts.has_bulge = value != 0;
+      texts.bulge = std::string_view(bulge, write_real_chars(bulge, sign_ * value + 0.0));
+    }
   }
-  const double bulge = value_of(*vertex.bulge);
-  if (bulge != 0) out.real(42, sign_ * bulge + 0.0);
+  out.vertex_texts(texts);
 }
 
-void LwpolylineConverter::write_real(int code, const Group* group, int factor, LaterOutput& out) {
-  if (group != nullptr && factor == 1 && is_shortest_real_text(group->value)) {
-    out.group(code, group->value);
-    return;
-  }
-  out.real(code, factor * value_of(group) + 0.0);
+std::string_view LwpolylineConverter::real_text(const Group* group, int factor, char* room) {
+  if (group != nullptr && factor == 1 && is_real_written(*group)) return group->value;
+  return std::string_view(room, write_real_chars(room, factor * value_of(group) + 0.0));
 }
 
 }  // namespace travo

@@ -7,6 +7,7 @@
 #include "later/entity_record.h"
 #include "later/later_output.h"
 #include "later/ocs_chain.h"
+#include "later/real_chars.h"
 #include "later/world_entities.h"
 
 namespace travo {
@@ -40,18 +41,26 @@ class LwpolylineConverter {
     const Group* end_width = nullptr;
   };
 
+  // The POLYLINE, its vertices and SEQEND of a polyline in a plane
+  // parallel to X/Y.
+  void write_polyline(const EntityRecord& entity, LaterOutput& out);
+  // Each vertex of `entity` to take_vertex, in order.
+  void take_vertices(const EntityRecord& entity, LaterOutput& out);
   void write_header(const EntityRecord& entity, LaterOutput& out);
   void write_vertex(const PendingVertex& vertex, LaterOutput& out);
   void take_vertex(const PendingVertex& vertex, LaterOutput& out);
-  // Writes the real of `group` (0 when absent) times `factor` (1 or -1)
-  // as LaterOutput::real writes it: the group's own text when that is
+  // The real of `group` (0 when absent) times `factor` (1 or -1) as
+  // LaterOutput::real writes it: the group's own text when that is
   // already the text real() would write, which spares reading and
-  // formatting it again.
-  void write_real(int code, const Group* group, int factor, LaterOutput& out);
+  // formatting it again, or that text made in `room` (kRealCharsRoom
+  // bytes).
+  static std::string_view real_text(const Group* group, int factor, char* room);
 
   int sign_ = 1;  // 1 for +Z, -1 for -Z, 0 for a tilted plane
   double elevation_ = 0;
   double constant_width_ = 0;
+  char elevation_text_[kRealCharsRoom] = {};
+  std::size_t elevation_length_ = 0;
   EntityStyle style_;
   OcsChain chain_;
 };

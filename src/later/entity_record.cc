@@ -14,10 +14,16 @@ Group& EntityRecord::add(int code) {
   Group& group = groups_[size_++];
   group.code = code;
   group.value.clear();
+  group.forget_number();
   return group;
 }
 
 void EntityRecord::add(int code, std::string_view value) { add(code).value.assign(value); }
+
+void EntityRecord::add(const Group& group) {
+  if (size_ == groups_.size()) groups_.emplace_back();
+  groups_[size_++] = group;
+}
 
 void EntityRecord::erase(std::size_t i) {
   if (i >= size_) return;
@@ -41,6 +47,7 @@ Group* EntityRecord::find(int code) { return const_cast<Group*>(std::as_const(*t
 double EntityRecord::real(int code, double fallback) const {
   const Group* group = find(code);
   if (group == nullptr) return fallback;
+  if (group->has_number()) return group->number;
   double value;
   if (read_plain_decimal(group->value, value)) return value;
   const char* text = group->value.c_str();

@@ -3,6 +3,7 @@
 #ifndef TRAVO_LATER_ENTITY_RECORD_H_
 #define TRAVO_LATER_ENTITY_RECORD_H_
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,6 +15,20 @@ namespace travo {
 struct Group {
   int code = 0;
   std::string value;
+  // The number `value` reads back as where it is a normal double (not zero
+  // or subnormal) that a binary drawing held and `value` writes in its
+  // shortest form, so that it need not be read again; otherwise NaN. Only
+  // the reading of binary groups sets it.
+  double number = NAN;
+
+  bool has_number() const { return number == number; }  // not NaN
+  void forget_number() { number = NAN; }
+  // Takes `other`'s code, value (whose storage the two swap) and number.
+  void take_from(Group& other) {
+    code = other.code;
+    value.swap(other.value);
+    number = other.number;
+  }
 };
 
 // The groups of one unit in the order read. clear() keeps the storage of
@@ -32,6 +47,13 @@ class EntityRecord {
   // Appends a group and returns it, its value empty.
   Group& add(int code);
   void add(int code, std::string_view value);
+  // Appends a copy of `group`, its number included.
+  void add(const Group& group);
+  // Appends `group`, taken from it (Group::take_from).
+  void add_taken(Group& group) {
+    if (size_ == groups_.size()) groups_.emplace_back();
+    groups_[size_++].take_from(group);
+  }
   // Removes the group at `i`, keeping the order of the others.
   void erase(std::size_t i);
   // Keeps the first `n` groups, dropping the rest (storage kept).

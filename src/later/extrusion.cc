@@ -16,6 +16,10 @@ Point3 record_point(const EntityRecord& entity, int x_code) {
 }
 
 bool read_real(const Group& group, double& value) {
+  if (group.has_number()) {
+    value = group.number;
+    return true;
+  }
   const char* text = group.value.c_str();
   char* end = nullptr;
   errno = 0;

@@ -94,8 +94,7 @@ void GroupsAhead::read(Group& group) {
     next_batch();
   }
   Group& ahead = ring_[reading_].groups[taken_++];
-  group.code = ahead.code;
-  group.value.swap(ahead.value);
+  group.take_from(ahead);
   if (ahead.value.capacity() > kKeptValueBytes) std::string().swap(ahead.value);
 }
 

@@ -29,7 +29,7 @@ ReleaseMarks scan_start(const GroupReader& reader, std::size_t held, BinaryLayou
 // arrives.
 bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double chord_tolerance,
                         bool walk_ahead, const LaterEntityThreads* entity_threads,
-                        TranslatedAhead* translated) {
+                        TranslatedAhead* translated, FinalEntities* final_entities) {
   InputSource& file = reader.translate_file;
   std::size_t held = file.held();
   BinaryLayout layout;
@@ -50,8 +50,10 @@ bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double c
   bool shared_out =
       ahead && entity_threads != nullptr && entity_threads->threads > 0 && translated != nullptr;
   if (shared_out) {
-    reader.read_produced(std::make_unique<LaterWalk>(file, layout, counts, chord_tolerance, false,
-                                                     entity_threads, translated));
+    auto walk =
+        std::make_unique<LaterWalk>(file, layout, counts, chord_tolerance, false, entity_threads, translated);
+    walk->write_final_entities_to(final_entities);
+    reader.read_produced(std::move(walk));
     return true;
   }
   // Decoding binary groups, their reals written as text, costs the walk
@@ -60,8 +62,11 @@ bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double c
   bool read_ahead = ahead && layout != BinaryLayout::kUnknown;
   auto walk = std::make_unique<LaterWalk>(file, layout, counts, chord_tolerance, read_ahead);
   if (ahead) {
+    // The final entities are queued for the translation on the walk's
+    // thread: a walk ahead writes none.
     reader.read_produced(std::make_unique<ProducerThread>(std::move(walk)));
   } else {
+    walk->write_final_entities_to(final_entities);
     reader.read_produced(std::move(walk));
   }
   return true;

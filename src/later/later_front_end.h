@@ -7,6 +7,7 @@
 
 #include "later/entity_stretch.h"
 #include "stream/group_reader.h"
+#include "translation/final_entities.h"
 #include "translation/translated_ahead.h"
 #include "translation/translation_counts.h"
 
@@ -33,10 +34,12 @@ constexpr std::size_t kReleasePeekBytes = 256 * 1024;
 // ahead of the walk. With `entity_threads` (threads > 0), such a file and
 // counts instead walks on the run's thread and shares a long ENTITIES
 // section out among threads (LaterWalk), queueing their text to
-// `translated`.
+// `translated`. With `final_entities`, a walk on the run's thread writes
+// the entities it makes of curves there in their final form
+// (LaterWalk::write_final_entities_to).
 bool read_later_drawing(GroupReader& reader, TranslationCounts& counts, double chord_tolerance = 0,
                         bool walk_ahead = false, const LaterEntityThreads* entity_threads = nullptr,
-                        TranslatedAhead* translated = nullptr);
+                        TranslatedAhead* translated = nullptr, FinalEntities* final_entities = nullptr);
 
 }  // namespace travo
 

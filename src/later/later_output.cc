@@ -22,6 +22,17 @@ void LaterOutput::vertex(std::string_view layer, double x, double y, double elev
   if (bulge != 0) real(42, bulge);
 }
 
+void LaterOutput::vertex_texts(const VertexTexts& vertex) {
+  group(0, "VERTEX");
+  group(8, vertex.layer);
+  group(10, vertex.x);
+  group(20, vertex.y);
+  if (vertex.has_elevation) group(30, vertex.elevation);
+  if (vertex.has_start_width) group(40, vertex.start_width);
+  if (vertex.has_end_width) group(41, vertex.end_width);
+  if (vertex.has_bulge) group(42, vertex.bulge);
+}
+
 void LaterOutput::integer(int code, long value) {
   char text[24];
   auto [end, error] = std::to_chars(text, text + sizeof text, value);

@@ -10,6 +10,17 @@
 
 namespace travo {
 
+// The groups of a VERTEX of a 2D polyline, their values as texts: 0
+// VERTEX, 8 `layer`, 10 `x`, 20 `y`, then 30, 40, 41 and 42 for those
+// present, in that order.
+struct VertexTexts {
+  std::string_view layer, x, y, elevation, start_width, end_width, bulge;
+  bool has_elevation = false;
+  bool has_start_width = false;
+  bool has_end_width = false;
+  bool has_bulge = false;
+};
+
 class LaterOutput {
  public:
   virtual ~LaterOutput() = default;
@@ -21,12 +32,24 @@ class LaterOutput {
   virtual void divert(int code, std::string_view value) = 0;
 
   // A real written so that it reads back as the same double.
-  void real(int code, double value);
+  virtual void real(int code, double value);
   // The VERTEX of a 2D polyline on `layer` at `x`, `y`: the groups 0, 8, 10
   // and 20, then 30 and 42 for `elevation` and `bulge` where they are not
   // 0, each written as group() and real() write it.
   virtual void vertex(std::string_view layer, double x, double y, double elevation, double bulge);
+  // The groups of `vertex`, each written as group() writes it.
+  virtual void vertex_texts(const VertexTexts& vertex);
   void integer(int code, long value);
+
+  // Entities written from begin_final to end_final may reach the CREATE
+  // file in their final form, without the translation reading them again
+  // (later/final_form.h: 2D POLYLINE, VERTEX, SEQEND and 3DLINE only).
+  // begin_final returns true when they go so from here; end_final then
+  // returns true when they went so, or false when they could not, and
+  // nothing of them was kept: the caller writes them again, in the same
+  // order. Without begin_final returning true, end_final is not called.
+  virtual bool begin_final() { return false; }
+  virtual bool end_final() { return false; }
   // Every group of `record`, in order.
   void entity(const EntityRecord& record);
   void divert_entity(const EntityRecord& record);

@@ -112,8 +112,8 @@ Group& LaterWalk::next_group() {
 }
 
 void LaterWalk::take_group(EntityRecord& unit) {
-  Group& group = unit.add(next_group().code);
-  group.value.swap(next_.value);
+  next_group();
+  unit.add_taken(next_);
   next_read_ = false;
 }
 

@@ -64,6 +64,13 @@ class LaterWalk : public ByteProducer {
   std::size_t produce(char* out, std::size_t room) override;
   int source_fd() const override { return file_.fd(); }
 
+  // From now on the polylines and 3DLINEs that stand for curves go to
+  // `entities` in their final form where they can (ProducedText), each
+  // entry marked in the produced text; for a translation that
+  // final_entities_allowed and that reads the text on the same thread.
+  // `entities` must outlive the walk; nullptr: never.
+  void write_final_entities_to(FinalEntities* entities) { out_.write_final_to(entities); }
+
   // How a stretch's walk ended, once its text has been produced to the
   // end: kStopped and kSectionEnd set the stretch's end and input_lines.
   enum class StretchEnd {

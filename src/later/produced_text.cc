@@ -35,7 +35,7 @@ char* write_code_line(char* out, int code) {
 }  // namespace
 
 char* ProducedText::reserve(std::size_t count) {
-  if (drained()) size_ = taken_ = 0;
+  if (drained()) size_ = taken_ = final_marks_pending_ = 0;
   if (size_ + count > capacity_) {
     const std::size_t capacity = std::max({kFirstCapacity, 2 * capacity_, size_ + count});
     std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(capacity);
@@ -55,6 +55,10 @@ void ProducedText::write_group(char* at, int code, std::string_view value) {
 }
 
 void ProducedText::group(int code, std::string_view value) {
+  if (in_final_) {
+    final_form_->group(code, value);
+    return;
+  }
   if (code == 0) {
     if (value == "POLYLINE") {
       polyline_open_ = true;
@@ -95,6 +99,10 @@ char* put_real(char* at, std::string_view code_line, double value) {
 }  // namespace
 
 void ProducedText::vertex(std::string_view layer, double x, double y, double elevation, double bulge) {
+  if (in_final_) {
+    final_form_->vertex(layer, x, y, elevation, bulge);
+    return;
+  }
   constexpr std::size_t kRealLines = 4 * (kVertexX.size() + kRealCharsRoom + 1);
   char* at = reserve(kVertexStart.size() + layer.size() + 1 + kRealLines);
   at = put(at, kVertexStart);
@@ -105,6 +113,51 @@ void ProducedText::vertex(std::string_view layer, double x, double y, double ele
   if (elevation != 0) at = put_real(at, kVertexElevation, elevation);
   if (bulge != 0) at = put_real(at, kVertexBulge, bulge);
   size_ = static_cast<std::size_t>(at - text_.get());
+}
+
+void ProducedText::real(int code, double value) {
+  if (in_final_) {
+    final_form_->real(code, value);
+    return;
+  }
+  LaterOutput::real(code, value);
+}
+
+void ProducedText::vertex_texts(const VertexTexts& vertex) {
+  if (in_final_) {
+    final_form_->vertex_texts(vertex);
+    return;
+  }
+  LaterOutput::vertex_texts(vertex);
+}
+
+void ProducedText::write_final_to(FinalEntities* entities) {
+  final_entities_ = entities;
+  final_form_ = entities != nullptr ? std::make_unique<FinalForm>(*entities) : nullptr;
+}
+
+bool ProducedText::begin_final() {
+  if (final_form_ == nullptr || polyline_open_ || in_final_) return false;
+  final_form_->begin();
+  in_final_ = true;
+  return true;
+}
+
+bool ProducedText::end_final() {
+  in_final_ = false;
+  if (!final_form_->end()) return false;
+  char* at = reserve(kMaxCodeChars + 3);
+  final_marks_pending_ += 1;  // after reserve, which starts the count afresh once all is taken
+  write_group(at, 0, std::string_view(&kFinalEntitiesMark, 1));
+  return true;
+}
+
+void ProducedText::discard() {
+  // Drained, every mark has been taken, and its entry is the reader's.
+  if (!drained()) {
+    for (; final_marks_pending_ > 0; --final_marks_pending_) final_entities_->pop_back();
+  }
+  size_ = taken_ = final_marks_pending_ = 0;
 }
 
 std::size_t ProducedText::take(char* out, std::size_t room) {

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string_view>
 
+#include "later/final_form.h"
 #include "later/later_output.h"
+#include "translation/final_entities.h"
 
 namespace travo {
 
@@ -21,8 +23,24 @@ class ProducedText : public LaterOutput {
   // The same, its code line opened by kDivertedGroupMark: the reader of the
   // text writes the group to the non-compatible file.
   void divert(int code, std::string_view value) override;
+  // The same text as LaterOutput's; in final form, not made at all where
+  // the group is left out.
+  void real(int code, double value) override;
   // The same text as LaterOutput's, made in one piece.
   void vertex(std::string_view layer, double x, double y, double elevation, double bulge) override;
+
+  // The same groups; in final form, written in one piece.
+  void vertex_texts(const VertexTexts& vertex) override;
+
+  // From now on entities may be written in their final form to
+  // `entities`, which must outlive this, each entry marked in the text by
+  // an entity named kFinalEntitiesMark; nullptr (the default): never.
+  void write_final_to(FinalEntities* entities);
+  // True when a sink is set and no polyline is open (whose vertices the
+  // translation would take for the open one's).
+  bool begin_final() override;
+  // Writes the mark of the entry when it was written in final form.
+  bool end_final() override;
 
   // True from a POLYLINE written until the SEQEND written after it: the
   // translation that reads the text is then within the polyline, whatever
@@ -33,8 +51,8 @@ class ProducedText : public LaterOutput {
   bool drained() const { return taken_ == size_; }
   // The bytes produced and not yet taken.
   std::string_view pending() const { return std::string_view(text_.get() + taken_, size_ - taken_); }
-  // Forgets the bytes not yet taken.
-  void discard() { size_ = taken_ = 0; }
+  // Forgets the bytes not yet taken, and the final entries they mark.
+  void discard();
   // Copies up to `room` bytes not yet taken to `out`; returns how many.
   std::size_t take(char* out, std::size_t room);
 
@@ -50,6 +68,12 @@ class ProducedText : public LaterOutput {
   std::size_t size_ = 0;
   std::size_t taken_ = 0;
   bool polyline_open_ = false;
+
+  FinalEntities* final_entities_ = nullptr;
+  std::unique_ptr<FinalForm> final_form_;
+  bool in_final_ = false;
+  // Final entries marked in the bytes not yet taken.
+  std::size_t final_marks_pending_ = 0;
 };
 
 }  // namespace travo

@@ -8,6 +8,7 @@
 namespace travo {
 
 double group_number(const Group& group) {
+  if (group.has_number()) return group.number;
   double plain;
   if (read_plain_decimal(group.value, plain)) return plain;
   char* end = nullptr;

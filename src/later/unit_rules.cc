@@ -50,7 +50,7 @@ TableKind table_kind(std::string_view name) {
 
 void copy_record(const EntityRecord& record, EntityRecord& copy) {
   copy.clear();
-  for (const Group& group : record) copy.add(group.code, group.value);
+  for (const Group& group : record) copy.add(group);
 }
 
 bool clean_header_variable(const EntityRecord& variable, EntityRecord& cleaned, DrawingNames& names) {

@@ -102,6 +102,28 @@ void write_translated_ahead(Translation& t) {
   t.reader.read_code(t.code_line);
 }
 
+// Writes the entities the walk wrote in their final form whose mark the
+// value line holds, as the translation of their produced text would have
+// written them, and reads on to the code line after the mark.
+void write_final_entities(Translation& t) {
+  const FinalEntities::Entry& entry = t.final_entities.front();
+  const std::string_view text = t.final_entities.front_text();
+  t.create_file.write_encoded(text.data(), text.size());
+  for (int i = 0; i < entry.run_count; ++i) {
+    const FinalEntities::Run& run = entry.runs[i];
+    t.status.show_status(final_entity_name_line(run.type));
+    if (!t.counts->records()) continue;
+    for (std::uint32_t n = 0; n < run.count; ++n) {
+      t.counts->note_entity(DEFAULT_ENTITY_NAMES[run.type], EntityDestination::kCreate);
+    }
+  }
+  // The mark's two lines stand for the first two of the entities'.
+  t.reader.lines_read += entry.lines;
+  t.reader.lines_read -= 2;
+  t.final_entities.pop_front();
+  t.reader.read_code(t.code_line);
+}
+
 }  // namespace
 
 void write_section_end(Translation& t) {
@@ -133,6 +155,13 @@ EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
     if (is_translated_ahead_mark(t.value_line) && t.reader.translate_file.is_produced()) {
       if (t.translated_ahead.empty()) return EntityRunEnd::kStopPoint;
       write_translated_ahead(t);
+      continue;
+    }
+    // A mark with no entry queued is never written by the walk; it is left
+    // to the rules below as the name it is.
+    if (is_final_entities_mark(t.value_line) && t.reader.translate_file.is_produced() &&
+        !t.final_entities.empty()) {
+      write_final_entities(t);
       continue;
     }
     t.status.show_status(t.value_line.view());

@@ -35,6 +35,7 @@ void LaterStretchTranslation::translate(const LaterDrawingShare& share, EntitySt
   stretch.text.noncompatible_text.clear();
   stretch.outcome = EntityStretch::kFailed;
   t_.section_found = true;
+  t_.final_entities.clear();
   // An entity longer than the stretch's text may be is left to the walk
   // over the whole drawing, which holds it whole.
   t_.compatible_buffer.stop_beyond(stretch.output_limit);
@@ -42,6 +43,7 @@ void LaterStretchTranslation::translate(const LaterDrawingShare& share, EntitySt
   try {
     auto owned = std::make_unique<LaterWalk>(share, stretch, cancelled, t_.ignored_counts);
     LaterWalk& walk = *owned;
+    if (final_entities_) walk.write_final_entities_to(&t_.final_entities);
     t_.reader.read_produced(std::move(owned));
     bool translated = walk.stretch_end() == LaterWalk::StretchEnd::kNoStart || translate_text(stretch);
     stretch.outcome = translated ? outcome_of(walk.stretch_end(), stretch.exact) : EntityStretch::kFailed;

@@ -15,7 +15,10 @@ namespace travo {
 
 class LaterStretchTranslation final : public StretchTranslator {
  public:
-  explicit LaterStretchTranslation(const Options& options) : t_(options, status_) {}
+  // With `final_entities`, the walk writes the entities it makes of curves
+  // in their final form (LaterWalk::write_final_entities_to).
+  LaterStretchTranslation(const Options& options, bool final_entities)
+      : t_(options, status_), final_entities_(final_entities) {}
 
   void translate(const LaterDrawingShare& share, EntityStretch& stretch,
                  const std::atomic<bool>& cancelled) override;
@@ -27,6 +30,7 @@ class LaterStretchTranslation final : public StretchTranslator {
 
   KeptStatus status_;
   Translation t_;
+  bool final_entities_;
 };
 
 }  // namespace travo

@@ -19,6 +19,11 @@ struct ParallelSettings {
   // The threads are used only when at least this much of the drawing
   // follows the section's first entity line.
   std::uint64_t least_bytes = 2 * 1024 * 1024;
+  // The walk over a later drawing writes the polylines and 3DLINEs it makes
+  // of curves in their final form where the options allow it
+  // (final_entities_allowed); false: the translation reads them again, the
+  // same bytes, as the tests compare.
+  bool final_entities = true;
 };
 
 constexpr int kMaxThreads = 16;

@@ -70,7 +70,10 @@ LaterEntityThreads later_entity_threads(const Translation& t, const ParallelSett
   threads.chunk_bytes = parallel.chunk_bytes;
   threads.least_bytes = parallel.least_bytes;
   const Options& options = t.options;
-  threads.make_translator = [&options] { return std::make_unique<LaterStretchTranslation>(options); };
+  const bool final_entities = parallel.final_entities && final_entities_allowed(options);
+  threads.make_translator = [&options, final_entities] {
+    return std::make_unique<LaterStretchTranslation>(options, final_entities);
+  };
   return threads;
 }
 
@@ -82,8 +85,10 @@ void translate_sections(Translation& t, const ParallelSettings& parallel) {
   // release takes a processor of its own or shares its entities out.
   const int worker_count = worker_threads(parallel);
   LaterEntityThreads entity_threads = later_entity_threads(t, parallel, worker_count);
+  FinalEntities* final_entities =
+      parallel.final_entities && final_entities_allowed(t.options) ? &t.final_entities : nullptr;
   read_later_drawing(t.reader, *t.counts, t.options.chord_tolerance, worker_count > 0, &entity_threads,
-                     &t.translated_ahead);
+                     &t.translated_ahead, final_entities);
   PendingFrame frame;
   for (;;) {
     scan_to_marker(t, "  0", true, false, -1);

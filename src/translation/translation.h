@@ -9,6 +9,7 @@
 #include "stream/line.h"
 #include "stream/output_channel.h"
 #include "translation/entity_buffer.h"
+#include "translation/final_entities.h"
 #include "translation/mesh_store.h"
 #include "translation/options.h"
 #include "translation/status_sink.h"
@@ -59,6 +60,9 @@ struct Translation {
   // Stretches of the ENTITIES section translated ahead by other threads,
   // for a produced text that marks where each one stands.
   TranslatedAhead translated_ahead;
+  // Entities the walk over a later drawing wrote in their final form, for
+  // a produced text that marks where each entry stands.
+  FinalEntities final_entities;
 
   // Where the translation's notes of what went where go: ignored unless
   // the run asks for a report and points this at its own keeper, which
