@@ -2,6 +2,7 @@
 // byte for byte: the same files, the same final screen, the same log and
 // exit status, for drawings of every kind and chunks of many lengths.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -122,6 +123,32 @@ TEST(ParallelTranslation, MixedEntitiesTranslateAsAlone) {
   expect_same_as_alone("mixture /G0", drawing, {"/G0"});
   expect_same_as_alone("mixture /E:SEQEND", drawing, {"/E:SEQEND"});
   expect_same_as_alone("mixture as binary", to_binary(drawing));
+}
+
+// The run writes the CREATE text of the chunks it takes several at a time:
+// a CREATE file that cannot be written stops the run as it stops alone,
+// with the chunks taken but not yet written given back. (The entity the
+// status line names at the stop is the last one a chunk reached.)
+TEST(ParallelTranslation, AFullCreateFileStopsAsAlone) {
+  const std::string drawing = entities_section(repeated(kMixture, 3000));
+  auto run_full = [&drawing](const ParallelSettings& settings) {
+    TempDir dir;
+    write_file(dir.file("in.dxf"), drawing);
+    EXPECT_EQ(0, symlink("/dev/full", dir.file("out.dxf").c_str()));
+    return run_in(dir, {"in.dxf", "out.dxf"}, dir.file("none"), dir.file("none"), settings);
+  };
+  RunResult alone = run_full(without_threads());
+  ASSERT_EQ(2, alone.status);
+  for (std::size_t chunk : kChunkLengths) {
+    SCOPED_TRACE("chunks of " + std::to_string(chunk));
+    RunResult shared = run_full(with_chunks_of(chunk));
+    EXPECT_EQ(alone.status, shared.status);
+    EXPECT_EQ(alone.log, shared.log);
+    const std::string screen = final_screen(shared.console);
+    EXPECT_NE(std::string::npos,
+              screen.find("\nERROR - Cannot write CREATE file\nWARNING: NEW DXF FILE INCOMPLETE!\n"))
+        << screen;
+  }
 }
 
 // Texts that look like entity starts, or entity starts that do not look

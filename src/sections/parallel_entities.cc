@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <string_view>
 
 #include "sections/chunk_boundary.h"
 #include "sections/entity_chunk.h"
@@ -19,8 +20,16 @@ namespace travo {
 namespace {
 
 // Slots beyond one for each thread, so that finished chunks can wait for
-// their turn while every thread works on.
-constexpr int kSpareSlots = 4;
+// their turn, and chunks taken wait to be written (kMostHeld), while every
+// thread works on.
+constexpr int kSpareSlots = 6;
+
+// The run writes the CREATE text of the chunks it takes in long writes: of
+// as many chunks as are done one after another, up to these; the chunks
+// held keep their slots until then.
+constexpr std::size_t kMostHeld = kSpareSlots - 1;
+constexpr std::size_t kHeldBytes = 1024 * 1024;
+static_assert(kMostHeld <= OutputChannel::kMostTextsAtOnce);
 
 // The longest stretch the run translates alone before it tries chunks again.
 constexpr std::uint64_t kLongestAlone = 16 * 1024 * 1024;
@@ -72,35 +81,75 @@ bool worth_threads(Translation& t, const ParallelSettings& settings) {
 // stretches are left to the run.
 bool lines_in_step(const Translation& t) { return t.reader.binary_input || t.reader.lines_read % 2 == 1; }
 
-void take_output(Translation& t, const EntityChunk& chunk) {
-  t.create_file.write_encoded(chunk.create_text.data(), chunk.create_text.size());
+// Takes a chunk's output but its CREATE text, which the run writes with
+// the texts of the chunks after it (write_held).
+void take_output_but_create(Translation& t, const EntityChunk& chunk) {
   t.noncompatible_file.write_encoded(chunk.noncompatible_text.data(), chunk.noncompatible_text.size());
   if (chunk.has_status) t.status.show_status(chunk.latest_status);
   t.reader.lines_read += chunk.lines;
   if (chunk.outcome == EntityChunk::kSectionEnd) t.value_line.assign(chunk.closing_value);
 }
 
+using Chain = OrderedChain<EntityChunk, ChunkTranslator>;
+
+// Writes the CREATE text of the chunks held, in one write, and gives their
+// slots back.
+void write_held(Translation& t, Chain& chain) {
+  std::string_view texts[kMostHeld];
+  const std::size_t count = chain.held_count();
+  for (std::size_t i = 0; i < count; ++i) texts[i] = chain.held(i).create_text;
+  t.create_file.write_encoded_all(texts, count);
+  chain.release_held();
+}
+
+// Whether the run writes the chunks held before it goes on: when they are
+// enough for one long write, and when it would wait for the next chunk, so
+// that it never waits with text unwritten.
+bool held_to_write(Chain& chain) {
+  const std::size_t count = chain.held_count();
+  if (count == 0) return false;
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < count; ++i) bytes += chain.held(i).create_text.size();
+  return count >= kMostHeld || bytes >= kHeldBytes || !chain.front_done();
+}
+
+// Takes chunks from `chain` until the section's end (true) or until one
+// that the run must translate itself (false); the last chunks taken may
+// still be held.
+bool take_from(Translation& t, Chain& chain) {
+  for (;;) {
+    if (held_to_write(chain)) write_held(t, chain);
+    const EntityChunk* chunk = chain.next();
+    if (chunk == nullptr || !lines_in_step(t)) return false;
+    take_output_but_create(t, *chunk);
+    bool section_end = chunk->outcome == EntityChunk::kSectionEnd;
+    chain.taken_and_held();
+    if (section_end) return true;
+  }
+}
+
 // The run's side: takes chunks in the drawing's order from `start` until
 // the section's end (true) or until one that the run must translate
-// itself (false); `resume_at` is then where the output taken ends.
+// itself (false); `resume_at` is then where the output taken ends, all of
+// it written.
 bool take_chunks(Translation& t, ChunkPipeline& pipeline, std::uint64_t chunk_bytes, std::uint64_t start,
                  std::uint64_t size, std::uint64_t& resume_at) {
   ChainLengths lengths{chunk_bytes, output_limit(chunk_bytes), search_length(chunk_bytes)};
-  OrderedChain<EntityChunk, ChunkTranslator> chain(pipeline, lengths, start, size);
-  for (;;) {
-    const EntityChunk* chunk = chain.next();
-    if (chunk == nullptr || !lines_in_step(t)) {
-      resume_at = chain.expected();
-      return false;
+  Chain chain(pipeline, lengths, start, size);
+  bool section_end;
+  try {
+    section_end = take_from(t, chain);
+  } catch (...) {
+    // A stop: what was taken goes to the file, as it would have gone.
+    try {
+      write_held(t, chain);
+    } catch (...) {
     }
-    take_output(t, *chunk);
-    bool section_end = chunk->outcome == EntityChunk::kSectionEnd;
-    chain.taken();
-    if (section_end) {
-      resume_at = chain.expected();
-      return true;
-    }
+    throw;
   }
+  write_held(t, chain);
+  resume_at = chain.expected();
+  return section_end;
 }
 
 // The run translates the stretch from the "  0" line it stands after up to

@@ -94,6 +94,12 @@ class JobPipeline {
     start_thread();
   }
 
+  // Whether the slot's job is done, without waiting.
+  bool is_done(Slot* slot) TRAVO_EXCLUDES(mutex_) {
+    MutexLock lock(mutex_);
+    return done_[slot->index];
+  }
+
   void wait(Slot* slot) TRAVO_EXCLUDES(mutex_) {
     MutexLock lock(mutex_);
     while (!done_[slot->index]) mutex_.wait(job_done_);

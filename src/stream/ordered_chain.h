@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "stream/job_pipeline.h"
 
@@ -57,10 +58,12 @@ class OrderedChain {
   OrderedChain(const OrderedChain&) = delete;
   OrderedChain& operator=(const OrderedChain&) = delete;
 
-  // Waits for every job under way and gives its slot back.
+  // Waits for every job under way and gives its slot back, and the slots
+  // held.
   ~OrderedChain() {
     for (Slot* slot : chain_) pipeline_.cancel(slot);
     while (!chain_.empty()) drop_front();
+    release_held();
   }
 
   // Waits for the job that starts where the text taken ends and returns
@@ -95,6 +98,25 @@ class OrderedChain {
   }
 
   std::uint64_t expected() const { return expected_; }
+
+  // The same as taken() for a job whose result the run still uses: its
+  // slot stays the run's, among the held ones, until release_held().
+  void taken_and_held() {
+    Slot* slot = chain_.front();
+    expected_ = slot->job.end;
+    chain_.pop_front();
+    held_.push_back(slot);
+  }
+  // The jobs held, in the order taken.
+  std::size_t held_count() const { return held_.size(); }
+  Job& held(std::size_t i) { return held_[i]->job; }
+  void release_held() {
+    for (Slot* slot : held_) pipeline_.release(slot);
+    held_.clear();
+  }
+
+  // Whether the job next() would return first is done already.
+  bool front_done() { return !chain_.empty() && pipeline_.is_done(chain_.front()); }
 
  private:
   // Gives free slots the next stretches; with nothing under way, a job
@@ -143,6 +165,7 @@ class OrderedChain {
   Pipeline& pipeline_;
   const ChainLengths lengths_;
   std::deque<Slot*> chain_;
+  std::vector<Slot*> held_;  // taken, held for the run
   std::uint64_t expected_;
   const std::uint64_t size_;
   std::uint64_t next_hint_;

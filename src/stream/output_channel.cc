@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -29,33 +30,38 @@ bool write_all(int fd, const char* data, std::size_t n) {
   return true;
 }
 
-// Writes all of `first` and then all of `second` to `fd`, in one call
-// where the system takes them so; false on any failure.
-bool write_both(int fd, const char* first, std::size_t first_n, const char* second, std::size_t second_n) {
-  iovec pieces[2] = {{const_cast<char*>(first), first_n}, {const_cast<char*>(second), second_n}};
-  iovec* next = pieces;
-  int left = 2;
-  while (left > 0) {
-    if (next->iov_len == 0) {
-      ++next;
-      --left;
+// Writes all the bytes of the `count` pieces to `fd`, one after another,
+// in one call where the system takes them so; false on any failure. The
+// pieces are used up.
+bool write_pieces(int fd, iovec* pieces, int count) {
+  while (count > 0) {
+    if (pieces->iov_len == 0) {
+      ++pieces;
+      --count;
       continue;
     }
-    ssize_t done = ::writev(fd, next, left);
+    ssize_t done = ::writev(fd, pieces, std::min(count, IOV_MAX));
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) return false;
     for (auto n = static_cast<std::size_t>(done); n > 0;) {
-      std::size_t taken = std::min(n, next->iov_len);
-      next->iov_base = static_cast<char*>(next->iov_base) + taken;
-      next->iov_len -= taken;
+      std::size_t taken = std::min(n, pieces->iov_len);
+      pieces->iov_base = static_cast<char*>(pieces->iov_base) + taken;
+      pieces->iov_len -= taken;
       n -= taken;
-      if (next->iov_len == 0 && left > 1) {
-        ++next;
-        --left;
+      if (pieces->iov_len == 0 && count > 1) {
+        ++pieces;
+        --count;
       }
     }
   }
   return true;
+}
+
+// Writes all of `first` and then all of `second` to `fd`; false on any
+// failure.
+bool write_both(int fd, const char* first, std::size_t first_n, const char* second, std::size_t second_n) {
+  iovec pieces[2] = {{const_cast<char*>(first), first_n}, {const_cast<char*>(second), second_n}};
+  return write_pieces(fd, pieces, 2);
 }
 
 }  // namespace
@@ -218,6 +224,46 @@ void OutputChannel::write_long(const char* text, std::size_t n) {
   note_written(used_ + body);
   used_ = 0;
   put(text + body, n - body);
+}
+
+void OutputChannel::write_encoded_all(const std::string_view* texts, std::size_t count) {
+  if (!is_open() || failed_) return;
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < count; ++i) total += texts[i].size();
+  std::uint64_t start = written_ + used_;
+  std::uint64_t cut = (start + total) / kWriteAlignment * kWriteAlignment;
+  if (sink_ != nullptr || count > kMostTextsAtOnce || cut <= start) {
+    for (std::size_t i = 0; i < count; ++i) write_encoded(texts[i].data(), texts[i].size());
+    return;
+  }
+  // The pieces of one write: what the buffer holds, then the texts up to
+  // the cut, which may fall inside text `k`, after `taken` bytes of it.
+  iovec pieces[kMostTextsAtOnce + 1];
+  pieces[0] = {buffer_, used_};
+  std::size_t body = static_cast<std::size_t>(cut - written_), left = body - used_, k = 0, taken = 0;
+  int n = 1;
+  while (left > 0) {
+    std::size_t take = std::min(left, texts[k].size());
+    pieces[n++] = {const_cast<char*>(texts[k].data()), take};
+    left -= take;
+    if (take < texts[k].size()) {
+      taken = take;
+      break;
+    }
+    ++k;
+  }
+  used_ = 0;
+  write_pieces_or_stop(pieces, n, body);
+  // The rest, shorter than kWriteAlignment, waits in the buffer.
+  for (; k < count; ++k, taken = 0) put(texts[k].data() + taken, texts[k].size() - taken);
+}
+
+void OutputChannel::write_pieces_or_stop(iovec* pieces, int count, std::size_t bytes) {
+  if (!write_pieces(fd_, pieces, count)) {
+    failed_ = true;
+    fatal_error(true, write_failure_);
+  }
+  note_written(bytes);
 }
 
 void OutputChannel::direct(const char* text, std::size_t n) {

@@ -3,6 +3,8 @@
 #ifndef TRAVO_STREAM_OUTPUT_CHANNEL_H_
 #define TRAVO_STREAM_OUTPUT_CHANNEL_H_
 
+#include <sys/uio.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -81,6 +83,16 @@ class OutputChannel {
     write_long(text, n);
   }
 
+  // Writes `count` texts that already have their CR LF line ends, one
+  // after another, as they are: with what the buffer holds, in one write
+  // that ends at a multiple of kWriteAlignment, the rest left in the
+  // buffer. One long write fills the page cache at much less cost than
+  // several (on ext4, 256 MiB in writes of 128 KiB: 0.069 s, of 1 MiB:
+  // 0.054 s). More than kMostTextsAtOnce texts, or a memory sink, take
+  // the texts one by one.
+  void write_encoded_all(const std::string_view* texts, std::size_t count);
+  static constexpr std::size_t kMostTextsAtOnce = 32;
+
   // Writes everything held and closes the file; a failed write stops the run.
   void close();
   // Writes what it can and closes the file without reporting failures; used
@@ -117,6 +129,9 @@ class OutputChannel {
   // buffer. Into memory it goes as it is.
   void write_long(const char* text, std::size_t n);
   void direct(const char* text, std::size_t n);
+  // Writes the `count` pieces, `bytes` in all, after everything written so
+  // far; a failed write stops the run. The pieces are used up.
+  void write_pieces_or_stop(iovec* pieces, int count, std::size_t bytes);
   // Appends to the memory sink; false when that would pass its limit or
   // finds no memory.
   bool append_to_sink(const char* text, std::size_t n);

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "stream/fatal_stop.h"
 #include "tests/translation_harness.h"
 
 namespace travo {
@@ -116,6 +119,82 @@ TEST(OutputPieces, FileGetsTheTextInAlignedPiecesAsMemoryGetsIt) {
     EXPECT_TRUE(test::read_file(path) == expected);
     EXPECT_TRUE(in_memory == expected);
   }
+}
+
+// Texts written all at once: what the buffer holds before them, and the
+// lengths of the texts.
+struct AllAtOnceCase {
+  const char* name;
+  std::size_t buffered;  // bytes of a line written before, 0 for none
+  std::vector<std::size_t> texts;
+};
+
+const std::vector<AllAtOnceCase> kAllAtOnceCases = {
+    {"short texts that stay in the buffer", 10, {100, 200, 0, 3}},
+    {"texts across the alignment", 0, {kAlign - 5, 10, kAlign}},
+    {"long texts after buffered lines", 5000, {150 * 1024, 300 * 1024, 7, 220 * 1024}},
+    {"a cut at a text's end", kAlign / 2, {kAlign / 2, kAlign, 11}},
+    {"empty texts around the cut", 0, {0, kAlign, 0, 0, 20}},
+    {"more texts than one write takes", 0,
+     std::vector<std::size_t>(OutputChannel::kMostTextsAtOnce + 1, 5000)},
+};
+
+// Writes the case to `channel`: a line, then the texts all at once, then a
+// line; with `path`, checks that the file then ends at a multiple of
+// kWriteAlignment.
+std::string write_all_at_once(OutputChannel& channel, const AllAtOnceCase& c, const std::string& path) {
+  std::string expected;
+  if (c.buffered > 0) {
+    channel.write(std::string(c.buffered - 1, 'b') + "\n");
+    expected += std::string(c.buffered - 1, 'b') + "\r\n";
+  }
+  std::vector<std::string> texts;
+  for (std::size_t n : c.texts) texts.push_back(encoded_text(n, static_cast<char>(texts.size())));
+  std::vector<std::string_view> views(texts.begin(), texts.end());
+  channel.write_encoded_all(views.data(), views.size());
+  for (const std::string& text : texts) expected += text;
+  if (!path.empty()) {
+    EXPECT_EQ(0u, file_size(path) % kAlign);
+  }
+  channel.write("EOF\n");
+  return expected + "EOF\r\n";
+}
+
+TEST(OutputPieces, TextsWrittenAllAtOnceLandAsWrittenOneByOne) {
+  for (const AllAtOnceCase& c : kAllAtOnceCases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string path = dir.file("out.dxf");
+    OutputChannel file("Cannot write CREATE file");
+    ASSERT_TRUE(file.open_file(path));
+    std::string expected = write_all_at_once(file, c, path);
+    file.close();
+    EXPECT_TRUE(test::read_file(path) == expected);
+    std::string in_memory;
+    OutputChannel memory("Cannot write CREATE file");
+    memory.open_memory(&in_memory);
+    write_all_at_once(memory, c, "");
+    memory.close();
+    EXPECT_TRUE(in_memory == expected);
+  }
+}
+
+TEST(OutputPieces, TextsAllAtOnceToAFullDiskStopWithTheChannelsMessage) {
+  test::TempDir dir;
+  const std::string path = dir.file("out.dxf");
+  ASSERT_EQ(0, symlink("/dev/full", path.c_str()));
+  OutputChannel file("Cannot write CREATE file");
+  ASSERT_TRUE(file.open_file(path));
+  const std::string text = encoded_text(2 * kAlign, 0);
+  const std::string_view texts[] = {text, text};
+  try {
+    file.write_encoded_all(texts, 2);
+    FAIL() << "no stop";
+  } catch (const FatalStop& stop) {
+    EXPECT_STREQ("Cannot write CREATE file", stop.message);
+    EXPECT_EQ(StopKind::kOutputIncomplete, stop.kind);
+  }
+  file.close_quietly();
 }
 
 TEST(ReservedRoom, IsSetAsideStepByStepAheadOfTheWrites) {
