@@ -30,12 +30,6 @@ ParallelSettings shared_out(std::size_t chunk_bytes) {
   return settings;
 }
 
-std::string final_screen(const std::string& console) {
-  TerminalScreen screen;
-  screen.feed(console);
-  return screen.text();
-}
-
 void expect_same(const RunResult& read_again, const RunResult& final, const std::string& where) {
   EXPECT_EQ(read_again.status, final.status) << where;
   EXPECT_EQ(read_again.create, final.create) << where;

@@ -35,13 +35,6 @@ ParallelSettings with_chunks_of(std::size_t chunk_bytes) {
   return settings;
 }
 
-// The console as the screen shows it once the run has ended.
-std::string final_screen(const std::string& console) {
-  TerminalScreen screen;
-  screen.feed(console);
-  return screen.text();
-}
-
 RunResult translate_with(const std::string& drawing, const std::vector<std::string>& switches,
                          const ParallelSettings& settings) {
   return translate_text(drawing, switches, settings);

@@ -77,6 +77,13 @@ class TerminalScreen {
   int bells_ = 0;
 };
 
+// The console's bytes as the screen shows them once a run has ended.
+inline std::string final_screen(std::string_view console) {
+  TerminalScreen screen;
+  screen.feed(console);
+  return screen.text();
+}
+
 }  // namespace travo::test
 
 #endif  // TRAVO_TESTS_TERMINAL_SCREEN_H_

@@ -224,12 +224,6 @@ TEST(TranslationNotes, StopIsTheOutcome) {
   EXPECT_FALSE(report.message.empty());
 }
 
-std::string final_screen(const std::string& console) {
-  TerminalScreen screen;
-  screen.feed(console);
-  return screen.text();
-}
-
 TEST(TranslationNotes, AReportChangesNoOutputByte) {
   for (const std::string& name : corpus_drawing_names()) {
     std::string drawing = read_file(std::string(TRAVO_CORPUS_DIR) + "/" + name);
