@@ -31,18 +31,24 @@ struct PiecePolynomials {
   // Fills samples first, first + stride ... of `piece` from s = t over
   // `width`; false when one is not finite.
   bool sample(double t, double width, int first, int stride, PieceSamples& piece) const {
-    switch (degree) {
-      case 1: return sample_degree<1>(t, width, first, stride, piece);
-      case 2: return sample_degree<2>(t, width, first, stride, piece);
-      case 3: return sample_degree<3>(t, width, first, stride, piece);
-      default: return sample_degree<0>(t, width, first, stride, piece);
-    }
+    return rational ? sample_kind<true>(t, width, first, stride, piece)
+                    : sample_kind<false>(t, width, first, stride, piece);
   }
 
  private:
+  template <bool Rational>
+  bool sample_kind(double t, double width, int first, int stride, PieceSamples& piece) const {
+    switch (degree) {
+      case 1: return sample_degree<1, Rational>(t, width, first, stride, piece);
+      case 2: return sample_degree<2, Rational>(t, width, first, stride, piece);
+      case 3: return sample_degree<3, Rational>(t, width, first, stride, piece);
+      default: return sample_degree<0, Rational>(t, width, first, stride, piece);
+    }
+  }
+
   // Horner's rule at each sample, for degree N (0: `degree`, not known
-  // when compiling).
-  template <std::size_t N>
+  // when compiling), with weights or without.
+  template <std::size_t N, bool Rational>
   bool sample_degree(double t, double width, int first, int stride, PieceSamples& piece) const {
     const std::size_t n = N == 0 ? degree : N;
     const double step = width / (kPieceSamples - 1);
@@ -53,9 +59,9 @@ struct PiecePolynomials {
       for (std::size_t j = n; j-- > 0;) {
         px = px * s + x[j];
         py = py * s + y[j];
-        if (rational) pw = pw * s + w[j];
+        if (Rational) pw = pw * s + w[j];
       }
-      if (rational) {
+      if (Rational) {
         px /= pw;
         py /= pw;
       }
