@@ -19,14 +19,16 @@ constexpr int kRelaxations = 12;
 using BezierPolygon = std::array<WeightedPoint, kMaxSplineDegree + 1>;
 
 // A Bezier piece as polynomials in its parameter s from 0 to 1, for
-// sampling by Horner's rule: x w, y w and w, the coordinates taken from
-// the piece's first point so that the coefficients stay as small as the
-// piece (without weights w is 1 and x, y are the coordinates).
+// sampling by Horner's rule: x w and y w side by side, and w, the
+// coordinates taken from the piece's first point so that the coefficients
+// stay as small as the piece (without weights w is 1 and x, y are the
+// coordinates).
 struct PiecePolynomials {
   std::size_t degree = 0;
   bool rational = false;
   Point2 origin;
-  std::array<double, kMaxSplineDegree + 1> x, y, w;
+  std::array<Lanes2, kMaxSplineDegree + 1> xy;
+  std::array<double, kMaxSplineDegree + 1> w;
 
   // Fills samples first, first + stride ... of `piece` from s = t over
   // `width`; false when one is not finite.
@@ -52,21 +54,20 @@ struct PiecePolynomials {
   bool sample_degree(double t, double width, int first, int stride, PieceSamples& piece) const {
     const std::size_t n = N == 0 ? degree : N;
     const double step = width / (kPieceSamples - 1);
+    const Lanes2 origin_xy = lanes_of(origin);
     double sum = 0;
     for (int k = first; k < kPieceSamples; k += stride) {
       const double s = k + 1 == kPieceSamples ? t + width : t + step * k;
-      double px = x[n], py = y[n], pw = w[n];
+      const Lanes2 ss = lanes_of(s);
+      Lanes2 p = xy[n];
+      double pw = w[n];
       for (std::size_t j = n; j-- > 0;) {
-        px = px * s + x[j];
-        py = py * s + y[j];
+        p = p * ss + xy[j];
         if (Rational) pw = pw * s + w[j];
       }
-      if (Rational) {
-        px /= pw;
-        py /= pw;
-      }
-      piece[k] = {origin.x + px, origin.y + py};
-      sum += px + py;
+      if (Rational) p = p / lanes_of(pw);
+      piece[k] = point_of(origin_xy + p);
+      sum += p[0] + p[1];
     }
     return std::isfinite(sum);
   }
@@ -91,8 +92,7 @@ void to_polynomials(const BezierPolygon& polygon, std::size_t degree, bool ratio
   }
   double binomial = 1;  // C(degree, j)
   for (std::size_t j = 0; j <= degree; ++j) {
-    out.x[j] = binomial * dx[0];
-    out.y[j] = binomial * dy[0];
+    out.xy[j] = Lanes2{binomial * dx[0], binomial * dy[0]};
     out.w[j] = binomial * dw[0];
     for (std::size_t i = 0; i + j < degree; ++i) {
       dx[i] = dx[i + 1] - dx[i];
