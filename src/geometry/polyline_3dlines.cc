@@ -86,7 +86,7 @@ Vertex read_vertex(Translation& t) {
       case 20: read_coordinate(t, coordinates, 1); break;
       case 30: read_coordinate(t, coordinates, 2); break;
       case 70: t.reader.read_int_number(t.value_line, &vertex.flags); break;
-      default: t.reader.read_value(t.value_line, code); break;
+      default: t.reader.pass_over_value(t.value_line, code); break;
     }
   }
   finish_vertex(t, coordinates, vertex);
