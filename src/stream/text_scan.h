@@ -44,11 +44,10 @@ inline unsigned string_end_mask(const char* p) {
 
 inline void copy16(char* out, const char* p) { std::memcpy(out, p, 16); }
 
-// Copies `n` bytes of `src` to `out`, each "\n" stored as "\r\n", and
-// returns the bytes stored. Reads up to kTextSlack bytes past src + n and
-// writes up to 16 bytes past the returned length: `out` must have room for
-// 2 * n + 16 bytes.
-inline std::size_t copy_as_crlf(char* out, const char* src, std::size_t n) {
+// The plain path beside copy_as_crlf, which it takes for the last
+// bytes: one line end at a time, each from a sixteen-byte scan of its
+// own. Stores and returns what copy_as_crlf does.
+inline std::size_t copy_as_crlf_line_by_line(char* out, const char* src, std::size_t n) {
   char* start = out;
   while (n > 0) {
     unsigned mask = newline_mask(src);
@@ -69,6 +68,32 @@ inline std::size_t copy_as_crlf(char* out, const char* src, std::size_t n) {
     n -= at + 1;
   }
   return static_cast<std::size_t>(out - start);
+}
+
+// Copies `n` bytes of `src` to `out`, each "\n" stored as "\r\n", and
+// returns the bytes stored. Reads up to kTextSlack bytes past src + n and
+// writes up to 16 bytes past the returned length: `out` must have room for
+// 2 * n + 16 bytes. Sixteen bytes at a time with one scan: the block is
+// copied, and at each of its line ends a CR is stored and the rest of the
+// block, from the line end on, copied again one byte further on.
+inline std::size_t copy_as_crlf(char* out, const char* src, std::size_t n) {
+  char* start = out;
+  while (n >= 16) {
+    unsigned mask = newline_mask(src);
+    copy16(out, src);
+    std::size_t inserted = 0;  // CRs stored so far in this block
+    while (mask != 0) {
+      const std::size_t at = static_cast<std::size_t>(__builtin_ctz(mask));
+      mask &= mask - 1;
+      out[at + inserted] = '\r';
+      copy16(out + at + inserted + 1, src + at);
+      ++inserted;
+    }
+    out += 16 + inserted;
+    src += 16;
+    n -= 16;
+  }
+  return static_cast<std::size_t>(out - start) + copy_as_crlf_line_by_line(out, src, n);
 }
 
 }  // namespace travo
