@@ -69,9 +69,12 @@ void take_plain_vertex_group(Translation& t, const PlainGroup& group, VertexCoor
 
 }  // namespace
 
-Vertex read_vertex(Translation& t) {
+void read_vertex(Translation& t, Vertex* read) {
   t.status.show_status("VERTEX");
-  Vertex vertex;
+  // The vertex is made where it is wanted, not copied there: its text,
+  // just written in narrow pieces, would be read back at once in wide ones.
+  Vertex& vertex = *read;
+  vertex.flags = 0;  // finish_vertex sets the rest
   VertexCoordinates coordinates;
   // The groups as read_entity_group reads them; the coordinates only as
   // their texts or values, since the text written is made from them.
@@ -90,7 +93,6 @@ Vertex read_vertex(Translation& t) {
     }
   }
   finish_vertex(t, coordinates, vertex);
-  return vertex;
 }
 
 void write_3dline(Translation& t, double x1, double y1, double z1, double x2, double y2, double z2) {
@@ -155,7 +157,7 @@ bool next_retained_vertex(Translation& t, const PolylineNames& names, bool splin
       pass_over_entity(t);
       continue;
     }
-    *vertex = read_vertex(t);
+    read_vertex(t, vertex);
     if (!(spline_fit && (vertex->flags & kVertexControlPoint))) return true;
   }
 }

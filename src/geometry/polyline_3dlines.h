@@ -20,8 +20,9 @@ struct Vertex {
 };
 
 // Reads the groups of one VERTEX (its name already read) up to the next
-// group 0, left in code_line, and makes its text. Absent groups give 0.
-Vertex read_vertex(Translation& t);
+// group 0, left in code_line, into *vertex, with its text made in place.
+// Absent groups give 0.
+void read_vertex(Translation& t, Vertex* vertex);
 
 // Writes one 3DLINE on the layer in aux_line to the CREATE file.
 void write_3dline(Translation& t, double x1, double y1, double z1, double x2, double y2, double z2);
