@@ -23,7 +23,9 @@ int store_vertices(Translation& t, bool spline_fit) {
   const PolylineNames names(t);
   // Each vertex's text is made in its place in the store, not copied there
   // just after it was made; one beyond the store's room goes to `vertex`.
-  auto text_slot = [&] { return retained < kMeshStoreSize ? &t.mesh_store.mesh_text[retained] : &vertex.text; };
+  auto text_slot = [&] {
+    return retained < kMeshStoreSize ? &t.mesh_store.mesh_text[retained] : &vertex.text;
+  };
   while (next_retained_vertex(t, names, spline_fit, &vertex, text_slot())) {
     if (retained == kMeshStoreSize) {
       fatal_error(true, "The total number of VERTICES within entity exceeds 1024.");

@@ -56,8 +56,10 @@ TEST_F(VertexTextTest, TextAndNumbersWriteTheSameGroupsAtRandom) {
   std::mt19937_64 random(20261223);
   std::uniform_real_distribution<double> exponent_of(-6, 13);
   std::vector<double> values;
-  for (int i = 0; i < 3000; ++i) values.push_back((random() & 1 ? -1 : 1) * std::pow(10.0, exponent_of(random)));
-  for (int i = 0; i < 300; ++i) values.push_back(static_cast<double>(2 * static_cast<int>(random() % 100000) + 1) / 32);
+  for (int i = 0; i < 3000; ++i)
+    values.push_back((random() & 1 ? -1 : 1) * std::pow(10.0, exponent_of(random)));
+  for (int i = 0; i < 300; ++i)
+    values.push_back(static_cast<double>(2 * static_cast<int>(random() % 100000) + 1) / 32);
   for (int precision : {4, 3}) {
     for (std::size_t i = 0; i + 2 < values.size(); i += 3) {
       const double x = values[i], y = values[i + 1], z = values[i + 2];

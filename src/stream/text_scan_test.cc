@@ -58,7 +58,8 @@ TEST(CopyAsCrlf, RandomTextsOfEveryLengthAndDensity) {
       for (std::size_t i = 0; i < length; ++i) {
         text += static_cast<int>(random() % 100) < density ? '\n' : static_cast<char>('a' + random() % 26);
       }
-      for (CopyFunction copy : kCopies) EXPECT_EQ(crlf_of(text), copied(text, copy)) << density << " " << length;
+      for (CopyFunction copy : kCopies)
+        EXPECT_EQ(crlf_of(text), copied(text, copy)) << density << " " << length;
     }
   }
 }
