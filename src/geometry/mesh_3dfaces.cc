@@ -21,7 +21,12 @@ int store_vertices(Translation& t, bool spline_fit) {
   int retained = 0;
   Vertex vertex;
   const PolylineNames names(t);
-  while (next_retained_vertex(t, names, spline_fit, &vertex)) {
+  // Each vertex's text is made in its place in the store, not copied there
+  // just after it was made; one beyond the store's room goes to `vertex`.
+  auto text_slot = [&] {
+    return retained < kMeshStoreSize ? &t.mesh_store.mesh_text[retained] : &vertex.text;
+  };
+  while (next_retained_vertex(t, names, spline_fit, &vertex, text_slot())) {
     if (retained == kMeshStoreSize) {
       fatal_error(true, "The total number of VERTICES within entity exceeds 1024.");
     }
@@ -29,7 +34,6 @@ int store_vertices(Translation& t, bool spline_fit) {
     t.mesh_store.mesh_y[retained] = vertex.y;
     t.mesh_store.mesh_z[retained] = vertex.z;
     t.mesh_store.mesh_flags[retained] = static_cast<std::int16_t>(vertex.flags);
-    t.mesh_store.mesh_text[retained] = vertex.text;
     ++retained;
   }
   return retained;

@@ -38,10 +38,10 @@ void read_coordinate(Translation& t, VertexCoordinates& coordinates, int axis) {
 // the reals as read (those of binary input, which its text stands for);
 // where it is not, the numbers it is written from, which a coordinate
 // kept as text gives by that text.
-void finish_vertex(const Translation& t, VertexCoordinates& coordinates, Vertex& vertex) {
-  make_vertex_text(t, coordinates.values, coordinates.texts, &vertex.text);
+void finish_vertex(const Translation& t, VertexCoordinates& coordinates, Vertex& vertex, VertexText& text) {
+  make_vertex_text(t, coordinates.values, coordinates.texts, &text);
   double* values = coordinates.values;
-  if (vertex.text.length == 0) {
+  if (text.length == 0) {
     for (int axis = 0; axis < 3; ++axis) {
       if (coordinates.texts[axis].length > 0) values[axis] = number_of_text(coordinates.texts[axis]);
     }
@@ -69,9 +69,12 @@ void take_plain_vertex_group(Translation& t, const PlainGroup& group, VertexCoor
 
 }  // namespace
 
-Vertex read_vertex(Translation& t) {
+void read_vertex(Translation& t, Vertex* read, VertexText* text) {
   t.status.show_status("VERTEX");
-  Vertex vertex;
+  // The vertex is made where it is wanted, not copied there: its text,
+  // just written in narrow pieces, would be read back at once in wide ones.
+  Vertex& vertex = *read;
+  vertex.flags = 0;  // finish_vertex sets the rest
   VertexCoordinates coordinates;
   // The groups as read_entity_group reads them; the coordinates only as
   // their texts or values, since the text written is made from them.
@@ -86,11 +89,10 @@ Vertex read_vertex(Translation& t) {
       case 20: read_coordinate(t, coordinates, 1); break;
       case 30: read_coordinate(t, coordinates, 2); break;
       case 70: t.reader.read_int_number(t.value_line, &vertex.flags); break;
-      default: t.reader.read_value(t.value_line, code); break;
+      default: t.reader.pass_over_value(t.value_line, code); break;
     }
   }
-  finish_vertex(t, coordinates, vertex);
-  return vertex;
+  finish_vertex(t, coordinates, vertex, text != nullptr ? *text : vertex.text);
 }
 
 void write_3dline(Translation& t, double x1, double y1, double z1, double x2, double y2, double z2) {
@@ -146,7 +148,8 @@ bool next_retained_vertex(Translation& t, bool spline_fit, Vertex* vertex) {
   return next_retained_vertex(t, PolylineNames(t), spline_fit, vertex);
 }
 
-bool next_retained_vertex(Translation& t, const PolylineNames& names, bool spline_fit, Vertex* vertex) {
+bool next_retained_vertex(Translation& t, const PolylineNames& names, bool spline_fit, Vertex* vertex,
+                          VertexText* text) {
   for (;;) {
     t.reader.read_string_value(t.code_line);
     int index = names.find(t.code_line);
@@ -155,7 +158,7 @@ bool next_retained_vertex(Translation& t, const PolylineNames& names, bool splin
       pass_over_entity(t);
       continue;
     }
-    *vertex = read_vertex(t);
+    read_vertex(t, vertex, text);
     if (!(spline_fit && (vertex->flags & kVertexControlPoint))) return true;
   }
 }

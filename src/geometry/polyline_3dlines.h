@@ -20,8 +20,10 @@ struct Vertex {
 };
 
 // Reads the groups of one VERTEX (its name already read) up to the next
-// group 0, left in code_line, and makes its text. Absent groups give 0.
-Vertex read_vertex(Translation& t);
+// group 0, left in code_line, into *vertex, with its text made in place:
+// at `text`, vertex->text then left as it was, where that is not null.
+// Absent groups give 0.
+void read_vertex(Translation& t, Vertex* vertex, VertexText* text = nullptr);
 
 // Writes one 3DLINE on the layer in aux_line to the CREATE file.
 void write_3dline(Translation& t, double x1, double y1, double z1, double x2, double y2, double z2);
@@ -56,8 +58,11 @@ class PolylineNames {
   int seqend_;
 };
 
-// next_retained_vertex with the names of a polyline looked up in `names`.
-bool next_retained_vertex(Translation& t, const PolylineNames& names, bool spline_fit, Vertex* vertex);
+// next_retained_vertex with the names of a polyline looked up in `names`,
+// the vertex's text made at `text` where that is not null (as read_vertex
+// makes it).
+bool next_retained_vertex(Translation& t, const PolylineNames& names, bool spline_fit, Vertex* vertex,
+                          VertexText* text = nullptr);
 
 // Reads the groups of the SEQEND that ends a converted polyline and drops
 // them.

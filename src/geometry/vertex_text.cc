@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "stream/quick_fixed.h"
 #include "stream/real_format.h"
 #include "stream/value_parse.h"
 #include "translation/entity_output.h"
@@ -26,6 +27,24 @@ constexpr std::size_t kMaxQuickRealChars = 19;
 // with eight they are where the value is below kMaxSameTextValue.
 bool digits_below_2_to_52(double value, int precision) {
   return precision < 8 || (value < kMaxSameTextValue && value > -kMaxSameTextValue);
+}
+
+// Writes `value` at `p` as write_real writes it with `precision` decimals,
+// for a vertex text that ends at `end`; returns its length, or 0 where the
+// vertex is to be written group by group from its numbers.
+std::size_t put_coordinate(char* p, const char* end, double value, int precision) {
+  // Four decimals, the usual precision: the quick path inline, written in
+  // place where the room it asks for is left. What it writes, at most 14
+  // characters with digits below 10^12, passes the tests below.
+  if (precision == 4 && end - p >= kQuickFixedRoom) {
+    double digits;
+    if (std::size_t n = format_fixed_quick_at<4>(p, value, &digits)) return n;
+  }
+  char digits[64];  // 48 for the formatter, the rest as slack
+  const std::size_t n = format_fixed_quickly(digits, value, precision);
+  if (n == 0 || n > kMaxQuickRealChars || !digits_below_2_to_52(value, precision)) return 0;
+  std::memcpy(p, digits, n);
+  return n;
 }
 
 }  // namespace
@@ -69,14 +88,10 @@ void make_vertex_text(const Translation& t, const double values[3], const Coordi
       // A copy of fixed length, done inline: the text has kTextSlack bytes
       // after it, and the vertex text room for the longest three.
       std::memcpy(p, texts[axis].text, kMaxFixedDecimalChars);
-    } else {
-      char digits[64];  // 48 for the formatter, the rest as slack
-      n = format_fixed_quickly(digits, values[axis], t.options.real_precision);
-      if (n == 0 || n > kMaxQuickRealChars || !digits_below_2_to_52(values[axis], t.options.real_precision)) {
-        out->length = 0;
-        return;
-      }
-      std::memcpy(p, digits, n);
+    } else if ((n = put_coordinate(p, out->text + kVertexTextSize, values[axis], t.options.real_precision)) ==
+               0) {
+      out->length = 0;
+      return;
     }
     p[n] = '\r';
     p[n + 1] = '\n';

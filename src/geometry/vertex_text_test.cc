@@ -49,6 +49,26 @@ TEST_F(VertexTextTest, TextAndNumbersWriteTheSameGroups) {
   }
 }
 
+// The same at random, where most values take the quick path in place, and
+// at the halfway values (odd multiples of 2^-5 at four decimals) that it
+// leaves to the exact one.
+TEST_F(VertexTextTest, TextAndNumbersWriteTheSameGroupsAtRandom) {
+  std::mt19937_64 random(20261223);
+  std::uniform_real_distribution<double> exponent_of(-6, 13);
+  std::vector<double> values;
+  for (int i = 0; i < 3000; ++i)
+    values.push_back((random() & 1 ? -1 : 1) * std::pow(10.0, exponent_of(random)));
+  for (int i = 0; i < 300; ++i)
+    values.push_back(static_cast<double>(2 * static_cast<int>(random() % 100000) + 1) / 32);
+  for (int precision : {4, 3}) {
+    for (std::size_t i = 0; i + 2 < values.size(); i += 3) {
+      const double x = values[i], y = values[i + 1], z = values[i + 2];
+      ASSERT_EQ(written(x, y, z, 1, false, precision), written(x, y, z, 1, true, precision))
+          << x << " " << y << " " << z << " at " << precision;
+    }
+  }
+}
+
 TEST_F(VertexTextTest, CornerSetsTheSecondDigitOfEachCode) {
   EXPECT_EQ(" 12\r\n1.0000\r\n 22\r\n-2.5000\r\n 32\r\n0.0000\r\n", written(1.0, -2.5, 0.0, 2, true));
 }

@@ -117,6 +117,16 @@ class GroupReader {
     read_value_generally(line, code);
   }
 
+  // Reads the value of a group with `code` (0 or more) whose value is not
+  // wanted. In binary input a value held whole is stepped over, and `line`
+  // is left as it was: a real or an integer, or a string whose NUL stands
+  // within the next sixteen bytes with no line end before it. Any other
+  // value is read into `line` as read_value reads it.
+  void pass_over_value(Line& line, int code) {
+    if (binary_input && code >= 0 && pass_over_binary_value(code)) return;
+    read_value(line, code);
+  }
+
   // Reads an integer value into `line` and returns it.
   int read_int_value(Line& line) {
     if (binary_input && translate_file.held() >= 2) {
@@ -246,6 +256,24 @@ class GroupReader {
     return value;
   }
   std::uint64_t read_binary_real_bits();
+  // Steps over the value of a binary group with `code` where it is held
+  // whole in the usual form pass_over_value names; false, with nothing
+  // read, for any other.
+  bool pass_over_binary_value(int code) {
+    const std::size_t held = translate_file.held();
+    if (is_real_code(code) || is_int_code(code)) {
+      const std::size_t size = is_real_code(code) ? 8 : 2;
+      if (held < size) return false;
+      translate_file.skip(size);
+      return true;
+    }
+    if (held < 16) return false;
+    const char* bytes = translate_file.cursor();
+    const std::size_t at = static_cast<std::size_t>(__builtin_ctz(string_end_mask(bytes) | 0x10000u));
+    if (at == 16 || bytes[at] != '\0') return false;
+    translate_file.skip(at + 1);
+    return true;
+  }
   static bool is_digit(char c) { return c >= '0' && c <= '9'; }
   // The code that the three characters at `p` show in the usual layout;
   // false when they show none.

@@ -518,6 +518,57 @@ TEST_F(GroupReaderTest, BinaryStringsAreCutAt254Characters) {
   }
 }
 
+// The codes of a binary drawing read with every value passed over.
+std::vector<int> codes_passing_over_values(GroupReader& reader, int count) {
+  std::vector<int> codes;
+  Line line;
+  for (int i = 0; i < count; ++i) {
+    codes.push_back(reader.read_code(line));
+    reader.pass_over_value(line, codes.back());
+  }
+  return codes;
+}
+
+// Values passed over, held whole (stepped over) or not (read), leave the
+// reader at the groups that reading them does: reals, integers, short and
+// long strings, wherever the buffer ends.
+TEST_F(GroupReaderTest, BinaryValuesPassedOverLeaveTheReaderWhereReadingThemDoes) {
+  const std::string groups =
+      "0\nVERTEX\n8\nWALLS\n10\n1.5\n70\n-3\n1\nA STRING OF MORE THAN SIXTEEN BYTES\n1\n\n"
+      "6\nFIFTEEN_LETTERS\n210\n0.8\n6\nSIXTEEN_LETTERS_\n0\nEOF\n";
+  const std::vector<int> expected = {0, 8, 10, 70, 1, 1, 6, 210, 6, 0};
+  const int count = static_cast<int>(expected.size());
+  test::TempDir dir;
+  const std::string path = dir.file("groups.dxf");
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const std::string data = to_binary(groups);
+    std::fwrite(data.data(), 1, data.size(), file);
+    std::fclose(file);
+  }
+  load(to_binary(groups));
+  EXPECT_EQ(expected, codes_passing_over_values(t().reader, count));
+  for (std::size_t buffer_size : {1, 2, 3, 5, 8, 13, 17}) {
+    InputSource file;
+    ASSERT_TRUE(file.open_file(path));
+    load(to_binary(groups));
+    t().reader.translate_file.open_view(file, kBinaryHeaderSize, buffer_size);
+    t().reader.translate_file.set_text_mode(false);
+    EXPECT_EQ(expected, codes_passing_over_values(t().reader, count)) << buffer_size;
+  }
+}
+
+TEST_F(GroupReaderTest, BinaryStringWithLineEndPassedOverIsInvalid) {
+  std::string data("AutoCAD Binary DXF\r\n\x1a", 22);
+  data += '\x01';
+  data += "TWO\nLINES AND MORE BYTES";
+  data += '\0';
+  load(data);
+  Line line;
+  t().reader.read_code(line);
+  EXPECT_EQ("INVALID BINARY FORMAT", fatal_message([&] { t().reader.pass_over_value(line, 1); }));
+}
+
 TEST_F(GroupReaderTest, BinaryStringWithLineEndIsInvalid) {
   for (const char* value : {"TWO\nLINES", "CR\rHERE"}) {
     SetUp();

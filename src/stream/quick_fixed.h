@@ -106,10 +106,15 @@ template <int P>
 constexpr double kQuickScaledLimit =
     kExactPowersOfTen[8 + P] - 0.5 < kTwoTo52 ? kExactPowersOfTen[8 + P] - 0.5 : kTwoTo52;
 
+// Bytes that format_fixed_quick_at may store from `out`: a sign, a word of
+// whole digits, the point and a word of decimals, rounded up.
+inline constexpr std::ptrdiff_t kQuickFixedRoom = 24;
+
 // Writes `value` with P decimals (0 to 8) at `out` as format_fixed_quickly
 // does, for a value whose whole part is below 10^8 (10^8 to 2^52 / 10^P
 // with more than seven decimals), zero, and values too small to show a
-// digit, and returns the characters written; `out` must have room for 24.
+// digit, and returns the characters written; `out` must have room for
+// kQuickFixedRoom.
 // Returns 0 for any other value and for the rare scaled value that lies
 // just halfway, which take the exact path. Sets *digits to the value's
 // magnitude times 10^P, rounded: the digits written, as a double.

@@ -44,11 +44,9 @@ inline unsigned string_end_mask(const char* p) {
 
 inline void copy16(char* out, const char* p) { std::memcpy(out, p, 16); }
 
-// Copies `n` bytes of `src` to `out`, each "\n" stored as "\r\n", and
-// returns the bytes stored. Reads up to kTextSlack bytes past src + n and
-// writes up to 16 bytes past the returned length: `out` must have room for
-// 2 * n + 16 bytes.
-inline std::size_t copy_as_crlf(char* out, const char* src, std::size_t n) {
+// The plain path beside copy_as_crlf: one line end at a time, each from a
+// sixteen-byte scan of its own. Stores and returns what copy_as_crlf does.
+inline std::size_t copy_as_crlf_line_by_line(char* out, const char* src, std::size_t n) {
   char* start = out;
   while (n > 0) {
     unsigned mask = newline_mask(src);
@@ -68,6 +66,39 @@ inline std::size_t copy_as_crlf(char* out, const char* src, std::size_t n) {
     src += at + 1;
     n -= at + 1;
   }
+  return static_cast<std::size_t>(out - start);
+}
+
+// Stores the `n` bytes (1 to 16) of `src` whose line ends are the bits of
+// `mask` at `out`, each line end as CR LF, and returns the bytes stored:
+// the block is copied, and at each line end a CR is stored and the rest
+// of the block, from the line end on, copied again one byte further on.
+// Writes up to 16 bytes past the bytes stored.
+inline std::size_t copy_block_as_crlf(char* out, const char* src, std::size_t n, unsigned mask) {
+  copy16(out, src);
+  std::size_t inserted = 0;  // CRs stored so far
+  while (mask != 0) {
+    const std::size_t at = static_cast<std::size_t>(__builtin_ctz(mask));
+    mask &= mask - 1;
+    out[at + inserted] = '\r';
+    copy16(out + at + inserted + 1, src + at);
+    ++inserted;
+  }
+  return n + inserted;
+}
+
+// Copies `n` bytes of `src` to `out`, each "\n" stored as "\r\n", and
+// returns the bytes stored. Reads up to kTextSlack bytes past src + n and
+// writes up to 16 bytes past the returned length: `out` must have room for
+// 2 * n + 16 bytes. Sixteen bytes at a time, each block from one scan.
+inline std::size_t copy_as_crlf(char* out, const char* src, std::size_t n) {
+  char* start = out;
+  while (n >= 16) {
+    out += copy_block_as_crlf(out, src, 16, newline_mask(src));
+    src += 16;
+    n -= 16;
+  }
+  if (n > 0) out += copy_block_as_crlf(out, src, n, newline_mask(src) & ((1u << n) - 1));
   return static_cast<std::size_t>(out - start);
 }
 

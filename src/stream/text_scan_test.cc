@@ -17,15 +17,22 @@ std::string crlf_of(const std::string& text) {
   return out;
 }
 
-// copy_as_crlf of `text`, with slack after the source and room after the
-// output filled with bytes that must not show.
-std::string copied(const std::string& text) {
+using CopyFunction = std::size_t (*)(char*, const char*, std::size_t);
+
+// The copy of `text` that `copy` (copy_as_crlf or its plain path) makes,
+// with slack after the source and room after the output filled with
+// bytes that must not show.
+std::string copied(const std::string& text, CopyFunction copy) {
   std::vector<char> source(text.begin(), text.end());
   source.resize(text.size() + kTextSlack, '\n');  // line ends past the text must be left alone
-  std::vector<char> out(2 * text.size() + 16, '#');
-  std::size_t n = copy_as_crlf(out.data(), source.data(), text.size());
+  const std::size_t room = 2 * text.size() + 16;
+  std::vector<char> out(room + 16, '#');
+  std::size_t n = copy(out.data(), source.data(), text.size());
+  EXPECT_EQ(std::string(16, '#'), std::string(out.data() + room, 16)) << "stored past its room: " << text;
   return std::string(out.data(), n);
 }
+
+constexpr CopyFunction kCopies[] = {copy_as_crlf, copy_as_crlf_line_by_line};
 
 TEST(CopyAsCrlf, StoresEachLineEndAsCrLf) {
   const char* cases[] = {"",
@@ -38,7 +45,9 @@ TEST(CopyAsCrlf, StoresEachLineEndAsCrLf) {
                          "0123456789abcdef0123456789abcde\n",
                          "no line end at all, longer than sixteen bytes",
                          "A\rB\n\r\n"};
-  for (const char* text : cases) EXPECT_EQ(crlf_of(text), copied(text)) << text;
+  for (CopyFunction copy : kCopies) {
+    for (const char* text : cases) EXPECT_EQ(crlf_of(text), copied(text, copy)) << text;
+  }
 }
 
 TEST(CopyAsCrlf, RandomTextsOfEveryLengthAndDensity) {
@@ -49,7 +58,8 @@ TEST(CopyAsCrlf, RandomTextsOfEveryLengthAndDensity) {
       for (std::size_t i = 0; i < length; ++i) {
         text += static_cast<int>(random() % 100) < density ? '\n' : static_cast<char>('a' + random() % 26);
       }
-      EXPECT_EQ(crlf_of(text), copied(text)) << density << " " << length;
+      for (CopyFunction copy : kCopies)
+        EXPECT_EQ(crlf_of(text), copied(text, copy)) << density << " " << length;
     }
   }
 }
