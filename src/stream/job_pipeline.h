@@ -167,12 +167,18 @@ class JobPipeline {
 
   // The next job to do, or nullptr when the pipeline stops. A thread that
   // finds the queue empty spins for up to spin_.for_work, then sleeps
-  // until woken. No wake-up is lost: `spinning_` and `sleeping_` change
-  // only under the mutex, in the same hold as the look at the queue before
-  // the spin and before the sleep, and submit() pushes its job and looks
-  // at both in one hold. The spin ends when it sees a job queued, or the
-  // time is up: a thread whose job another took spins again. A thread that takes a job and leaves more wakes
-  // the next, so that the run's thread wakes at most one in a row.
+  // until woken; the spin ends early when it sees a job queued, and a
+  // thread whose job another took first spins again.
+  //
+  // No wake-up is lost: `spinning_`, `sleeping_` and `waking_` change only
+  // under the mutex, in the same hold as a look at the queue (before the
+  // spin, after it, before the sleep and after it), and submit() pushes
+  // its job and looks at them in one hold. So a job queued either finds a
+  // thread spinning or being woken, which looks at the queue next, or
+  // wakes one that sleeps; with none asleep, every thread is busy or
+  // spinning and looks at the queue before it sleeps. A thread that takes
+  // a job and leaves more wakes the next, so that the run's thread wakes
+  // at most one for a run of jobs it hands out.
   Slot* next_queued() TRAVO_EXCLUDES(mutex_) {
     MutexLock lock(mutex_);
     bool spun = false;
