@@ -31,7 +31,6 @@ constexpr int kGuardedRanges = 512;
 
 struct Guard {
   GuardedRange ranges[kGuardedRanges];
-  struct sigaction previous = {};  // the action the handler took over
   std::size_t page = 0;
 };
 
@@ -64,7 +63,7 @@ int range_holding(std::uintptr_t address) {
 // A page of a guarded range that cannot be read is replaced by a page of
 // zeros, and the fault recorded for the range's reader; the access that
 // faulted is then made again and reads zeros. Any other SIGBUS gets the
-// action that was in place before the guard, raised again.
+// default action back and is raised again: it ends the process.
 void on_bus_fault(int signal, siginfo_t* info, void*) {
   std::uintptr_t address = reinterpret_cast<std::uintptr_t>(info->si_addr);
   int slot = info->si_code > 0 ? range_holding(address) : -1;
@@ -77,7 +76,10 @@ void on_bus_fault(int signal, siginfo_t* info, void*) {
       return;
     }
   }
-  sigaction(SIGBUS, &guard.previous, nullptr);
+  struct sigaction default_action = {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(SIGBUS, &default_action, nullptr);
   raise(signal);
 }
 
@@ -87,7 +89,7 @@ bool install_handler() {
   action.sa_sigaction = on_bus_fault;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  return sigaction(SIGBUS, &action, &guard.previous) == 0;
+  return sigaction(SIGBUS, &action, nullptr) == 0;
 }
 
 bool handler_installed() {

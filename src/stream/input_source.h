@@ -28,7 +28,7 @@ class InputSource {
   InputSource& operator=(const InputSource&) = delete;
 
   // The length of the windows of a regular file mapped at once.
-  static constexpr std::size_t kFileWindow = 4 * 1024 * 1024;
+  static constexpr std::size_t kFileWindow = 1024 * 1024;
 
   // Opens `path` for reading. Returns false when it cannot be opened or is a
   // directory. A regular file is read through mapped windows of

@@ -60,8 +60,8 @@ TEST(MappedWindowTest, InputCutWhileReadEndsAsAFailedRead) {
   }
 }
 
-// A SIGBUS outside the windows: the guard gives it the action it had, and
-// the process ends by it.
+// A SIGBUS outside the windows: the guard gives it the default action
+// back, and the process ends by it.
 TEST(MappedWindowDeathTest, OtherBusFaultsStillEndTheProcess) {
   test::TempDir dir;
   const std::string path = dir.file("other.dxf");
