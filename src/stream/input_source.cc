@@ -44,16 +44,10 @@ bool InputSource::open_file(const std::string& path, std::size_t map_window) {
   }
   map_window_ = std::max(map_window, 2 * page);
   mapped_end_ = static_cast<std::uint64_t>(st.st_size) / page * page;
-  start_mapped(kMappedHoldStep, kBufferSize, 0);
-  return true;
-}
-
-void InputSource::start_mapped(std::size_t hold_step, std::size_t rest_buffer_size, std::uint64_t offset) {
   maps_file_ = true;
-  hold_step_ = hold_step;
-  rest_buffer_size_ = rest_buffer_size;
   data_ = kNoBytes;
-  reset_window(offset);
+  reset_window(0);
+  return true;
 }
 
 void InputSource::use_buffer(std::size_t buffer_size, std::uint64_t offset) {
@@ -96,12 +90,10 @@ void InputSource::open_view(const InputSource& source, std::uint64_t offset, std
   }
   fd_ = source.fd_;
   owns_fd_ = false;
-  if (source.map_window_ > 0) {
-    map_window_ = source.map_window_;
-    mapped_end_ = source.mapped_end_;
-    start_mapped(buffer_size, buffer_size, offset);
-    return;
-  }
+  // A view reads through a buffer even where its source maps the file:
+  // with many threads, each mapping and unmapping windows of its own, the
+  // mappings cost more than the copies (the process's mappings are changed
+  // one at a time, and each unmapping interrupts every thread's processor).
   use_buffer(buffer_size, offset);
 }
 
@@ -137,8 +129,6 @@ void InputSource::take_over(InputSource& other) {
   std::swap(mapped_end_, other.mapped_end_);
   std::swap(window_start_, other.window_start_);
   std::swap(window_end_, other.window_end_);
-  std::swap(hold_step_, other.hold_step_);
-  std::swap(rest_buffer_size_, other.rest_buffer_size_);
 }
 
 void InputSource::close() {
@@ -155,7 +145,7 @@ void InputSource::close() {
   maps_file_ = false;
   map_window_ = 0;
   mapped_end_ = window_start_ = 0;
-  window_end_ = hold_step_ = rest_buffer_size_ = 0;
+  window_end_ = 0;
 }
 
 void InputSource::release() {
@@ -249,7 +239,7 @@ void InputSource::read_rest_through_buffer() {
   const std::uint64_t at = window_offset_ + pos_;
   maps_file_ = false;
   window_.unmap();
-  use_buffer(rest_buffer_size_, at);
+  use_buffer(kBufferSize, at);
   if (owns_fd_ && lseek(fd_, static_cast<off_t>(at), SEEK_SET) < 0) read_failed_ = true;
 }
 
@@ -270,7 +260,7 @@ bool InputSource::hold_mapped(std::size_t least) {
       return false;
     }
   }
-  end_ = std::max(end_, std::min(window_end_, pos_ + std::max(least, hold_step_)));
+  end_ = std::max(end_, std::min(window_end_, pos_ + std::max(least, kMappedHoldStep)));
   find_ctrl_z();  // reads every byte held: a page cut from the file faults here
   if (window_.faulted()) hold_only_what_the_file_has();
   return true;

@@ -3,7 +3,8 @@
 // source has open, from a position of its own, so that several threads can
 // read one drawing at once, or read the text that a producer makes. A
 // regular file is read through windows of it mapped in memory, where the
-// system maps it; its last bytes, and any other file, through a buffer.
+// system maps it; its last bytes, the views of it that other threads read,
+// and any other file, through a buffer.
 #ifndef TRAVO_STREAM_INPUT_SOURCE_H_
 #define TRAVO_STREAM_INPUT_SOURCE_H_
 
@@ -37,9 +38,7 @@ class InputSource {
   // Serves `data` as the file's content.
   void open_memory(std::string data);
   // Reads what `source` reads, from `offset` on, through a buffer of its own
-  // of `buffer_size` bytes, or, where `source` maps its file, through
-  // windows of its own that hold `buffer_size` bytes at a time. `source`
-  // must stay open while this one is used.
+  // of `buffer_size` bytes. `source` must stay open while this one is used.
   void open_view(const InputSource& source, std::uint64_t offset, std::size_t buffer_size);
   // Serves the text that `producer` makes, read forward only (like a pipe).
   // The source owns the producer until it is closed.
@@ -158,7 +157,7 @@ class InputSource {
   // Reads at window_offset_ + end_, with pread when the descriptor is shared.
   long read_more(char* out, std::size_t n);
   // Mapped reading: holds at least `least` bytes from pos_ on, and up to
-  // hold_step_, mapping the next window when the one held ends before.
+  // 256 KiB, mapping the next window when the one held ends before.
   // False when the file is read through the buffer from here on (its last
   // bytes, or a mapping refused).
   bool hold_mapped(std::size_t least);
@@ -180,9 +179,6 @@ class InputSource {
   void keep_unread_bytes();
   // Reads the file through a buffer of `buffer_size` bytes from `offset`.
   void use_buffer(std::size_t buffer_size, std::uint64_t offset);
-  // Reads the file through mapped windows from `offset`, `hold_step` bytes
-  // held at a time; its last bytes through a buffer of `rest_buffer_size`.
-  void start_mapped(std::size_t hold_step, std::size_t rest_buffer_size, std::uint64_t offset);
 
   int fd_ = -1;
   std::unique_ptr<ByteProducer> producer_;  // the maker of a produced text
@@ -211,8 +207,6 @@ class InputSource {
   std::uint64_t mapped_end_ = 0;         // where the file's whole pages ended when opened
   std::uint64_t window_start_ = 0;       // file offset of window_.data()
   std::size_t window_end_ = 0;           // index after the last byte of window_ that may be held
-  std::size_t hold_step_ = 0;            // bytes held at a time from a window
-  std::size_t rest_buffer_size_ = 0;     // the buffer's size once the file is read through it
 };
 
 }  // namespace travo
