@@ -27,7 +27,8 @@ bool contains(const std::string& text, const std::string& part) {
 void write_long_drawing(const std::string& path, int count) {
   std::string text = groups({"0", "SECTION", "2", "ENTITIES"});
   for (int i = 0; i < count; ++i) {
-    text += groups({"0", "LINE", "8", "0", "10", std::to_string(i) + ".0", "20", "0.0", "11", "1.0", "21", "1.0"});
+    text += groups(
+        {"0", "LINE", "8", "0", "10", std::to_string(i) + ".0", "20", "0.0", "11", "1.0", "21", "1.0"});
     text += groups({"0", "WIPEOUT", "8", "0", "10", "2.0", "20", "3.0"});
   }
   text += groups({"0", "ENDSEC", "0", "EOF"});
@@ -48,7 +49,8 @@ std::string drain(int fd) {
   fcntl(fd, F_SETFL, 0);
   std::string text;
   char buffer[65536];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
   close(fd);
   return text;
 }

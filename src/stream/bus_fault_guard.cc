@@ -69,8 +69,8 @@ void on_bus_fault(int signal, siginfo_t* info, void*) {
   int slot = info->si_code > 0 ? range_holding(address) : -1;
   if (slot >= 0) {
     std::uintptr_t page = address & ~(guard.page - 1);
-    void* zeros =
-        mmap(reinterpret_cast<void*>(page), guard.page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    void* zeros = mmap(reinterpret_cast<void*>(page), guard.page, PROT_READ,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
     if (zeros != MAP_FAILED) {
       note_fault(guard.ranges[slot], page);
       return;

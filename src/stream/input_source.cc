@@ -224,7 +224,8 @@ bool InputSource::map_next_window(std::size_t least) {
   const std::size_t page = MappedWindow::page_size();
   const std::uint64_t start = at / page * page;
   if (start >= mapped_end_) return false;
-  const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(map_window_, mapped_end_ - start));
+  const std::size_t length =
+      static_cast<std::size_t>(std::min<std::uint64_t>(map_window_, mapped_end_ - start));
   const std::size_t skipped = static_cast<std::size_t>(at - start);
   if (length < skipped + least + kTextSlack) return false;
   if (!window_.map(fd_, start, length)) return false;
@@ -269,7 +270,10 @@ bool InputSource::hold_mapped(std::size_t least) {
 void InputSource::hold_only_what_the_file_has() {
   std::uint64_t readable = window_.readable_length();
   struct stat st;
-  if (fstat(fd_, &st) == 0) readable = std::min<std::uint64_t>(readable, st.st_size - std::min<std::uint64_t>(st.st_size, window_start_));
+  if (fstat(fd_, &st) == 0) {
+    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    readable = std::min(readable, size > window_start_ ? size - window_start_ : 0);
+  }
   if (readable >= end_) return;  // the page that faulted lies after the bytes held
   read_failed_ = true;
   end_ = std::max<std::size_t>(pos_, readable);
@@ -289,7 +293,8 @@ bool InputSource::fill() {
 }
 
 std::size_t InputSource::peek(std::size_t n) {
-  if (end_ - pos_ >= n || memory_mode_ || read_failed_ || (fd_ < 0 && producer_ == nullptr)) return end_ - pos_;
+  if (end_ - pos_ >= n || memory_mode_ || read_failed_ || (fd_ < 0 && producer_ == nullptr))
+    return end_ - pos_;
   if (maps_file_ && hold_mapped(n)) return end_ - pos_;
   if (read_failed_) return end_ - pos_;
   keep_unread_bytes();

@@ -202,11 +202,11 @@ class InputSource {
   // file's bytes after its last whole page are read through the buffer,
   // and nothing past the mapping is ever read.
   MappedWindow window_;
-  bool maps_file_ = false;               // the bytes held are in window_
-  std::size_t map_window_ = 0;           // length of a window; 0: never mapped
-  std::uint64_t mapped_end_ = 0;         // where the file's whole pages ended when opened
-  std::uint64_t window_start_ = 0;       // file offset of window_.data()
-  std::size_t window_end_ = 0;           // index after the last byte of window_ that may be held
+  bool maps_file_ = false;          // reads go through window_, not the buffer
+  std::size_t map_window_ = 0;      // length of a window; 0: never mapped
+  std::uint64_t mapped_end_ = 0;    // where the file's whole pages ended when opened
+  std::uint64_t window_start_ = 0;  // file offset of window_.data()
+  std::size_t window_end_ = 0;      // index after the last byte of window_ that may be held
 };
 
 }  // namespace travo

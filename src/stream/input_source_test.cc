@@ -204,7 +204,8 @@ TEST_P(FileReadingTest, SeeksAndViewsReadFromAnyOffset) {
   InputSource file;
   open(file, text);
   file.set_text_mode(false);
-  for (std::uint64_t offset : {std::uint64_t{0}, 5 * kPage - 3, 2 * kPage, 9 * kPage, 9 * kPage + 5, kPage + 1}) {
+  for (std::uint64_t offset :
+       {std::uint64_t{0}, 5 * kPage - 3, 2 * kPage, 9 * kPage, 9 * kPage + 5, kPage + 1}) {
     ASSERT_TRUE(file.seek(offset));
     char piece[300];
     std::size_t read = file.read(piece, sizeof piece);
@@ -234,12 +235,12 @@ TEST_P(FileReadingTest, TakeOverKeepsTheWindowAndThePosition) {
   EXPECT_EQ(text.substr(sizeof piece), rest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, FileReadingTest, ::testing::ValuesIn(kFileReadings),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           std::replace_if(name.begin(), name.end(), [](char c) { return !isalnum(c); }, '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Ways, FileReadingTest, ::testing::ValuesIn(kFileReadings), [](const auto& info) {
+  std::string name = info.param.name;
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !isalnum(c); }, '_');
+  return name;
+});
 
 }  // namespace
 }  // namespace travo
