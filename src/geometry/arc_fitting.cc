@@ -11,42 +11,6 @@ namespace {
 // straight (bulge 0) and checked as a chord.
 constexpr double kStraightShare = 1e-3;
 
-// The largest squared distance of the samples first, first + stride ...
-// (short of the last) of `piece` from the chord of `arc`.
-double chord_error(const PieceSamples& piece, const PieceArc& arc, int first, int stride) {
-  const Point2 ab = arc.b - arc.a;
-  const double squared = dot(ab, ab);
-  const double inverse = squared > 0 ? 1 / squared : 0;
-  double worst = 0, sum = 0;
-  for (int k = first; k + 1 < kPieceSamples; k += stride) {
-    const Point2 ap = piece[k] - arc.a;
-    const double t = std::clamp(dot(ap, ab) * inverse, 0.0, 1.0);
-    const Point2 off = ap - t * ab;
-    const double d = dot(off, off);
-    sum += d;
-    worst = std::max(worst, d);
-  }
-  return std::isfinite(sum) ? std::sqrt(worst) : INFINITY;
-}
-
-// The largest distance of those samples from the circle of `arc`, from
-// q = |d^2 - r^2| for a sample at distance d from the centre: its distance
-// |d - r| is q / (d + r), at most q / (r + sqrt(r^2 - q)) on either side of
-// the circle, and that grows with q. One square root.
-double circle_error(const PieceSamples& piece, const PieceArc& arc, int first, int stride) {
-  const double r2 = arc.radius * arc.radius;
-  double worst = 0, sum = 0;
-  for (int k = first; k + 1 < kPieceSamples; k += stride) {
-    const Point2 cp = piece[k] - arc.centre;
-    const double q = std::fabs(dot(cp, cp) - r2);
-    sum += q;
-    worst = std::max(worst, q);
-  }
-  if (!std::isfinite(sum)) return INFINITY;
-  const double error = worst / (arc.radius + std::sqrt(std::max(0.0, r2 - worst)));
-  return std::isnan(error) ? INFINITY : error;
-}
-
 }  // namespace
 
 bool fit_piece_arc(const PieceSamples& piece, double tolerance, PieceArc& out) {
@@ -75,7 +39,8 @@ bool fit_piece_arc(const PieceSamples& piece, double tolerance, PieceArc& out) {
 }
 
 double piece_arc_distance(const PieceSamples& piece, const PieceArc& arc, int first, int stride) {
-  return arc.bulge == 0 ? chord_error(piece, arc, first, stride) : circle_error(piece, arc, first, stride);
+  return arc.bulge == 0 ? arc_chord_error(piece, arc, first, stride)
+                        : arc_circle_error(piece, arc, first, stride);
 }
 
 double piece_arc_error(const PieceSamples& piece, double tolerance, double& bulge) {

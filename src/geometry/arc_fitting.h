@@ -62,6 +62,51 @@ bool fit_piece_arc(const PieceSamples& piece, double tolerance, PieceArc& out);
 // short of the last; INFINITY when one is not finite.
 double piece_arc_distance(const PieceSamples& piece, const PieceArc& arc, int first, int stride);
 
+// The largest distance of the samples first, first + stride ... (short of
+// the last) of `piece` from the chord of `arc`; INFINITY when one is not
+// finite.
+inline double arc_chord_error(const PieceSamples& piece, const PieceArc& arc, int first, int stride) {
+  const Point2 ab = arc.b - arc.a;
+  const double squared = dot(ab, ab);
+  const double inverse = squared > 0 ? 1 / squared : 0;
+  double worst = 0, sum = 0;
+  for (int k = first; k + 1 < kPieceSamples; k += stride) {
+    const Point2 ap = piece[k] - arc.a;
+    const double t = std::clamp(dot(ap, ab) * inverse, 0.0, 1.0);
+    const Point2 off = ap - t * ab;
+    const double d = dot(off, off);
+    sum += d;
+    worst = std::max(worst, d);
+  }
+  return std::isfinite(sum) ? std::sqrt(worst) : INFINITY;
+}
+
+// The largest distance of those samples from the circle of `arc`, from
+// q = |d^2 - r^2| for a sample at distance d from the centre: its distance
+// |d - r| is q / (d + r), at most q / (r + sqrt(r^2 - q)) on either side of
+// the circle, and that grows with q. One square root.
+inline double arc_circle_error(const PieceSamples& piece, const PieceArc& arc, int first, int stride) {
+  const double r2 = arc.radius * arc.radius;
+  double worst = 0, sum = 0;
+  for (int k = first; k + 1 < kPieceSamples; k += stride) {
+    const Point2 cp = piece[k] - arc.centre;
+    const double q = std::fabs(dot(cp, cp) - r2);
+    sum += q;
+    worst = std::max(worst, q);
+  }
+  if (!std::isfinite(sum)) return INFINITY;
+  const double error = worst / (arc.radius + std::sqrt(std::max(0.0, r2 - worst)));
+  return std::isnan(error) ? INFINITY : error;
+}
+
+// piece_arc_distance for samples known when compiling, so that the loops
+// over them unroll on the hot path of find_arc.
+template <int First, int Stride>
+inline double piece_arc_distance_at(const PieceSamples& piece, const PieceArc& arc) {
+  return arc.bulge == 0 ? arc_chord_error(piece, arc, First, Stride)
+                        : arc_circle_error(piece, arc, First, Stride);
+}
+
 // Fits the arc of `piece` (fit_piece_arc) and returns the largest distance
 // of a sample from it, its bulge in `bulge`; INFINITY, bulge 0, where
 // fit_piece_arc finds none.
@@ -117,10 +162,10 @@ bool find_arc(double t, double limit, double width, double target, double tolera
     if (!sample(t, width, 0, 2, piece)) return false;
     PieceArc arc;
     const bool unchecked = !(t + width / 2 > t);
-    double error = fit_piece_arc(piece, tolerance, arc) ? piece_arc_distance(piece, arc, 2, 2) : INFINITY;
+    double error = fit_piece_arc(piece, tolerance, arc) ? piece_arc_distance_at<2, 2>(piece, arc) : INFINITY;
     if (error <= target || unchecked) {
       if (!sample(t, width, 1, 2, piece)) return false;
-      error = std::max(error, piece_arc_distance(piece, arc, 1, 2));
+      error = std::max(error, piece_arc_distance_at<1, 2>(piece, arc));
     }
     if (error <= target || unchecked) {
       found = {width, error, arc.bulge, piece[0]};

@@ -30,6 +30,14 @@ inline double length(Point2 a) { return std::sqrt(dot(a, a)); }
 inline double distance(Point2 a, Point2 b) { return length(a - b); }
 inline bool is_finite(Point2 a) { return std::isfinite(a.x) && std::isfinite(a.y); }
 
+// The x and y of a point side by side in one register: each operation on
+// two lanes works out each lane exactly as it would alone, so that a kernel
+// may treat both coordinates at once and keep every bit.
+typedef double Lanes2 __attribute__((vector_size(16)));
+inline Lanes2 lanes_of(Point2 a) { return Lanes2{a.x, a.y}; }
+inline Lanes2 lanes_of(double both) { return Lanes2{both, both}; }
+inline Point2 point_of(Lanes2 a) { return {a[0], a[1]}; }
+
 inline Point3 operator+(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline Point3 operator-(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline Point3 operator*(double s, const Point3& a) { return {s * a.x, s * a.y, s * a.z}; }

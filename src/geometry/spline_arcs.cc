@@ -19,48 +19,55 @@ constexpr int kRelaxations = 12;
 using BezierPolygon = std::array<WeightedPoint, kMaxSplineDegree + 1>;
 
 // A Bezier piece as polynomials in its parameter s from 0 to 1, for
-// sampling by Horner's rule: x w, y w and w, the coordinates taken from
-// the piece's first point so that the coefficients stay as small as the
-// piece (without weights w is 1 and x, y are the coordinates).
+// sampling by Horner's rule: x w and y w side by side, and w, the
+// coordinates taken from the piece's first point so that the coefficients
+// stay as small as the piece (without weights w is 1 and x, y are the
+// coordinates).
 struct PiecePolynomials {
   std::size_t degree = 0;
   bool rational = false;
   Point2 origin;
-  std::array<double, kMaxSplineDegree + 1> x, y, w;
+  std::array<Lanes2, kMaxSplineDegree + 1> xy;
+  std::array<double, kMaxSplineDegree + 1> w;
 
   // Fills samples first, first + stride ... of `piece` from s = t over
   // `width`; false when one is not finite.
   bool sample(double t, double width, int first, int stride, PieceSamples& piece) const {
-    switch (degree) {
-      case 1: return sample_degree<1>(t, width, first, stride, piece);
-      case 2: return sample_degree<2>(t, width, first, stride, piece);
-      case 3: return sample_degree<3>(t, width, first, stride, piece);
-      default: return sample_degree<0>(t, width, first, stride, piece);
-    }
+    return rational ? sample_kind<true>(t, width, first, stride, piece)
+                    : sample_kind<false>(t, width, first, stride, piece);
   }
 
  private:
+  template <bool Rational>
+  bool sample_kind(double t, double width, int first, int stride, PieceSamples& piece) const {
+    switch (degree) {
+      case 1: return sample_degree<1, Rational>(t, width, first, stride, piece);
+      case 2: return sample_degree<2, Rational>(t, width, first, stride, piece);
+      case 3: return sample_degree<3, Rational>(t, width, first, stride, piece);
+      default: return sample_degree<0, Rational>(t, width, first, stride, piece);
+    }
+  }
+
   // Horner's rule at each sample, for degree N (0: `degree`, not known
-  // when compiling).
-  template <std::size_t N>
+  // when compiling), with weights or without.
+  template <std::size_t N, bool Rational>
   bool sample_degree(double t, double width, int first, int stride, PieceSamples& piece) const {
     const std::size_t n = N == 0 ? degree : N;
     const double step = width / (kPieceSamples - 1);
+    const Lanes2 origin_xy = lanes_of(origin);
     double sum = 0;
     for (int k = first; k < kPieceSamples; k += stride) {
       const double s = k + 1 == kPieceSamples ? t + width : t + step * k;
-      double px = x[n], py = y[n], pw = w[n];
+      const Lanes2 ss = lanes_of(s);
+      Lanes2 p = xy[n];
+      double pw = w[n];
       for (std::size_t j = n; j-- > 0;) {
-        px = px * s + x[j];
-        py = py * s + y[j];
-        if (rational) pw = pw * s + w[j];
+        p = p * ss + xy[j];
+        if (Rational) pw = pw * s + w[j];
       }
-      if (rational) {
-        px /= pw;
-        py /= pw;
-      }
-      piece[k] = {origin.x + px, origin.y + py};
-      sum += px + py;
+      if (Rational) p = p / lanes_of(pw);
+      piece[k] = point_of(origin_xy + p);
+      sum += p[0] + p[1];
     }
     return std::isfinite(sum);
   }
@@ -85,8 +92,7 @@ void to_polynomials(const BezierPolygon& polygon, std::size_t degree, bool ratio
   }
   double binomial = 1;  // C(degree, j)
   for (std::size_t j = 0; j <= degree; ++j) {
-    out.x[j] = binomial * dx[0];
-    out.y[j] = binomial * dy[0];
+    out.xy[j] = Lanes2{binomial * dx[0], binomial * dy[0]};
     out.w[j] = binomial * dw[0];
     for (std::size_t i = 0; i + j < degree; ++i) {
       dx[i] = dx[i + 1] - dx[i];

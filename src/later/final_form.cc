@@ -73,21 +73,44 @@ bool word_holds(std::uint64_t word, std::uint64_t bytes) {
 constexpr std::uint64_t kNewlines = 0x0A0A0A0A0A0A0A0Aull;
 constexpr std::uint64_t kReturns = 0x0D0D0D0D0D0D0D0Dull;
 
+std::uint64_t load_word(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+std::uint32_t load_half_word(const char* at) {
+  std::uint32_t half;
+  std::memcpy(&half, at, sizeof half);
+  return half;
+}
+
+bool word_holds_line_end(std::uint64_t word) {
+  return word_holds(word, kNewlines) || word_holds(word, kReturns);
+}
+
 }  // namespace
 
 bool reads_back_whole(std::string_view value) {
-  if (value.size() > kLongestValue) return false;
-  // Eight bytes at a time, then the rest one by one.
-  std::size_t i = 0;
-  for (; i + 8 <= value.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, value.data() + i, sizeof word);
-    if (word_holds(word, kNewlines) || word_holds(word, kReturns)) return false;
+  const std::size_t n = value.size();
+  if (n > kLongestValue) return false;
+  const char* text = value.data();
+  // Whole words, the last ending on the last byte (overlapping the one
+  // before it); a short value in one word made of overlapping pieces, the
+  // bytes left over zero.
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      if (word_holds_line_end(load_word(text + i))) return false;
+    }
+    return !word_holds_line_end(load_word(text + n - 8));
   }
-  for (; i < value.size(); ++i) {
-    if (value[i] == '\n' || value[i] == '\r') return false;
+  if (n >= 4) {
+    const std::uint64_t word = load_half_word(text) | std::uint64_t{load_half_word(text + n - 4)} << 32;
+    return !word_holds_line_end(word);
   }
-  return true;
+  if (n == 0) return true;
+  const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(text[i])}; };
+  return !word_holds_line_end(byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
 }
 
 void FinalForm::begin() {
