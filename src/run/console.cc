@@ -295,7 +295,7 @@ bool Console::shows_as_latest(std::string_view text) const {
 // already: false then, with nothing changed. Of the screen line only the
 // columns past the blanking are written now, for a text that reaches them.
 bool Console::take_status_text(std::string_view text) {
-  char shown[kMaxShown];
+  char shown[kMaxShown] = {};
   bool as_is;
   const int n = shown_text(text, shown, &as_is);
   // A text shown as it is and not shows_as_latest differs from the latest;
@@ -304,7 +304,9 @@ bool Console::take_status_text(std::string_view text) {
       std::memcmp(shown, status_.text, static_cast<std::size_t>(n)) == 0) {
     return false;
   }
-  std::memcpy(status_.text, shown, static_cast<std::size_t>(n));
+  // The whole work area, of a fixed size that the compiler copies inline;
+  // only the first n characters count.
+  std::memcpy(status_.text, shown, sizeof status_.text);
   status_.text_length = n;
   const int width = kNameColumn + n;
   if (width > kBlankingColumns) {
