@@ -80,9 +80,10 @@ class UnchangedRun {
 // filter_group for a group where it stands in the input, of an entity that
 // stays compatible (no `reject` codes, not /UCS): it is left out, written
 // with its renumbered code line, or added to `run` as it is.
-void filter_plain_group(Translation& t, const PlainGroup& group, const GroupLists& lists, UnchangedRun& run) {
+void filter_plain_group(Translation& t, const PlainGroup& group, const GroupLists& lists,
+                        const UnlistedCodes& unlisted, UnchangedRun& run) {
   const int code = group.code;
-  if (is_extrusion_code(code) || code_in_list(*lists.drop, code)) return;
+  if (is_extrusion_code(code) || unlisted.drops(code, *lists.drop)) return;
   if (int slot = code_in_list(*lists.renumber_from, code)) {
     run.flush();
     set_code_line(t.code_line, (*lists.renumber_to)[slot - 1]);
@@ -151,7 +152,7 @@ HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const
       if (unlisted.holds(group.code)) {
         run.add(group);
       } else {
-        filter_plain_group(t, group, lists, run);
+        filter_plain_group(t, group, lists, unlisted, run);
       }
     });
     run.flush();
