@@ -134,9 +134,9 @@ int plain_integer(const std::string& text, int unchanged) {
 }
 
 TEST(ParseInt, ShortAndLongDigitRunsAsTheDecimalReaderReadsThem) {
-  const char* cases[] = {"0\n",          "     7",         "12345678\n",  "99999999\n",   "123456789\n",
-                         "214748364\n",  "2147483647\n",  "99999999999", "000000000012\n", "00000001",
-                         "   42 junk\n", "8.5\n",         "-12345678\n", "1\r\n"};
+  const char* cases[] = {"0\n",          "     7",       "12345678\n",  "99999999\n",     "123456789\n",
+                         "214748364\n",  "2147483647\n", "99999999999", "000000000012\n", "00000001",
+                         "   42 junk\n", "8.5\n",        "-12345678\n", "1\r\n"};
   for (const char* text : cases) {
     int value = 99;
     parse_int(std::string_view(text), &value);
