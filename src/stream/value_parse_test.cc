@@ -136,7 +136,8 @@ int plain_integer(const std::string& text, int unchanged) {
 TEST(ParseInt, ShortAndLongDigitRunsAsTheDecimalReaderReadsThem) {
   const char* cases[] = {"0\n",          "     7",       "12345678\n",  "99999999\n",     "123456789\n",
                          "214748364\n",  "2147483647\n", "99999999999", "000000000012\n", "00000001",
-                         "   42 junk\n", "8.5\n",        "-12345678\n", "1\r\n"};
+                         "   42 junk\n", "8.5\n",        "-12345678\n", "1\r\n",          "    \t5\n",
+                         "        42\n", "       \n"};
   for (const char* text : cases) {
     int value = 99;
     parse_int(std::string_view(text), &value);
@@ -147,7 +148,7 @@ TEST(ParseInt, ShortAndLongDigitRunsAsTheDecimalReaderReadsThem) {
 TEST(ParseInt, RandomDigitRunsAsTheDecimalReaderReadsThem) {
   std::mt19937 random(70);
   for (int i = 0; i < 2000; ++i) {
-    std::string text(random() % 4, ' ');
+    std::string text(random() % 10, ' ');
     const std::size_t digits = random() % 13;
     for (std::size_t d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
     if (random() % 2 == 0) text += '\n';
