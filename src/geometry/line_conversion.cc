@@ -197,8 +197,11 @@ class HeadText {
   void add_real(const Translation& t, const char (&code_text)[N], const LineEntity& line, int slot) {
     add(code_text);
     const ReadText& text = line.texts[slot];
-    if (text.length > 0) {
-      end_ += copy_as_crlf(end_, text.text, static_cast<std::size_t>(text.length));
+    if (text.length > 0) {  // one line, its newline last: copied at a fixed length
+      std::memcpy(end_, text.text, kMaxReadTextChars);
+      end_ += text.length - 1;
+      std::memcpy(end_, "\r\n", 2);
+      end_ += 2;
       return;
     }
     Line work;
