@@ -2,6 +2,7 @@
 #include "translation/entity_filter.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "stream/binary_run.h"
@@ -14,18 +15,13 @@ namespace travo {
 namespace {
 
 // Sets `line` to `code` in three columns and a newline, as the usual code
-// line layout has it.
+// line layout has it: codes 0 to 999 from the table of such lines.
 void set_code_line(Line& line, int code) {
   if (code < 0 || code > 999) {
     set_integer_line(line, code, 3);
     return;
   }
-  const char hundreds = static_cast<char>('0' + code / 100), tens = static_cast<char>('0' + code / 10 % 10);
-  line.text[0] = code >= 100 ? hundreds : ' ';
-  line.text[1] = code >= 10 ? tens : ' ';
-  line.text[2] = static_cast<char>('0' + code % 10);
-  line.text[3] = '\n';
-  line.text[4] = '\0';
+  std::memcpy(line.text, kSmallIntegerLines.text[code], sizeof kSmallIntegerLines.text[code]);
   line.length = 4;
 }
 
