@@ -49,8 +49,9 @@ HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const G
 namespace {
 
 // Groups that pass unchanged, gathered where they stand in the input and
-// appended to an entity buffer in one piece. flush() must come before any
-// read other than read_plain_groups, which may refill the input buffer.
+// appended to an entity buffer in one piece (the input buffer keeps
+// kTextSlack readable bytes after what it holds). flush() must come before
+// any read other than read_plain_groups, which may refill the input buffer.
 class UnchangedRun {
  public:
   explicit UnchangedRun(EntityBuffer& buffer) : buffer_(buffer) {}
@@ -63,7 +64,7 @@ class UnchangedRun {
   }
   void flush() {
     if (length_ == 0) return;
-    buffer_.append(std::string_view(start_, length_));
+    buffer_.append_padded(start_, length_);
     length_ = 0;
   }
 
