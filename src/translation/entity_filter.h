@@ -19,9 +19,9 @@ struct GroupLists {
 };
 
 // The codes 0 to 63 that none of an entity's lists holds: the groups that
-// filter_group would pass unchanged, without looking at the lists; and
-// those of them that the `drop` list holds. Where the lists are fixed it
-// is worked out once, as a constant.
+// filter_group would pass unchanged, without looking at the lists; and the
+// codes 0 to 63 that the `drop` list holds. Where the lists are fixed both
+// are worked out once, as constants.
 class UnlistedCodes {
  public:
   constexpr explicit UnlistedCodes(const GroupLists& lists) {
