@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -30,6 +31,12 @@ constexpr int kSpareSlots = 6;
 constexpr std::size_t kMostHeld = kSpareSlots - 1;
 constexpr std::size_t kHeldBytes = 1024 * 1024;
 static_assert(kMostHeld <= OutputChannel::kMostTextsAtOnce);
+
+// How long a thread that finds no chunk to translate, and the run waiting
+// for the next chunk, spin before they sleep: a chunk takes its thread some
+// hundreds of microseconds, and the run hands them out every few tens.
+constexpr std::chrono::microseconds kWorkSpin{50};
+constexpr std::chrono::microseconds kDoneSpin{50};
 
 // The longest stretch the run translates alone before it tries chunks again.
 constexpr std::uint64_t kLongestAlone = 16 * 1024 * 1024;
@@ -187,6 +194,13 @@ int worker_threads(const ParallelSettings& settings) {
   return worker_threads_for(usable_processors());
 }
 
+SpinLimits spin_limits(int threads, int processors) {
+  // A thread that spins where the threads outnumber the processors takes
+  // the processor from one with work to do.
+  if (threads >= processors) return {};
+  return {kWorkSpin, kDoneSpin};
+}
+
 bool translate_entities_in_parallel(Translation& t, const ParallelSettings& settings) {
   if (!worth_threads(t, settings)) return false;
   const int threads = worker_threads(settings);
@@ -195,9 +209,12 @@ bool translate_entities_in_parallel(Translation& t, const ParallelSettings& sett
   InputSource& file = t.reader.translate_file;
   const bool binary_input = t.reader.binary_input;
   const Options& options = t.options;
-  ChunkPipeline pipeline(threads, threads + kSpareSlots, [&file, binary_input, &options] {
-    return std::make_unique<ChunkTranslator>(file, binary_input, options);
-  });
+  ChunkPipeline pipeline(
+      threads, threads + kSpareSlots,
+      [&file, binary_input, &options] {
+        return std::make_unique<ChunkTranslator>(file, binary_input, options);
+      },
+      spin_limits(threads, usable_processors()));
   if (!pipeline.has_threads()) return false;
   // How far the run goes alone after a chunk it could not take: doubled
   // each time no chunk could be taken in between, so that a drawing where

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "stream/job_pipeline.h"
 #include "translation/translation.h"
 
 namespace travo {
@@ -29,7 +30,7 @@ struct ParallelSettings {
 constexpr int kMaxThreads = 16;
 
 // From this many processors on, the run's own thread keeps one to itself.
-constexpr int kProcessorsForOwnWriter = 8;
+constexpr int kProcessorsForOwnWriter = 6;
 
 // A run whose thread count comes from its processors and is at most this
 // gives its chunks twice settings.chunk_bytes.
@@ -49,6 +50,12 @@ int worker_threads_for(int processors);
 // worker_threads_for the processors of the run's affinity mask and the
 // quota of its control group (usable_processors).
 int worker_threads(const ParallelSettings& settings);
+
+// How long the `threads` threads of a run on `processors` usable
+// processors, and the run's own thread, spin before they sleep: some tens
+// of microseconds where each of them has a processor of its own, else
+// not at all.
+SpinLimits spin_limits(int threads, int processors);
 
 // Entered like the ENTITIES section's translation, with the body's first
 // code line just read into code_line. Chunks of the section are translated

@@ -136,11 +136,27 @@ TEST(UsableProcessors, WorkersForProcessors) {
   EXPECT_EQ(2, worker_threads_for(2));
   EXPECT_EQ(kProcessorsForOwnWriter - 1, worker_threads_for(kProcessorsForOwnWriter - 1));
   EXPECT_EQ(kProcessorsForOwnWriter - 1, worker_threads_for(kProcessorsForOwnWriter));
+  EXPECT_EQ(5, worker_threads_for(6));
   EXPECT_EQ(14, worker_threads_for(15));
   EXPECT_EQ(kMaxThreads, worker_threads_for(64));
   ParallelSettings settings;
   settings.threads = 5;
   EXPECT_EQ(5, worker_threads(settings));
+}
+
+// The threads spin only where each, and the run's thread, has a processor.
+TEST(UsableProcessors, SpinOnlyWithAProcessorForEachThread) {
+  struct Case {
+    int threads;
+    int processors;
+    bool spins;
+  };
+  const Case cases[] = {{2, 2, false}, {5, 5, false}, {16, 2, false}, {5, 6, true}, {14, 15, true}};
+  for (const Case& c : cases) {
+    SpinLimits spin = spin_limits(c.threads, c.processors);
+    EXPECT_EQ(c.spins, spin.for_work.count() > 0) << c.threads << " on " << c.processors;
+    EXPECT_EQ(c.spins, spin.for_done.count() > 0) << c.threads << " on " << c.processors;
+  }
 }
 
 TEST(UsableProcessors, ChunkLengthForThreads) {
@@ -150,8 +166,8 @@ TEST(UsableProcessors, ChunkLengthForThreads) {
     std::uint64_t expected;
   };
   const Case cases[] = {
-      {0, 1, 2 * 1000},  {0, kFewThreads, 2 * 1000}, {0, kFewThreads + 1, 1000},
-      {0, 14, 1000},     {2, 2, 1000},               {3, 3, 1000},
+      {0, 1, 2 * 1000}, {0, kFewThreads, 2 * 1000}, {0, kFewThreads + 1, 1000}, {0, 14, 1000}, {2, 2, 1000},
+      {3, 3, 1000},
   };
   for (const Case& c : cases) {
     ParallelSettings settings;
