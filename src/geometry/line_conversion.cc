@@ -23,6 +23,8 @@ constexpr std::size_t kReadTextSize = kMaxReadTextChars + kTextSlack;
 struct ReadText {
   int length = 0;  // 0: the real is written from its number
   char text[kReadTextSize];
+
+  std::string_view view() const { return {text, static_cast<std::size_t>(length)}; }
 };
 
 struct LineEntity {
@@ -30,6 +32,11 @@ struct LineEntity {
   // points are written as 2.0.
   double reals[7] = {2.0, 2.0, 2.0, 2.0, 2.0, 2.0, 0.0};
   ReadText texts[7];
+  // ASCII input: the value lines of the start's and the end's z, kept as
+  // read where their numbers are not read yet (length 0: `reals` holds
+  // the number). Equal texts are equal numbers, so that the head's tests
+  // mostly need no number.
+  ReadText z_lines[2];
   bool has_thickness = false;
 };
 
@@ -61,10 +68,60 @@ double number_of_text(const ReadText& text) {
   return value;
 }
 
+// ASCII input: keeps the value line of a z coordinate, `value`, as read
+// in `kept` where it holds a number (`has_number`: it has the form of a
+// decimal) and fits; reads its number into *number otherwise, the number
+// of a line kept before read first, as a line that holds no number leaves
+// the number before. `value` has sixteen bytes readable from its start.
+void take_z_line(ReadText& kept, bool has_number, std::string_view value, double* number) {
+  const std::size_t length = value.size();
+  if (has_number && length <= static_cast<std::size_t>(kMaxReadTextChars)) {
+    if (length <= 16) {
+      copy16(kept.text, value.data());
+    } else {
+      std::memcpy(kept.text, value.data(), length);
+    }
+    kept.length = static_cast<int>(length);
+    return;
+  }
+  if (kept.length > 0) parse_real(kept.view(), number);
+  kept.length = 0;
+  parse_real(value, number);
+}
+
+// True when the decimal `text` (in the form fixed_text_of_value takes,
+// its line end included) stands for zero: it holds no digit but zeros.
+bool is_zero_decimal(const ReadText& text) {
+  for (int i = 0; i < text.length; ++i) {
+    if (text.text[i] >= '1' && text.text[i] <= '9') return false;
+  }
+  return true;
+}
+
+// What the head tests of the z coordinates: whether they are equal, and
+// whether the start's is zero. Equal texts kept as read are equal numbers.
+struct ZTests {
+  bool flat;
+  bool start_zero;
+};
+ZTests test_z(const LineEntity& line) {
+  const ReadText& start_line = line.z_lines[0];
+  const ReadText& end_line = line.z_lines[1];
+  if (start_line.length > 0 && start_line.length == end_line.length &&
+      std::memcmp(start_line.text, end_line.text, static_cast<std::size_t>(start_line.length)) == 0) {
+    return {true, is_zero_decimal(start_line)};
+  }
+  double start = line.reals[kStart + 2], end = line.reals[kEnd + 2];
+  if (start_line.length > 0) parse_real(start_line.view(), &start);
+  if (end_line.length > 0) parse_real(end_line.view(), &end);
+  return {start == end, start == 0.0};
+}
+
 // ASCII input: reads the value line of the real in `slot` and keeps, where
 // its text shows what write_real writes for its number, that text. The
-// number is read only where the head tests it (the z coordinates) or no
-// text is kept; a line that holds no number leaves the number before.
+// number is read only where no text is kept, and for a z coordinate, which
+// the head tests, where its line is not kept as read (take_z_line); a
+// line that holds no number leaves the number before.
 // `value` is the value line, its line end included, with sixteen bytes
 // readable from its start.
 void take_ascii_real(const Translation& t, LineEntity& line, int slot, std::string_view value) {
@@ -74,7 +131,11 @@ void take_ascii_real(const Translation& t, LineEntity& line, int slot, std::stri
   std::size_t n = fixed_text_of_value(value, t.options.real_precision, text.text);
   text.length = n > 0 ? static_cast<int>(n + 1) : 0;
   if (n > 0) text.text[n] = '\n';
-  if (n == 0 || tested) parse_real(value, &line.reals[slot]);
+  if (tested) {
+    take_z_line(line.z_lines[slot == kStart + 2 ? 0 : 1], n > 0, value, &line.reals[slot]);
+  } else if (n == 0) {
+    parse_real(value, &line.reals[slot]);
+  }
 }
 void read_ascii_real(Translation& t, LineEntity& line, int slot) {
   t.reader.read_real_value(t.value_line);
@@ -136,8 +197,11 @@ class HeadText {
   void add_real(const Translation& t, const char (&code_text)[N], const LineEntity& line, int slot) {
     add(code_text);
     const ReadText& text = line.texts[slot];
-    if (text.length > 0) {
-      end_ += copy_as_crlf(end_, text.text, static_cast<std::size_t>(text.length));
+    if (text.length > 0) {  // one line, its newline last: copied at a fixed length
+      std::memcpy(end_, text.text, kMaxReadTextChars);
+      end_ += text.length - 1;
+      std::memcpy(end_, "\r\n", 2);
+      end_ += 2;
       return;
     }
     Line work;
@@ -156,9 +220,8 @@ class HeadText {
 };
 
 void write_head(Translation& t, const LineEntity& line) {
-  const double* start = line.reals + kStart;
-  const double* end = line.reals + kEnd;
-  bool flat = start[2] == end[2];
+  const ZTests z = test_z(line);
+  const bool flat = z.flat;
   HeadText head;
   if (flat) {
     head.add("  0\r\nLINE\r\n  8\r\n");
@@ -168,7 +231,7 @@ void write_head(Translation& t, const LineEntity& line) {
   }
   head.add(t.aux_line);
   if (line.has_thickness && flat) head.add_real(t, "  39\r\n", line, kThickness);
-  if (flat && start[2] != 0.0) head.add_real(t, "  38\r\n", line, kStart + 2);
+  if (flat && !z.start_zero) head.add_real(t, "  38\r\n", line, kStart + 2);
   head.add_real(t, " 10\r\n", line, kStart);
   head.add_real(t, " 20\r\n", line, kStart + 1);
   if (!flat) head.add_real(t, " 30\r\n", line, kStart + 2);

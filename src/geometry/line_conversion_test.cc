@@ -54,5 +54,37 @@ TEST_F(LineConversionTest, GroupsGiveTheSameLineWhereverTheyAreRead) {
   }
 }
 
+// The head's z tests: equal z lines are one number, different lines may
+// be too, and a start z of zero written as any zero leaves out the
+// elevation; read where they stand and through the line buffers alike.
+TEST_F(LineConversionTest, ZCoordinatesDecideTheHeadByTheirNumbers) {
+  struct Case {
+    std::vector<std::string> z_groups;
+    std::string head;  // the CREATE text before " 10"
+  };
+  const std::string flat = "  0\r\nLINE\r\n  8\r\n0\r\n";
+  const Case cases[] = {
+      {{"30", "0.0", "31", "0.0"}, flat},
+      {{"30", "0", "31", "0.0"}, flat},
+      {{"30", "-0.0", "31", "0"}, flat},
+      {{"30", "0.00001", "31", "0.00001"}, flat + "  38\r\n0.0000\r\n"},
+      {{"30", "2.5", "31", "2.50"}, flat + "  38\r\n2.5000\r\n"},
+      {{"30", "1e1", "31", "10"}, flat + "  38\r\n10.0000\r\n"},
+      {{"30", "5", "30", "abc", "31", "5"}, flat + "  38\r\n5.0000\r\n"},
+      {{"30", "1.0", "31", "2.0"}, "  0\r\n3DLINE\r\n  8\r\n0\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> line = {"8", "0", "10", "1", "20", "2", "11", "3", "21", "4"};
+    line.insert(line.end(), c.z_groups.begin(), c.z_groups.end());
+    const std::string lf = groups(line);
+    const bool is_3dline = c.head.find("3DLINE") != std::string::npos;
+    const std::string expected =
+        c.head + " 10\r\n1.0000\r\n 20\r\n2.0000\r\n" + (is_3dline ? " 30\r\n1.0000\r\n" : "") +
+        " 11\r\n3.0000\r\n 21\r\n4.0000\r\n" + (is_3dline ? " 31\r\n2.0000\r\n" : "");
+    EXPECT_EQ(expected, translated(lf)) << c.z_groups[1];
+    EXPECT_EQ(expected, translated(with_crlf(lf))) << c.z_groups[1] << " with CR LF";
+  }
+}
+
 }  // namespace
 }  // namespace travo

@@ -6,6 +6,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <climits>
 #include <cstdarg>
 #include <cstdint>
@@ -13,6 +17,7 @@
 #include <cstring>
 
 #include "run/keyboard.h"
+#include "stream/text_scan.h"
 #include "travo_version.h"
 
 namespace travo {
@@ -51,10 +56,45 @@ long long system_clock_ms() {
 // "~" becomes "?", so that no byte of a drawing can act on the terminal.
 char shown_char(char c) { return (c >= 0x20 && c <= 0x7E) ? c : '?'; }
 
+// Bit i is set when p[i] is a character shown as it is, " " to "~", for i
+// from 0 to 15.
+unsigned printable_mask(const char* p) {
+#if defined(__SSE2__)
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i offset = _mm_sub_epi8(chunk, _mm_set1_epi8(0x20));
+  const __m128i in_range = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(0x7E - 0x20)), offset);
+  return static_cast<unsigned>(_mm_movemask_epi8(in_range));
+#else
+  unsigned mask = 0;
+  for (int i = 0; i < 16; ++i)
+    mask |= static_cast<unsigned>(static_cast<unsigned char>(p[i] - 0x20) <= 0x7E - 0x20) << i;
+  return mask;
+#endif
+}
+
+// shown_text for a text of at most sixteen characters, as most names are:
+// copied into a work area and looked at sixteen bytes at once.
+int shown_short_text(std::string_view text, char* shown, bool* as_is) {
+  char work[16 + kTextSlack] = {};
+  if (!text.empty()) std::memcpy(work, text.data(), text.size());
+  const unsigned within = (1u << text.size()) - 1;
+  const unsigned line_ends = newline_mask(work) & within;
+  const std::size_t n = line_ends != 0 ? static_cast<std::size_t>(__builtin_ctz(line_ends)) : text.size();
+  const unsigned counted = (1u << n) - 1;
+  copy16(shown, work);
+  *as_is = (printable_mask(work) & counted) == counted;
+  if (!*as_is) {
+    for (std::size_t i = 0; i < n; ++i) shown[i] = shown_char(shown[i]);
+  }
+  return static_cast<int>(n);
+}
+
 // Copies `text` up to its first line end, at most kMaxShown characters,
 // into `shown`, each as shown_char shows it. Returns the length; sets
 // *as_is when every character is shown as it is.
 int shown_text(std::string_view text, char* shown, bool* as_is) {
+  static_assert(kMaxShown >= 16, "a short text fits the shown characters");
+  if (text.size() <= 16) return shown_short_text(text, shown, as_is);
   const std::size_t limit = text.size() < kMaxShown ? text.size() : kMaxShown;
   std::size_t n = 0;
   bool printable = true;
@@ -295,7 +335,7 @@ bool Console::shows_as_latest(std::string_view text) const {
 // already: false then, with nothing changed. Of the screen line only the
 // columns past the blanking are written now, for a text that reaches them.
 bool Console::take_status_text(std::string_view text) {
-  char shown[kMaxShown];
+  char shown[kMaxShown] = {};
   bool as_is;
   const int n = shown_text(text, shown, &as_is);
   // A text shown as it is and not shows_as_latest differs from the latest;
@@ -304,7 +344,9 @@ bool Console::take_status_text(std::string_view text) {
       std::memcmp(shown, status_.text, static_cast<std::size_t>(n)) == 0) {
     return false;
   }
-  std::memcpy(status_.text, shown, static_cast<std::size_t>(n));
+  // The whole work area, of a fixed size that the compiler copies inline;
+  // only the first n characters count.
+  std::memcpy(status_.text, shown, sizeof status_.text);
   status_.text_length = n;
   const int width = kNameColumn + n;
   if (width > kBlankingColumns) {

@@ -148,6 +148,13 @@ TEST_F(ConsoleTest, StatusLineBlanksThenShowsTheTextFromColumn44) {
       {"controls shown as ?", "A\rB\tC\x1b", "A?B?C?"},
       {"bytes from 0x80 shown as ?", "\xe9t\xe9", "?t?"},
       {"kept within 79 columns", std::string(40, 'X'), std::string(35, 'X')},
+      {"sixteen, the last a line end", "ABCDEFGHIJKLMNO\n", "ABCDEFGHIJKLMNO"},
+      {"sixteen", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
+      {"seventeen", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ"},
+      {"a control at the sixteenth", "ABCDEFGHIJKLMNO\x01", "ABCDEFGHIJKLMNO?"},
+      {"a control at the seventeenth", "ABCDEFGHIJKLMNOP\x01", "ABCDEFGHIJKLMNOP?"},
+      {"blank, tilde and DEL", " ~\x7f", " ~?"},
+      {"controls after the line end not shown", "AB\n\x01\x02", "AB"},
   };
   for (const Case& c : cases) {
     reset_console();

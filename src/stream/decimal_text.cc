@@ -82,6 +82,15 @@ std::size_t fixed_text_of_short_decimal(const char* text, std::size_t length, in
   }
   if (decimals <= decimals_out) return n;
   const std::size_t dropped = point + 1 + decimals_out;
+  // Most decimals are settled by their first dropped digit, with no nine
+  // to carry over: kept as they are below 5, the last digit kept raised
+  // above it.
+  const char first_dropped = text[dropped];
+  if (first_dropped < '5') return n;
+  if (first_dropped > '5' && out[n - 1] != '9') {
+    ++out[n - 1];
+    return n;
+  }
   return round_dropped(out, out + start, out + n, std::string_view(text + dropped, length - dropped));
 #else
   return fixed_text_of_decimal(std::string_view(text, length), precision, out);

@@ -318,11 +318,17 @@ class GroupReader {
   // diverted, a code line next.
   bool at_plain_groups() const { return !binary_input && filtered_code == -1 && (lines_read & 1) == 0; }
   // Sets *group to the group at `p`, of the `held` bytes there, where it is
-  // one that read_plain_groups reads; false for any other.
+  // one that read_plain_groups reads; false for any other. The sixteen
+  // bytes at `p` hold the code line's end and, for a value of at most
+  // eleven characters, the value line's: both are found at once.
   static bool plain_group_at(const char* p, std::size_t held, PlainGroup* group) {
+    if (held < 5) return false;
     int code;
-    if (held < 5 || p[3] != '\n' || !usual_code_digits(p, &code) || code == 0) return false;
-    const std::size_t value_length = plain_line_length(p + 4, held - 4);
+    const unsigned line_ends = newline_mask(p);
+    if ((line_ends & 0xF) != 0x8 || !usual_code_digits(p, &code) || code == 0) return false;
+    const std::size_t value_length = (line_ends >> 4) != 0
+                                         ? short_value_length(p + 4, held - 4, line_ends >> 4)
+                                         : plain_line_length(p + 4, held - 4);
     if (value_length == 0) return false;
     group->code = code;
     group->text = p;
@@ -342,6 +348,13 @@ class GroupReader {
       if (length == 0) return 0;
     }
     if (length >= 2 && p[length - 2] == '\r') return 0;
+    return length;
+  }
+  // plain_line_length for a line whose first twelve bytes hold an LF:
+  // bit i of `line_ends` is set when p[i] is one.
+  static std::size_t short_value_length(const char* p, std::size_t left, unsigned line_ends) {
+    const std::size_t length = static_cast<std::size_t>(__builtin_ctz(line_ends)) + 1;
+    if (length > left || (length >= 2 && p[length - 2] == '\r')) return 0;
     return length;
   }
   // plain_line_length for a line whose first sixteen bytes hold no LF.

@@ -2,8 +2,10 @@
 #include "stream/value_parse.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "stream/integer_text.h"
 #include "stream/powers_of_ten.h"
@@ -56,6 +58,41 @@ bool parse_simple_decimal(const char* p, const char* end, double* value) {
   return true;
 }
 
+// The most digits take_short_integer reads: eight digits stay below
+// kNumberCap, so that parse_decimal would read every one of them.
+constexpr std::ptrdiff_t kShortIntegerDigits = 8;
+static_assert(99'999'999 < kNumberCap, "eight digits are read whole below the cap");
+
+// Sets *value to the unsigned integer of at most kShortIntegerDigits
+// digits at `p`, before `end`, that no further digit follows, as
+// parse_decimal reads it; false, with *value unchanged, for any other text.
+bool take_short_integer(const char* p, const char* end, int* value) {
+  const char* const first = p;
+  const char* const stop = end - p < kShortIntegerDigits ? end : p + kShortIntegerDigits;
+  int n = 0;
+  for (; p < stop; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (d > 9) break;
+    n = n * 10 + static_cast<int>(d);
+  }
+  if (p == first) return false;
+  if (p < end && static_cast<unsigned char>(*p) - unsigned{'0'} <= 9) return false;
+  *value = n;
+  return true;
+}
+
+// The first character at or after `p`, before `end`, that is not a blank;
+// four blanks are passed over at once.
+const char* after_blanks(const char* p, const char* end) {
+  constexpr std::uint32_t kFourBlanks = 0x20202020;
+  for (std::uint32_t word; end - p >= 4; p += 4) {
+    std::memcpy(&word, p, sizeof word);
+    if (word != kFourBlanks) break;
+  }
+  while (p < end && *p == ' ') ++p;
+  return p;
+}
+
 }  // namespace
 
 void parse_real(const Line& line, double* value) {
@@ -97,7 +134,8 @@ void parse_int(const Line& line, int* value) { parse_int(line.view(), value); }
 void parse_int(std::string_view text, int* value) {
   const char* p = text.data();
   const char* end = p + text.size();
-  while (p < end && *p == ' ') ++p;  // most integers stand right-justified in blanks
+  p = after_blanks(p, end);  // most integers stand right-justified in blanks
+  if (take_short_integer(p, end, value)) return;
   const char* digits_end;
   long n = parse_decimal(p, end, LeadingSpace::kWhiteSpace, kNumberCap, &digits_end);
   if (digits_end != nullptr) *value = static_cast<int>(n);

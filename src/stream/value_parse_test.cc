@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "stream/integer_text.h"
+
 namespace travo {
 namespace {
 
@@ -117,6 +119,42 @@ TEST(ParseInt, LeadingBlanksSignAndNoNumber) {
     int in_place = 99;
     parse_int(std::string_view(held.data(), std::strlen(c.text)), &in_place);
     EXPECT_EQ(c.expected, in_place) << c.text << " in place";
+  }
+}
+
+// The integer parse_decimal reads after the blanks, as every integer value
+// was read before the short ones were taken at once; `unchanged` for none.
+int plain_integer(const std::string& text, int unchanged) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && *p == ' ') ++p;
+  const char* digits_end;
+  const long n = parse_decimal(p, end, LeadingSpace::kWhiteSpace, kNumberCap, &digits_end);
+  return digits_end == nullptr ? unchanged : static_cast<int>(n);
+}
+
+TEST(ParseInt, ShortAndLongDigitRunsAsTheDecimalReaderReadsThem) {
+  const char* cases[] = {"0\n",          "     7",       "12345678\n",  "99999999\n",     "123456789\n",
+                         "214748364\n",  "2147483647\n", "99999999999", "000000000012\n", "00000001",
+                         "   42 junk\n", "8.5\n",        "-12345678\n", "1\r\n",          "    \t5\n",
+                         "        42\n", "       \n"};
+  for (const char* text : cases) {
+    int value = 99;
+    parse_int(std::string_view(text), &value);
+    EXPECT_EQ(plain_integer(text, 99), value) << text;
+  }
+}
+
+TEST(ParseInt, RandomDigitRunsAsTheDecimalReaderReadsThem) {
+  std::mt19937 random(70);
+  for (int i = 0; i < 2000; ++i) {
+    std::string text(random() % 10, ' ');
+    const std::size_t digits = random() % 13;
+    for (std::size_t d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+    if (random() % 2 == 0) text += '\n';
+    int value = -1;
+    parse_int(std::string_view(text), &value);
+    EXPECT_EQ(plain_integer(text, -1), value) << text;
   }
 }
 

@@ -49,6 +49,19 @@ class EntityBuffer {
     if (!text.empty()) std::memcpy(data_ + size_, text.data(), text.size());
     size_ += text.size();
   }
+  // The same for a text followed by kTextSlack readable bytes: one of at
+  // most 48 bytes is copied sixteen bytes at a time, inline.
+  void append_padded(const char* text, std::size_t n) {
+    if (n > 48 || size_ + n + kTextSlack > capacity_) {
+      append(std::string_view(text, n));
+      return;
+    }
+    char* out = data_ + size_;
+    copy16(out, text);
+    if (n > 16) copy16(out + 16, text + 16);
+    if (n > 32) copy16(out + 32, text + 32);
+    size_ += n;
+  }
   void append(const Line& line) {
     std::size_t n = static_cast<std::size_t>(line.length);
     if (size_ + n + kTextSlack > capacity_) {

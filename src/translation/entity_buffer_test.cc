@@ -84,6 +84,25 @@ std::string with_crlf(const std::string& text) {
   return out;
 }
 
+// A text followed by slack is appended as the plain append appends it, at
+// every length about the sixteen-byte steps, into storage just grown or
+// not yet grown.
+TEST(EntityBufferAppend, PaddedTextsAsPlainOnes) {
+  std::string source;
+  for (int i = 0; i < 80; ++i) source += static_cast<char>('A' + i % 26);
+  source.append(kTextSlack, '#');
+  for (std::size_t n = 0; n <= 64; ++n) {
+    EntityBuffer padded, plain;
+    for (int round = 0; round < 3; ++round) {
+      padded.append_padded(source.data(), n);
+      plain.append(std::string_view(source.data(), n));
+      padded.append("\n");
+      plain.append("\n");
+    }
+    EXPECT_EQ(std::string(plain.view()), std::string(padded.view())) << n;
+  }
+}
+
 TEST(EntityBufferSpill, TextPastTheMemoryLimitIsWrittenWholeAndInOrder) {
   test::TempDir dir;
   TemporaryFolder tmp(dir.path());

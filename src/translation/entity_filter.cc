@@ -2,6 +2,7 @@
 #include "translation/entity_filter.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "stream/binary_run.h"
@@ -14,18 +15,13 @@ namespace travo {
 namespace {
 
 // Sets `line` to `code` in three columns and a newline, as the usual code
-// line layout has it.
+// line layout has it: codes 0 to 999 from the table of such lines.
 void set_code_line(Line& line, int code) {
   if (code < 0 || code > 999) {
     set_integer_line(line, code, 3);
     return;
   }
-  const char hundreds = static_cast<char>('0' + code / 100), tens = static_cast<char>('0' + code / 10 % 10);
-  line.text[0] = code >= 100 ? hundreds : ' ';
-  line.text[1] = code >= 10 ? tens : ' ';
-  line.text[2] = static_cast<char>('0' + code % 10);
-  line.text[3] = '\n';
-  line.text[4] = '\0';
+  std::memcpy(line.text, kSmallIntegerLines.text[code], sizeof kSmallIntegerLines.text[code]);
   line.length = 4;
 }
 
@@ -53,8 +49,9 @@ HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const G
 namespace {
 
 // Groups that pass unchanged, gathered where they stand in the input and
-// appended to an entity buffer in one piece. flush() must come before any
-// read other than read_plain_groups, which may refill the input buffer.
+// appended to an entity buffer in one piece (the input buffer keeps
+// kTextSlack readable bytes after what it holds). flush() must come before
+// any read other than read_plain_groups, which may refill the input buffer.
 class UnchangedRun {
  public:
   explicit UnchangedRun(EntityBuffer& buffer) : buffer_(buffer) {}
@@ -67,7 +64,7 @@ class UnchangedRun {
   }
   void flush() {
     if (length_ == 0) return;
-    buffer_.append(std::string_view(start_, length_));
+    buffer_.append_padded(start_, length_);
     length_ = 0;
   }
 
@@ -80,9 +77,10 @@ class UnchangedRun {
 // filter_group for a group where it stands in the input, of an entity that
 // stays compatible (no `reject` codes, not /UCS): it is left out, written
 // with its renumbered code line, or added to `run` as it is.
-void filter_plain_group(Translation& t, const PlainGroup& group, const GroupLists& lists, UnchangedRun& run) {
+void filter_plain_group(Translation& t, const PlainGroup& group, const GroupLists& lists,
+                        const UnlistedCodes& unlisted, UnchangedRun& run) {
   const int code = group.code;
-  if (is_extrusion_code(code) || code_in_list(*lists.drop, code)) return;
+  if (is_extrusion_code(code) || unlisted.drops(code, *lists.drop)) return;
   if (int slot = code_in_list(*lists.renumber_from, code)) {
     run.flush();
     set_code_line(t.code_line, (*lists.renumber_to)[slot - 1]);
@@ -151,7 +149,7 @@ HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const
       if (unlisted.holds(group.code)) {
         run.add(group);
       } else {
-        filter_plain_group(t, group, lists, run);
+        filter_plain_group(t, group, lists, unlisted, run);
       }
     });
     run.flush();

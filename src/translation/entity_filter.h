@@ -19,8 +19,9 @@ struct GroupLists {
 };
 
 // The codes 0 to 63 that none of an entity's lists holds: the groups that
-// filter_group would pass unchanged, without looking at the lists. Where
-// the lists are fixed it is worked out once, as a constant.
+// filter_group would pass unchanged, without looking at the lists; and the
+// codes 0 to 63 that the `drop` list holds. Where the lists are fixed both
+// are worked out once, as constants.
 class UnlistedCodes {
  public:
   constexpr explicit UnlistedCodes(const GroupLists& lists) {
@@ -30,11 +31,22 @@ class UnlistedCodes {
         if (code >= 0 && code < 64) listed_ |= std::uint64_t{1} << code;
       }
     }
+    for (int slot = 0; slot < 8 && (*lists.drop)[slot] != 0; ++slot) {
+      int code = (*lists.drop)[slot];
+      if (code >= 0 && code < 64) dropped_ |= std::uint64_t{1} << code;
+    }
   }
   constexpr bool holds(int code) const { return code >= 0 && code < 64 && ((listed_ >> code) & 1) == 0; }
+  // True when the `drop` list holds `code`, as code_in_list finds it; the
+  // codes from 64 on are looked up in `drop`.
+  bool drops(int code, const CodeList& drop) const {
+    if (code >= 0 && code < 64) return ((dropped_ >> code) & 1) != 0;
+    return code_in_list(drop, code) != 0;
+  }
 
  private:
   std::uint64_t listed_ = 0;
+  std::uint64_t dropped_ = 0;
 };
 
 // Decides the group whose code line and value are in code_line and

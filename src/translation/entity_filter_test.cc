@@ -118,5 +118,19 @@ TEST_F(EntityFilterTest, AnEntityPassedAsNotCompatibleGathersItsTextAsRead) {
   EXPECT_EQ("  0\nTEST\n  5\n1F\n 30\n2.0\n", std::string(t().noncompatible_buffer.view()));
 }
 
+// The codes an entity's lists leave out are told at once for codes below 64
+// and looked up in the list for the others: both agree with the list.
+TEST(UnlistedCodes, DropsWhatTheDropListHolds) {
+  constexpr CodeList kDropHigh = {5, 63, 64, 370, 0, 0, 0, 0};
+  const CodeList* drops[] = {&NO_CODES, &HANDLE_Z_CODES, &DIMENSION_DROP_CODES, &kDropHigh};
+  for (const CodeList* drop : drops) {
+    const GroupLists lists = {&kRejectHigh, drop, &kRenumberFrom, &kRenumberTo};
+    const UnlistedCodes unlisted(lists);
+    for (int code = -5; code <= 1100; ++code) {
+      EXPECT_EQ(code_in_list(*drop, code) != 0, unlisted.drops(code, *drop)) << code;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace travo
