@@ -15,7 +15,7 @@ TEST(EntityRecordTest, FindsGroupsAndReadsNumbers) {
   record.add(40, "9");
   record.add(41, "not a number");
   EXPECT_EQ("CIRCLE", record.name());
-  EXPECT_EQ("WALLS", record.find(8)->value);
+  EXPECT_EQ("WALLS", record.find(8)->value());
   EXPECT_EQ(nullptr, record.find(10));
   EXPECT_DOUBLE_EQ(2.5, record.real(40, 0));  // the first group of a code counts
   EXPECT_EQ(7, record.integer(62, 256));
@@ -33,12 +33,12 @@ TEST(EntityRecordTest, EraseKeepsOrderAndClearKeepsStorage) {
   EXPECT_EQ(5, record[1].code);
   EXPECT_EQ(8, record[2].code);
   EXPECT_EQ(10, record[3].code);
-  const std::string* storage = &record[0].value;
+  const std::string* storage = &record[0].value();
   record.clear();
   EXPECT_TRUE(record.empty());
   Group& reused = record.add(0);
-  EXPECT_EQ(storage, &reused.value);
-  EXPECT_TRUE(reused.value.empty());
+  EXPECT_EQ(storage, &reused.value());
+  EXPECT_TRUE(reused.value().empty());
 }
 
 }  // namespace
