@@ -1,10 +1,11 @@
-// Buffered reading of the TRANSLATE file.
+// Buffered and mapped reading of the TRANSLATE file.
 #include "stream/input_source.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -14,9 +15,17 @@ namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
 
+// What a source holds at once from a mapped window of its own file: as
+// much as its buffer would, so that each stretch is scanned while it is
+// still in the processor's cache.
+constexpr std::size_t kMappedHoldStep = kBufferSize;
+
+// Readable bytes for a mapped source that holds none yet.
+constexpr char kNoBytes[kTextSlack] = {};
+
 }  // namespace
 
-bool InputSource::open_file(const std::string& path) {
+bool InputSource::open_file(const std::string& path, std::size_t map_window) {
   close();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -27,8 +36,17 @@ bool InputSource::open_file(const std::string& path) {
   }
   fd_ = fd;
   owns_fd_ = true;
-  use_buffer(kBufferSize, 0);
   text_mode_ = true;
+  const std::size_t page = MappedWindow::page_size();
+  if (map_window == 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) < page) {
+    use_buffer(kBufferSize, 0);
+    return true;
+  }
+  map_window_ = std::max(map_window, 2 * page);
+  mapped_end_ = static_cast<std::uint64_t>(st.st_size) / page * page;
+  maps_file_ = true;
+  data_ = kNoBytes;
+  reset_window(0);
   return true;
 }
 
@@ -72,6 +90,10 @@ void InputSource::open_view(const InputSource& source, std::uint64_t offset, std
   }
   fd_ = source.fd_;
   owns_fd_ = false;
+  // A view reads through a buffer even where its source maps the file:
+  // with many threads, each mapping and unmapping windows of its own, the
+  // mappings cost more than the copies (the process's mappings are changed
+  // one at a time, and each unmapping interrupts every thread's processor).
   use_buffer(buffer_size, offset);
 }
 
@@ -100,6 +122,13 @@ void InputSource::take_over(InputSource& other) {
   std::swap(ctrl_z_at_, other.ctrl_z_at_);
   std::swap(text_mode_, other.text_mode_);
   std::swap(ctrl_z_seen_, other.ctrl_z_seen_);
+  std::swap(read_failed_, other.read_failed_);
+  window_.swap(other.window_);
+  std::swap(maps_file_, other.maps_file_);
+  std::swap(map_window_, other.map_window_);
+  std::swap(mapped_end_, other.mapped_end_);
+  std::swap(window_start_, other.window_start_);
+  std::swap(window_end_, other.window_end_);
 }
 
 void InputSource::close() {
@@ -111,6 +140,12 @@ void InputSource::close() {
   data_ = nullptr;
   pos_ = end_ = ctrl_z_at_ = 0;
   window_offset_ = 0;
+  read_failed_ = false;
+  window_.unmap();
+  maps_file_ = false;
+  map_window_ = 0;
+  mapped_end_ = window_start_ = 0;
+  window_end_ = 0;
 }
 
 void InputSource::release() {
@@ -156,6 +191,12 @@ bool InputSource::seek(std::uint64_t offset) {
     return true;
   }
   if (owns_fd_ && lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+  note_window_fault();
+  if (map_window_ > 0 && !maps_file_ && offset < mapped_end_) {
+    // Back where the file is mapped: the buffer's bytes stay readable
+    // until the next window is mapped.
+    maps_file_ = true;
+  }
   reset_window(offset);
   return true;
 }
@@ -178,20 +219,88 @@ void InputSource::keep_unread_bytes() {
   end_ = keep;
 }
 
+bool InputSource::map_next_window(std::size_t least) {
+  const std::uint64_t at = window_offset_ + pos_;
+  const std::size_t page = MappedWindow::page_size();
+  const std::uint64_t start = at / page * page;
+  if (start >= mapped_end_) return false;
+  const std::size_t length =
+      static_cast<std::size_t>(std::min<std::uint64_t>(map_window_, mapped_end_ - start));
+  const std::size_t skipped = static_cast<std::size_t>(at - start);
+  if (length < skipped + least + kTextSlack) return false;
+  if (!window_.map(fd_, start, length)) return false;
+  data_ = window_.data();
+  window_start_ = window_offset_ = start;
+  window_end_ = length - kTextSlack;
+  pos_ = end_ = skipped;
+  return true;
+}
+
+void InputSource::read_rest_through_buffer() {
+  const std::uint64_t at = window_offset_ + pos_;
+  maps_file_ = false;
+  window_.unmap();
+  use_buffer(kBufferSize, at);
+  if (owns_fd_ && lseek(fd_, static_cast<off_t>(at), SEEK_SET) < 0) read_failed_ = true;
+}
+
+bool InputSource::holds_window() const {
+  return window_.is_mapped() && data_ == window_.data() && window_offset_ == window_start_;
+}
+
+void InputSource::note_window_fault() {
+  if (holds_window() && window_.faulted()) hold_only_what_the_file_has();
+}
+
+bool InputSource::hold_mapped(std::size_t least) {
+  note_window_fault();  // before the window is left: the bytes read from it may have been cut
+  if (read_failed_) return false;
+  if (!holds_window() || pos_ + least > window_end_) {
+    if (!map_next_window(least)) {
+      read_rest_through_buffer();
+      return false;
+    }
+  }
+  end_ = std::max(end_, std::min(window_end_, pos_ + std::max(least, kMappedHoldStep)));
+  find_ctrl_z();  // reads every byte held: a page cut from the file faults here
+  if (window_.faulted()) hold_only_what_the_file_has();
+  return true;
+}
+
+void InputSource::hold_only_what_the_file_has() {
+  std::uint64_t readable = window_.readable_length();
+  struct stat st;
+  if (fstat(fd_, &st) == 0) {
+    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    readable = std::min(readable, size > window_start_ ? size - window_start_ : 0);
+  }
+  if (readable >= end_) return;  // the page that faulted lies after the bytes held
+  read_failed_ = true;
+  end_ = std::max<std::size_t>(pos_, readable);
+  find_ctrl_z();
+}
+
 bool InputSource::fill() {
-  if (ctrl_z_seen_ || memory_mode_ || (fd_ < 0 && producer_ == nullptr)) return false;
+  if (ctrl_z_seen_ || read_failed_ || memory_mode_ || (fd_ < 0 && producer_ == nullptr)) return false;
+  if (maps_file_ && hold_mapped(end_ - pos_ + 1)) return end_ > pos_;  // one byte more than held
+  if (read_failed_) return false;
   keep_unread_bytes();  // at most one, for a CR awaiting its LF
   long n = read_more(buffer_ + end_, buffer_size_ - end_);
+  if (n < 0) read_failed_ = true;
   if (n > 0) end_ += static_cast<std::size_t>(n);
   find_ctrl_z();
   return n > 0 || end_ > pos_;
 }
 
 std::size_t InputSource::peek(std::size_t n) {
-  if (end_ - pos_ >= n || memory_mode_ || (fd_ < 0 && producer_ == nullptr)) return end_ - pos_;
+  if (end_ - pos_ >= n || memory_mode_ || read_failed_ || (fd_ < 0 && producer_ == nullptr))
+    return end_ - pos_;
+  if (maps_file_ && hold_mapped(n)) return end_ - pos_;
+  if (read_failed_) return end_ - pos_;
   keep_unread_bytes();
   while (end_ < n) {
     long got = read_more(buffer_ + end_, buffer_size_ - end_);
+    if (got < 0) read_failed_ = true;
     if (got <= 0) break;
     end_ += static_cast<std::size_t>(got);
   }

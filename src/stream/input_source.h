@@ -1,7 +1,10 @@
 // Buffered, seekable byte source for the TRANSLATE file: a file on disk or,
 // for tests, a text held in memory. A source can also read a file another
 // source has open, from a position of its own, so that several threads can
-// read one drawing at once, or read the text that a producer makes.
+// read one drawing at once, or read the text that a producer makes. A
+// regular file is read through windows of it mapped in memory, where the
+// system maps it; its last bytes, the views of it that other threads read,
+// and any other file, through a buffer.
 #ifndef TRAVO_STREAM_INPUT_SOURCE_H_
 #define TRAVO_STREAM_INPUT_SOURCE_H_
 
@@ -13,6 +16,7 @@
 
 #include "stream/byte_producer.h"
 #include "stream/line.h"
+#include "stream/mapped_window.h"
 #include "stream/text_scan.h"
 
 namespace travo {
@@ -24,9 +28,13 @@ class InputSource {
   InputSource(const InputSource&) = delete;
   InputSource& operator=(const InputSource&) = delete;
 
+  // The length of the windows of a regular file mapped at once.
+  static constexpr std::size_t kFileWindow = 1024 * 1024;
+
   // Opens `path` for reading. Returns false when it cannot be opened or is a
-  // directory.
-  bool open_file(const std::string& path);
+  // directory. A regular file is read through mapped windows of
+  // `map_window` bytes (at least two pages); 0 reads it through a buffer.
+  bool open_file(const std::string& path, std::size_t map_window = kFileWindow);
   // Serves `data` as the file's content.
   void open_memory(std::string data);
   // Reads what `source` reads, from `offset` on, through a buffer of its own
@@ -61,6 +69,11 @@ class InputSource {
     text_mode_ = text_mode;
     ctrl_z_seen_ = false;
   }
+
+  // True when a read of the file failed, or a page of a mapped window could
+  // not be read (the file was cut while it was read): the input then ends
+  // after the bytes held, as at a failed read.
+  bool read_failed() const { return read_failed_; }
 
   // Positions the source at `offset` bytes from the start of the file.
   // Returns false when the file cannot be positioned there.
@@ -143,6 +156,24 @@ class InputSource {
 
   // Reads at window_offset_ + end_, with pread when the descriptor is shared.
   long read_more(char* out, std::size_t n);
+  // Mapped reading: holds at least `least` bytes from pos_ on, and up to
+  // 256 KiB, mapping the next window when the one held ends before.
+  // False when the file is read through the buffer from here on (its last
+  // bytes, or a mapping refused).
+  bool hold_mapped(std::size_t least);
+  // True when the bytes held are those of window_.
+  bool holds_window() const;
+  // Calls hold_only_what_the_file_has when a page of the window held faulted.
+  void note_window_fault();
+  // After a page of the window faulted: when that cuts the bytes held, the
+  // input ends where the file now ends, or at that page, as a read of the
+  // file that failed would end it.
+  void hold_only_what_the_file_has();
+  // Maps the window that holds the next byte and `least` bytes after it;
+  // false where the file's whole pages end before, or mapping is refused.
+  bool map_next_window(std::size_t least);
+  // Reads on from the next byte through the buffer.
+  void read_rest_through_buffer();
   void reset_window(std::uint64_t offset);
   // Moves the bytes not read yet to the start of the buffer.
   void keep_unread_bytes();
@@ -164,6 +195,18 @@ class InputSource {
   std::size_t ctrl_z_at_ = 0;        // index of the first Ctrl-Z held, or end_
   bool text_mode_ = true;
   bool ctrl_z_seen_ = false;
+  bool read_failed_ = false;
+
+  // Mapped reading of a regular file. The window's last kTextSlack bytes
+  // are never held, so that they stay readable after the bytes held; the
+  // file's bytes after its last whole page are read through the buffer,
+  // and nothing past the mapping is ever read.
+  MappedWindow window_;
+  bool maps_file_ = false;          // reads go through window_, not the buffer
+  std::size_t map_window_ = 0;      // length of a window; 0: never mapped
+  std::uint64_t mapped_end_ = 0;    // where the file's whole pages ended when opened
+  std::uint64_t window_start_ = 0;  // file offset of window_.data()
+  std::size_t window_end_ = 0;      // index after the last byte of window_ that may be held
 };
 
 }  // namespace travo
