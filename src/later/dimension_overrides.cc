@@ -41,8 +41,8 @@ bool read_dimension_variable(const EntityRecord& unit, DimensionVariables& varia
   for (const HeaderVariable& variable : kHeaderVariables) {
     if (unit.name() != variable.name) continue;
     char* end = nullptr;
-    const double value = std::strtod(unit[1].value.c_str(), &end);
-    if (end == unit[1].value.c_str() || !std::isfinite(value)) return false;
+    const double value = std::strtod(unit[1].value().c_str(), &end);
+    if (end == unit[1].value().c_str() || !std::isfinite(value)) return false;
     apply_override(variable.code, unit[1], variables);
     return true;
   }

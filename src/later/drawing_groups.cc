@@ -26,7 +26,7 @@ void DrawingGroups::read(Group& group) {
     return;
   }
   group.code = read_code();
-  read_value(group.value);
+  read_value(group.value_to_change());
 }
 
 // A code line is read as today's reader reads it: an integer after blanks,
@@ -80,9 +80,12 @@ void DrawingGroups::read_binary_group(Group& group) {
     if (taken > 0) {
       file_.skip(static_cast<std::size_t>(taken));
       group.code = binary_.code;
-      group.value.assign(binary_.value());
-      const bool number = binary_.type == BinaryValueType::kReal && std::isnormal(binary_.real);
-      group.number = number ? binary_.real : NAN;
+      if (binary_.type == BinaryValueType::kReal && std::isnormal(binary_.real)) {
+        group.set_shortest_real(binary_.real);
+      } else {
+        group.set_value(binary_.value());
+        group.number = NAN;
+      }
       return;
     }
     if (taken == kNotAGroup) {

@@ -36,7 +36,7 @@ TEST(DrawingGroupsTest, CodeLinesInAnyLayoutReadAsTheirNumber) {
     Group group;
     groups.read(group);
     EXPECT_EQ(group.code, c.code) << c.line;
-    EXPECT_EQ(group.value, "value") << c.line;
+    EXPECT_EQ(group.value(), "value") << c.line;
     EXPECT_EQ(groups.lines_read(), 2u) << c.line;
   }
 }
@@ -79,12 +79,12 @@ TEST(DrawingGroupsTest, ValueLinesReadWholeThroughAnyBuffer) {
     for (std::size_t i = 0; i < values.size(); ++i) {
       groups.read(group);
       EXPECT_EQ(group.code, i % 3 == 0 ? 10 : 8) << buffer << " " << i;
-      EXPECT_EQ(group.value, values[i]) << buffer << " " << i;
+      EXPECT_EQ(group.value(), values[i]) << buffer << " " << i;
       EXPECT_EQ(groups.lines_read(), 2 * (i + 1)) << buffer << " " << i;
     }
     groups.read(group);
     EXPECT_EQ(group.code, 0) << buffer;
-    EXPECT_EQ(group.value, "EOF") << buffer;
+    EXPECT_EQ(group.value(), "EOF") << buffer;
   }
   std::remove(path);
 }
@@ -97,7 +97,7 @@ TEST(DrawingGroupsTest, CtrlZEndsTheValueItCuts) {
   Group group;
   groups.read(group);
   EXPECT_EQ(group.code, 1);
-  EXPECT_EQ(group.value, "ab");
+  EXPECT_EQ(group.value(), "ab");
 }
 
 // A binary drawing's real carries its number beside its text where the
@@ -121,10 +121,10 @@ TEST(DrawingGroupsTest, BinaryRealsCarryTheNumberTheirTextReadsAs) {
     Group group;
     groups.read(group);
     EXPECT_EQ(group.code, 10);
-    EXPECT_EQ(group.has_number(), std::isnormal(real)) << group.value;
+    EXPECT_EQ(group.has_number(), std::isnormal(real)) << group.value();
     if (!group.has_number()) continue;
-    EXPECT_EQ(group.number, real) << group.value;
-    EXPECT_EQ(std::strtod(group.value.c_str(), nullptr), real) << group.value;
+    EXPECT_EQ(group.number, real) << group.value();
+    EXPECT_EQ(std::strtod(group.value().c_str(), nullptr), real) << group.value();
   }
 }
 

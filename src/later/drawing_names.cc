@@ -33,32 +33,32 @@ void DrawingNames::look_up_in(DrawingNames& drawing) {
 }
 
 void DrawingNames::map_name(NameKind kind, Group& group) {
-  if (group.value.empty()) return;
+  if (group.value().empty()) return;
   if (shared_map_ != nullptr) {
-    const std::string_view* name = shared_map_->find(kind, group.value);
+    const std::string_view* name = shared_map_->find(kind, group.value());
     if (name == nullptr) {
       missed_ = true;
-    } else if (*name != group.value) {
-      group.value.assign(*name);
+    } else if (*name != group.value()) {
+      group.value_to_change().assign(*name);
     }
     return;
   }
   begin();
-  std::string_view name = map_->map(kind, group.value);
-  if (name != group.value) group.value.assign(name);
+  std::string_view name = map_->map(kind, group.value());
+  if (name != group.value()) group.value_to_change().assign(name);
 }
 
 void DrawingNames::translate_text(Group& group) {
   begin();
-  travo::translate_text(group.value, *encoding_, kMaxTextValue, code_points_, text_);
-  group.value.swap(text_);
+  travo::translate_text(group.value(), *encoding_, kMaxTextValue, code_points_, text_);
+  group.value_to_change().swap(text_);
 }
 
 void DrawingNames::clean_tag(Group& group) {
   begin();
-  decode_text(group.value, *encoding_, code_points_);
+  decode_text(group.value(), *encoding_, code_points_);
   clean_name(code_points_, text_);
-  group.value.swap(text_);
+  group.value_to_change().swap(text_);
 }
 
 void DrawingNames::report_renamings(LaterOutput& out) {

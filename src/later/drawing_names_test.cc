@@ -12,7 +12,7 @@ TEST(DrawingNames, LooksNamesUpInAnotherWalksNames) {
   DrawingNames drawing;
   Group layer{8, "Walls 1"};
   drawing.map_name(NameKind::layer, layer);
-  ASSERT_EQ("WALLS_1", layer.value);
+  ASSERT_EQ("WALLS_1", layer.value());
   TextLaterOutput reported;
   drawing.report_renamings(reported);
 
@@ -34,7 +34,7 @@ TEST(DrawingNames, LooksNamesUpInAnotherWalksNames) {
     stretch.clear_missed();
     Group group{8, c.name};
     stretch.map_name(c.kind, group);
-    EXPECT_EQ(c.mapped, group.value) << c.name;
+    EXPECT_EQ(c.mapped, group.value()) << c.name;
     EXPECT_EQ(c.missed, stretch.missed()) << c.name;
   }
   TextLaterOutput stretch_reported;
@@ -42,7 +42,7 @@ TEST(DrawingNames, LooksNamesUpInAnotherWalksNames) {
   EXPECT_EQ("", stretch_reported.diverted) << "renamings are the whole walk's to report";
   Group unmet{8, "DOORS"};
   drawing.map_name(NameKind::layer, unmet);  // the whole walk's map goes on by itself
-  EXPECT_EQ("DOORS", unmet.value);
+  EXPECT_EQ("DOORS", unmet.value());
 }
 
 }  // namespace

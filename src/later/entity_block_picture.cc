@@ -33,7 +33,7 @@ double table_rotation(const EntityRecord& entity) {
 void write_insert(const BlockPictureWork& work, Point3 at, double rotation, int z_sign, LaterOutput& out) {
   out.group(0, "INSERT");
   write_style(work.style, out);
-  out.group(2, work.block.value);
+  out.group(2, work.block.value());
   if (z_sign < 0) at = {negated(at.x), at.y, negated(at.z)};
   write_point(10, at, out);
   if (z_sign < 0) {
@@ -54,14 +54,14 @@ bool convert_block_picture(const EntityRecord& entity, const EntityRecord& as_re
   const Group* block = entity.find(2);
   const Point3 at = record_point(entity, kind == Picture::kTable ? 10 : 12);
   const int z_sign = z_extrusion_sign(record_extrusion(entity));
-  if (block == nullptr || block->value.empty() || !is_finite(at) || z_sign == 0) {
+  if (block == nullptr || block->value().empty() || !is_finite(at) || z_sign == 0) {
     out.divert_entity(as_read);
     return true;
   }
   work.block = *block;
   if (entity.name() != "DIMENSION" && settings.names != nullptr)
     settings.names->map_name(NameKind::block, work.block);
-  if (settings.blocks != nullptr && !settings.blocks->contains(work.block.value)) {
+  if (settings.blocks != nullptr && !settings.blocks->contains(work.block.value())) {
     out.divert_entity(as_read);
     return true;
   }

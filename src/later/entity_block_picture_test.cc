@@ -76,7 +76,7 @@ TEST(BlockPictureTest, BlockNamesAsReadAreTheNamesTheBlocksGot) {
   DrawingNames names;
   Group block{2, "*T12"};
   names.map_name(NameKind::block, block);  // as the BLOCKS section maps it
-  const std::string table_block = block.value;
+  const std::string table_block = block.value();
   EXPECT_NE(table_block, "*T12");
   RecordBuilder table("ACAD_TABLE");
   table.text(8, "DIMS").text(62, "2").text(100, "AcDbBlockReference").text(2, "*T12").point(10, {40, 30, 0});

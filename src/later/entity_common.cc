@@ -9,9 +9,9 @@ namespace travo {
 void write_entity_start(const EntityRecord& entity, std::string_view name, LaterOutput& out) {
   out.group(0, name);
   const Group* layer = entity.find(8);
-  out.group(8, layer != nullptr ? std::string_view(layer->value) : std::string_view("0"));
+  out.group(8, layer != nullptr ? std::string_view(layer->value()) : std::string_view("0"));
   for (int code : {6, 62}) {
-    if (const Group* group = entity.find(code)) out.group(code, group->value);
+    if (const Group* group = entity.find(code)) out.group(code, group->value());
   }
 }
 
@@ -21,7 +21,7 @@ bool finite_real(const EntityRecord& entity, int code, double& value) {
 }
 
 bool finite_real(const Group& group, double& value) {
-  const char* text = group.value.c_str();
+  const char* text = group.value().c_str();
   char* end = nullptr;
   double read = std::strtod(text, &end);
   if (end == text || !std::isfinite(read)) return false;

@@ -24,7 +24,7 @@ std::size_t index_of(const EntityRecord& entity, int code) {
 
 bool is_solid_fill(const EntityRecord& entity) {
   const Group* name = entity.find(2);
-  return entity.integer(70, 0) == 1 || (name != nullptr && same_name(name->value, kSolidPattern));
+  return entity.integer(70, 0) == 1 || (name != nullptr && same_name(name->value(), kSolidPattern));
 }
 
 // Mirrors the loops and pattern lines in X, from the object coordinates of

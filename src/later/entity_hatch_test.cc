@@ -400,7 +400,7 @@ TEST(ConvertHatchTest, AHatchCutShortAnywhereIsWrittenWholeOrNotAtAll) {
   HatchWork work;
   for (std::size_t size = 1; size <= whole.size(); ++size) {
     EntityRecord cut;
-    for (std::size_t i = 0; i < size; ++i) cut.add(whole[i].code, whole[i].value);
+    for (std::size_t i = 0; i < size; ++i) cut.add(whole[i].code, whole[i].value());
     TextLaterOutput out;
     EXPECT_TRUE(convert_hatch(cut, {}, work, out)) << size;
     TextLaterOutput as_read;

@@ -13,7 +13,7 @@ constexpr long kClosedFlag = 1;
 double value_of(const Group& group) {
   if (group.has_number()) return group.number;
   double value = 0;
-  if (!read_plain_decimal(group.value, value)) read_real(group, value);
+  if (!read_plain_decimal(group.value(), value)) read_real(group, value);
   return value;
 }
 
@@ -22,7 +22,7 @@ double value_of(const Group* group) { return group != nullptr ? value_of(*group)
 // True when the group's text is what LaterOutput::real writes for its
 // number; for a binary drawing's real, from its layout alone.
 bool is_real_written(const Group& group) {
-  return group.has_number() ? is_shortest_text_of_digits(group.value) : is_shortest_real_text(group.value);
+  return group.has_number() ? is_shortest_text_of_digits(group.value()) : is_shortest_real_text(group.value());
 }
 
 }  // namespace
@@ -96,8 +96,8 @@ void LwpolylineConverter::write_header(const EntityRecord& entity, LaterOutput& 
   if (flags != 0) out.integer(70, flags);
   const Group* width = entity.find(43);
   if (width != nullptr && value_of(*width) != 0) {
-    out.group(40, width->value);
-    out.group(41, width->value);
+    out.group(40, width->value());
+    out.group(41, width->value());
   }
 }
 
@@ -120,13 +120,13 @@ void LwpolylineConverter::write_vertex(const PendingVertex& vertex, LaterOutput&
   texts.has_elevation = elevation_ != 0;
   texts.elevation = std::string_view(elevation_text_, elevation_length_);
   texts.has_start_width = vertex.start_width != nullptr;
-  if (texts.has_start_width) texts.start_width = vertex.start_width->value;
+  if (texts.has_start_width) texts.start_width = vertex.start_width->value();
   texts.has_end_width = vertex.end_width != nullptr;
-  if (texts.has_end_width) texts.end_width = vertex.end_width->value;
+  if (texts.has_end_width) texts.end_width = vertex.end_width->value();
   if (vertex.bulge != nullptr) {
     if (sign_ == 1 && is_real_written(*vertex.bulge)) {
-      texts.has_bulge = vertex.bulge->value != "0";
-      texts.bulge = vertex.bulge->value;
+      texts.has_bulge = vertex.bulge->value() != "0";
+      texts.bulge = vertex.bulge->value();
     } else {
       const double value = value_of(*vertex.bulge);
       texts.has_bulge = value != 0;
@@ -137,7 +137,7 @@ void LwpolylineConverter::write_vertex(const PendingVertex& vertex, LaterOutput&
 }
 
 std::string_view LwpolylineConverter::real_text(const Group* group, int factor, char* room) {
-  if (group != nullptr && factor == 1 && is_real_written(*group)) return group->value;
+  if (group != nullptr && factor == 1 && is_real_written(*group)) return group->value();
   return std::string_view(room, write_real_chars(room, factor * value_of(group) + 0.0));
 }
 

@@ -98,7 +98,7 @@ void write_group(const EntityRecord& entity, const Group& group, MirrorOp op, La
   double value = 0;
   if (op == MirrorOp::kDrop) return;
   if (op == MirrorOp::kKeep || !read_real(group, value)) {
-    out.group(group.code, group.value);
+    out.group(group.code, group.value());
     return;
   }
   out.real(group.code, changed_value(entity, op, value));

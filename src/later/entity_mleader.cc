@@ -83,13 +83,13 @@ std::size_t read_context(const EntityRecord& entity, MleaderText& text, MleaderW
   for (++i; i < entity.size(); ++i) {
     const Group& group = entity[i];
     if (place == kContext && group.code == 301) return i;
-    if (place == kContext && group.code == 302 && group.value == kLeaderStart) {
+    if (place == kContext && group.code == 302 && group.value() == kLeaderStart) {
       place = kLeader;
       leader = LeaderBlock{};
       leader.first_path = work.paths.size();
     } else if (place == kContext) {
       read_text_group(entity, i, text);
-    } else if (place == kLeader && group.code == 304 && group.value == kLineStart) {
+    } else if (place == kLeader && group.code == 304 && group.value() == kLineStart) {
       place = kLine;
       work.paths.push_back({work.points.size(), work.points.size(), {}, true});
     } else if (place == kLeader && group.code == 303) {
@@ -100,7 +100,7 @@ std::size_t read_context(const EntityRecord& entity, MleaderText& text, MleaderW
       if (group.code == 11) leader.dogleg = point_at(entity, i);
       if (group.code == 40) leader.dogleg_length = group_number(group);
       if (group.code == 291) leader.has_dogleg = group_number(group) != 0;
-    } else if (group.code == 305 && group.value == kBlockEnd) {
+    } else if (group.code == 305 && group.value() == kBlockEnd) {
       place = kLeader;
     } else if (group.code == 10) {
       work.points.push_back(point_at(entity, i));
@@ -120,7 +120,7 @@ void build_text(const EntityRecord& entity, const MleaderText& text, EntityRecor
   record.clear();
   record.add(0, "MTEXT");
   for (int code : {8, 6, 62}) {
-    if (const Group* group = entity.find(code)) record.add(code, group->value);
+    if (const Group* group = entity.find(code)) record.add(code, group->value());
   }
   char number[40];
   const auto add_real = [&](int code, double value) {
@@ -140,7 +140,7 @@ void build_text(const EntityRecord& entity, const MleaderText& text, EntityRecor
   add_real(210, text.normal.x);
   add_real(220, text.normal.y);
   add_real(230, text.normal.z);
-  record.add(1, text.contents->value);
+  record.add(1, text.contents->value());
 }
 
 bool points_finite(const MleaderWork& work) {

@@ -114,7 +114,7 @@ bool read_frame(const EntityRecord& entity, const MtextSettings& settings, Mtext
   finite_real(entity, 44, frame.line_spacing);
   const Group* style = entity.find(7);
   if (settings.styles != nullptr && style != nullptr)
-    frame.width_factor = settings.styles->width_factor(style->value);
+    frame.width_factor = settings.styles->width_factor(style->value());
   return true;
 }
 
@@ -144,7 +144,7 @@ void write_line(const EntityRecord& entity, const TextLine& line, double elevati
   out.group(1, work.value);
   if (line.rotation != 0.0) out.real(50, line.rotation);
   const Group* style = entity.find(7);
-  if (style != nullptr && !same_name(style->value, kStandardStyle)) out.group(7, style->value);
+  if (style != nullptr && !same_name(style->value(), kStandardStyle)) out.group(7, style->value());
   if (mirrored) out.integer(71, kTextUpsideDown);
   if (line.justification != kJustifyLeft) {
     out.integer(72, line.justification);
@@ -161,7 +161,7 @@ const EntityRecord& mtext_groups(const EntityRecord& entity, EntityRecord& head)
   head.clear();
   for (const Group& group : entity) {
     if (group.code == 101) break;
-    head.add(group.code, group.value);
+    head.add(group.code, group.value());
   }
   return head;
 }

@@ -50,7 +50,7 @@ std::string text_group(const std::string& text, int n, int code) {
   int entity = -1;
   for (const Group& group : groups_of(text)) {
     if (group.code == 0) ++entity;
-    if (entity == n && group.code == code) return group.value;
+    if (entity == n && group.code == code) return group.value();
   }
   return "(none)";
 }

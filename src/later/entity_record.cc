@@ -6,19 +6,25 @@
 #include <utility>
 
 #include "later/real_text.h"
+#include "stream/shortest_real.h"
 
 namespace travo {
+
+void Group::make_text() const {
+  char text[kMaxShortestRealChars];
+  text_.assign(text, format_shortest_real(text, number));
+  text_pending_ = false;
+}
 
 Group& EntityRecord::add(int code) {
   if (size_ == groups_.size()) groups_.emplace_back();
   Group& group = groups_[size_++];
   group.code = code;
-  group.value.clear();
-  group.forget_number();
+  group.clear();
   return group;
 }
 
-void EntityRecord::add(int code, std::string_view value) { add(code).value.assign(value); }
+void EntityRecord::add(int code, std::string_view value) { add(code).set_value(value); }
 
 void EntityRecord::add(const Group& group) {
   if (size_ == groups_.size()) groups_.emplace_back();
@@ -32,7 +38,7 @@ void EntityRecord::erase(std::size_t i) {
 }
 
 std::string_view EntityRecord::name() const {
-  return size_ == 0 ? std::string_view() : std::string_view(groups_[0].value);
+  return size_ == 0 ? std::string_view() : std::string_view(groups_[0].value());
 }
 
 const Group* EntityRecord::find(int code) const {
@@ -49,8 +55,8 @@ double EntityRecord::real(int code, double fallback) const {
   if (group == nullptr) return fallback;
   if (group->has_number()) return group->number;
   double value;
-  if (read_plain_decimal(group->value, value)) return value;
-  const char* text = group->value.c_str();
+  if (read_plain_decimal(group->value(), value)) return value;
+  const char* text = group->value().c_str();
   char* end = nullptr;
   errno = 0;
   value = std::strtod(text, &end);
@@ -61,7 +67,7 @@ double EntityRecord::real(int code, double fallback) const {
 long EntityRecord::integer(int code, long fallback) const {
   const Group* group = find(code);
   if (group == nullptr) return fallback;
-  const char* text = group->value.c_str();
+  const char* text = group->value().c_str();
   char* end = nullptr;
   errno = 0;
   long value = std::strtol(text, &end, 10);

@@ -12,23 +12,70 @@
 namespace travo {
 
 // One group: its code and its value line's text without the line end.
+// A binary drawing's real keeps its double and has its text made only when
+// something asks for it, by the formatter the decoder would have used.
 struct Group {
+  Group() = default;
+  Group(int group_code, std::string_view text) : code(group_code), text_(text) {}
+
   int code = 0;
-  std::string value;
-  // The number `value` reads back as where it is a normal double (not zero
-  // or subnormal) that a binary drawing held and `value` writes in its
-  // shortest form, so that it need not be read again; otherwise NaN. Only
-  // the reading of binary groups sets it.
+  // The number `value()` reads back as where it is a normal double (not
+  // zero or subnormal) that a binary drawing held and `value()` writes in
+  // its shortest form, so that it need not be read again; otherwise NaN.
+  // Only the reading of binary groups sets it.
   double number = NAN;
 
+  // The value text; for a real set by set_shortest_real, made on the first
+  // call.
+  const std::string& value() const {
+    if (text_pending_) make_text();
+    return text_;
+  }
+  // The value text to change in place; `number` is left as it was.
+  std::string& value_to_change() {
+    if (text_pending_) make_text();
+    return text_;
+  }
+  // Sets the value text; `number` is left as it was.
+  void set_value(std::string_view text) {
+    text_pending_ = false;
+    text_.assign(text);
+  }
+  // Sets the value to the normal double `real`, whose text is the one
+  // format_shortest_real writes, made when value() is first asked for.
+  void set_shortest_real(double real) {
+    number = real;
+    text_pending_ = true;
+  }
+
   bool has_number() const { return number == number; }  // not NaN
-  void forget_number() { number = NAN; }
+  // Makes the value an empty text without a number.
+  void clear() {
+    text_.clear();
+    text_pending_ = false;
+    number = NAN;
+  }
   // Takes `other`'s code, value (whose storage the two swap) and number.
   void take_from(Group& other) {
     code = other.code;
-    value.swap(other.value);
+    text_.swap(other.text_);
+    text_pending_ = other.text_pending_;
+    other.text_pending_ = false;
     number = other.number;
   }
+  // The bytes the value holds: its text, or the double of a real whose
+  // text is not made yet.
+  std::size_t held_bytes() const { return text_pending_ ? sizeof number : text_.size(); }
+  // Frees the text's storage where it is larger than `bytes`.
+  void shrink_text(std::size_t bytes) {
+    if (text_.capacity() > bytes) std::string().swap(text_);
+  }
+
+ private:
+  void make_text() const;
+
+  mutable std::string text_;
+  mutable bool text_pending_ = false;
 };
 
 // The groups of one unit in the order read. clear() keeps the storage of

@@ -3,8 +3,48 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "stream/shortest_real.h"
+
 namespace travo {
 namespace {
+
+std::string shortest_text(double value) {
+  char text[kMaxShortestRealChars];
+  return std::string(text, format_shortest_real(text, value));
+}
+
+// A real whose text waits to be made gives the formatter's text wherever
+// the group goes: copied, taken or read in place.
+TEST(GroupTest, RealTextMadeOnDemandFollowsTheGroup) {
+  for (double value : {0.1, -1234.5, 1e16, 1.0 / 3.0, 2.5e-300}) {
+    Group read;
+    read.set_shortest_real(value);
+    EXPECT_EQ(value, read.number);
+    const Group copy = read;
+    Group taken;
+    taken.take_from(read);
+    EXPECT_EQ(shortest_text(value), copy.value());
+    EXPECT_EQ(shortest_text(value), taken.value());
+    EXPECT_EQ(value, taken.number);
+  }
+}
+
+TEST(GroupTest, TextSetOverAWaitingRealIsKept) {
+  Group group;
+  group.set_shortest_real(2.5);
+  group.set_value("LAYER");
+  EXPECT_EQ("LAYER", group.value());
+  group.set_shortest_real(3.5);
+  group.value_to_change().append("1");
+  EXPECT_EQ("3.51", group.value());
+  EntityRecord record;
+  record.add(group);
+  record.clear();
+  EXPECT_TRUE(record.add(10).value().empty());
+  EXPECT_FALSE(record[0].has_number());
+}
 
 TEST(EntityRecordTest, FindsGroupsAndReadsNumbers) {
   EntityRecord record;
@@ -15,7 +55,7 @@ TEST(EntityRecordTest, FindsGroupsAndReadsNumbers) {
   record.add(40, "9");
   record.add(41, "not a number");
   EXPECT_EQ("CIRCLE", record.name());
-  EXPECT_EQ("WALLS", record.find(8)->value);
+  EXPECT_EQ("WALLS", record.find(8)->value());
   EXPECT_EQ(nullptr, record.find(10));
   EXPECT_DOUBLE_EQ(2.5, record.real(40, 0));  // the first group of a code counts
   EXPECT_EQ(7, record.integer(62, 256));
@@ -33,12 +73,12 @@ TEST(EntityRecordTest, EraseKeepsOrderAndClearKeepsStorage) {
   EXPECT_EQ(5, record[1].code);
   EXPECT_EQ(8, record[2].code);
   EXPECT_EQ(10, record[3].code);
-  const std::string* storage = &record[0].value;
+  const std::string* storage = &record[0].value();
   record.clear();
   EXPECT_TRUE(record.empty());
   Group& reused = record.add(0);
-  EXPECT_EQ(storage, &reused.value);
-  EXPECT_TRUE(reused.value.empty());
+  EXPECT_EQ(storage, &reused.value());
+  EXPECT_TRUE(reused.value().empty());
 }
 
 }  // namespace

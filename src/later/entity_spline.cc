@@ -27,7 +27,7 @@ void read_spline(const EntityRecord& entity, SplineWork& work, SplineEntity& spl
   spline = SplineEntity{};
   for (std::size_t i = 0; i < entity.size(); ++i) {
     const Group& group = entity[i];
-    if (group.code == 100 && group.value == kHelixMarker) break;
+    if (group.code == 100 && group.value() == kHelixMarker) break;
     switch (group.code) {
       case 70: spline.flags = static_cast<int>(group_number(group)); break;
       case 71: spline.degree = static_cast<int>(group_number(group)); break;

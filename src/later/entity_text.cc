@@ -71,7 +71,7 @@ void write_group(const Group& group, const PlacedText& text, LaterOutput& out) {
       if (group.code == text.vertical_code || is_extrusion_code(group.code)) return;
       break;
   }
-  out.group(group.code, group.value);
+  out.group(group.code, group.value());
 }
 
 // The groups a mirrored text needs that the drawing left at their defaults.

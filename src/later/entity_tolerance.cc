@@ -126,10 +126,10 @@ void write_rows(const Frame& frame, double rotation, ToleranceWork& work, LaterO
 // The text of group 1 as UTF-8, every backslash standing for itself.
 void tolerance_contents(const Group& text, const DrawingEncoding& encoding, ToleranceWork& work) {
   if (encoding.utf8) {
-    work.contents.assign(text.value);
+    work.contents.assign(text.value());
     return;
   }
-  decode_characters(text.value, encoding, work.code_points);
+  decode_characters(text.value(), encoding, work.code_points);
   work.contents.clear();
   for (char32_t c : work.code_points) append_utf8(c, work.contents);
 }

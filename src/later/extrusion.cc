@@ -20,7 +20,7 @@ bool read_real(const Group& group, double& value) {
     value = group.number;
     return true;
   }
-  const char* text = group.value.c_str();
+  const char* text = group.value().c_str();
   char* end = nullptr;
   errno = 0;
   const double read = std::strtod(text, &end);

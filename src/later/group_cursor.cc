@@ -20,7 +20,7 @@ bool GroupCursor::take_real(int code, double& value) {
 
 bool GroupCursor::take_integer(int code, long& value) {
   if (this->code() != code) return false;
-  const char* text = record_[at_].value.c_str();
+  const char* text = record_[at_].value().c_str();
   char* end = nullptr;
   errno = 0;
   long read = std::strtol(text, &end, 10);

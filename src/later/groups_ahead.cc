@@ -61,7 +61,7 @@ bool GroupsAhead::fill(Batch& batch) {
     while (batch.size < batch.groups.size() && text_bytes < kBatchTextBytes) {
       Group& group = batch.groups[batch.size];
       groups_.read(group);
-      text_bytes += group.value.size();
+      text_bytes += group.held_bytes();
       ++batch.size;
     }
   } catch (...) {
@@ -95,7 +95,7 @@ void GroupsAhead::read(Group& group) {
   }
   Group& ahead = ring_[reading_].groups[taken_++];
   group.take_from(ahead);
-  if (ahead.value.capacity() > kKeptValueBytes) std::string().swap(ahead.value);
+  ahead.shrink_text(kKeptValueBytes);
 }
 
 }  // namespace travo

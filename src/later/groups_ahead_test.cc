@@ -38,7 +38,7 @@ Reading read_drawing(const std::string& drawing, BinaryLayout layout, bool ahead
       } else {
         groups.read(group);
       }
-      reading.groups.emplace_back(group.code, group.value);
+      reading.groups.emplace_back(group.code, group.value());
     }
   } catch (const FatalStop& stop) {
     reading.stop = stop.message;
@@ -92,7 +92,7 @@ TEST(GroupsAheadTest, LetsGoOfADrawingReadInPart) {
   auto reader = std::make_unique<GroupsAhead>(groups);
   Group group;
   reader->read(group);
-  EXPECT_EQ(group.value, "0xxx");
+  EXPECT_EQ(group.value(), "0xxx");
   reader.reset();  // the thread, waiting on full batches, ends
 }
 

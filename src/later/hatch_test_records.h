@@ -109,13 +109,13 @@ struct WrittenEntity {
 
   double real(int code) const {
     for (const Group& g : groups) {
-      if (g.code == code) return std::strtod(g.value.c_str(), nullptr);
+      if (g.code == code) return std::strtod(g.value().c_str(), nullptr);
     }
     return NAN;
   }
   std::string value(int code) const {
     for (const Group& g : groups) {
-      if (g.code == code) return g.value;
+      if (g.code == code) return g.value();
     }
     return "(none)";
   }
@@ -134,7 +134,10 @@ inline std::vector<WrittenEntity> written_entities(const std::string& text) {
     if (code == 0) {
       entities.push_back({value, {}});
     } else if (!entities.empty()) {
-      entities.back().groups.push_back({code, value});
+      Group group;
+      group.code = code;
+      group.set_value(value);
+      entities.back().groups.push_back(group);
     }
     at = value_end + 1;
   }

@@ -41,11 +41,11 @@ void LaterOutput::integer(int code, long value) {
 }
 
 void LaterOutput::entity(const EntityRecord& record) {
-  for (const Group& g : record) group(g.code, g.value);
+  for (const Group& g : record) group(g.code, g.value());
 }
 
 void LaterOutput::divert_entity(const EntityRecord& record) {
-  for (const Group& g : record) divert(g.code, g.value);
+  for (const Group& g : record) divert(g.code, g.value());
 }
 
 // Codes of up to three digits, nearly all of them, are written without the

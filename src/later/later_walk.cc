@@ -33,7 +33,7 @@ std::size_t read_buffer_for(const EntityStretch& stretch) {
 constexpr std::uint64_t kLongestAlone = 16 * 1024 * 1024;
 
 bool is_group(const Group& group, int code, std::string_view prefix) {
-  return group.code == code && begins_with(group.value, prefix);
+  return group.code == code && begins_with(group.value(), prefix);
 }
 
 // The text of an entity may open a stretch when it begins with a group of
@@ -129,7 +129,7 @@ void LaterWalk::read_unit(bool header) {
 
 void LaterWalk::pass_group() {
   const Group& group = next_group();
-  out_.group(group.code, group.value);
+  out_.group(group.code, group.value());
   next_read_ = false;
 }
 
@@ -166,7 +166,7 @@ void LaterWalk::step_outside() {
 
 void LaterWalk::enter_section(const Group& name) {
   static constexpr Place kPlaces[] = {Place::kHeader, Place::kTables, Place::kBlocks, Place::kEntities};
-  int index = find_name(4, name.value, SECTION_NAMES.data());
+  int index = find_name(4, name.value(), SECTION_NAMES.data());
   place_ = index < 0 ? Place::kOtherSection : kPlaces[index];
   in_table_ = diverting_table_ = in_block_ = diverting_block_ = diverting_sequence_ = false;
   sequence_open_ = false;
@@ -189,7 +189,7 @@ void LaterWalk::step_header() {
     out_.divert_entity(unit_);
     counts_.note_removed_header_variable(unit_.name());
   }
-  if (unit_.name() == "$ACADVER") context_.release = acadver_release(unit_.size() > 1 ? unit_[1].value : "");
+  if (unit_.name() == "$ACADVER") context_.release = acadver_release(unit_.size() > 1 ? unit_[1].value() : "");
   read_dimension_variable(unit_, dimensions_);
 }
 
@@ -199,7 +199,7 @@ void LaterWalk::step_tables() {
     pass_group();
     return;
   }
-  if (begins_with(group.value, "ENDSEC")) {
+  if (begins_with(group.value(), "ENDSEC")) {
     place_ = Place::kOutside;
     pass_group();
     return;
@@ -215,12 +215,12 @@ void LaterWalk::step_tables() {
     in_table_ = diverting_table_ = false;
   } else if (begins_with(type, "TABLE")) {
     const Group* name = unit_.find(2);
-    table_ = name != nullptr ? table_kind(name->value) : TableKind::kOther;
+    table_ = name != nullptr ? table_kind(name->value()) : TableKind::kOther;
     in_table_ = true;
     diverting_table_ = table_ == TableKind::kOther;
     if (diverting_table_) {
       out_.divert_entity(unit_);
-      counts_.note_removed_table(name != nullptr ? std::string_view(name->value) : std::string_view());
+      counts_.note_removed_table(name != nullptr ? std::string_view(name->value()) : std::string_view());
     } else {
       clean_table_head(unit_, cleaned_);
       out_.entity(cleaned_);
@@ -240,7 +240,7 @@ void LaterWalk::table_entry() {
   out_.entity(cleaned_);
   if (table_ == TableKind::kStyle && in_table_) {
     const Group* name = cleaned_.find(2);
-    if (name != nullptr) styles_.add(name->value, cleaned_.real(41, 1.0));
+    if (name != nullptr) styles_.add(name->value(), cleaned_.real(41, 1.0));
   }
 }
 
@@ -250,7 +250,7 @@ void LaterWalk::step_blocks() {
     pass_group();
     return;
   }
-  if (begins_with(group.value, "ENDSEC")) {
+  if (begins_with(group.value(), "ENDSEC")) {
     if (in_block_) end_entity_run();
     place_ = Place::kOutside;
     pass_group();
@@ -277,7 +277,7 @@ void LaterWalk::step_blocks() {
 void LaterWalk::block_start() {
   if (in_block_) end_entity_run();
   const Group* name = unit_.find(2);
-  diverting_block_ = name != nullptr && is_layout_block_name(name->value);
+  diverting_block_ = name != nullptr && is_layout_block_name(name->value());
   in_block_ = !diverting_block_;
   context_.in_block = in_block_;
   diverting_sequence_ = false;
@@ -286,7 +286,7 @@ void LaterWalk::block_start() {
     return;
   }
   clean_block_marker(unit_, cleaned_, names_);
-  if (const Group* block = cleaned_.find(2)) blocks_.add(block->value);
+  if (const Group* block = cleaned_.find(2)) blocks_.add(block->value());
   names_.report_renamings(out_);
   out_.entity(cleaned_);
 }
@@ -314,7 +314,7 @@ void LaterWalk::step_entities() {
     pass_group();
     return;
   }
-  bool section_end = begins_with(group.value, "ENDSEC");
+  bool section_end = begins_with(group.value(), "ENDSEC");
   if (stretch_ != nullptr && stretch_ends_here(section_end)) return;
   if (!section_end && stretches_may_start()) {
     start_stretches();

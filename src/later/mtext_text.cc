@@ -43,9 +43,9 @@ void mtext_contents(const EntityRecord& entity, const DrawingEncoding& encoding,
                     std::vector<char32_t>& code_points, std::string& contents) {
   contents.clear();
   for (const Group& group : entity) {
-    if (group.code == 3) append_contents(group.value, encoding, code_points, contents);
+    if (group.code == 3) append_contents(group.value(), encoding, code_points, contents);
   }
-  if (const Group* last = entity.find(1)) append_contents(last->value, encoding, code_points, contents);
+  if (const Group* last = entity.find(1)) append_contents(last->value(), encoding, code_points, contents);
 }
 
 bool text_value(std::string_view line, std::vector<char32_t>& code_points, std::string& value) {

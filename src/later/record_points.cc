@@ -10,10 +10,10 @@ namespace travo {
 double group_number(const Group& group) {
   if (group.has_number()) return group.number;
   double plain;
-  if (read_plain_decimal(group.value, plain)) return plain;
+  if (read_plain_decimal(group.value(), plain)) return plain;
   char* end = nullptr;
-  const double value = std::strtod(group.value.c_str(), &end);
-  return end == group.value.c_str() ? 0 : value;
+  const double value = std::strtod(group.value().c_str(), &end);
+  return end == group.value().c_str() ? 0 : value;
 }
 
 Point3 point_at(const EntityRecord& entity, std::size_t index) {
@@ -36,7 +36,7 @@ void collect_points(const EntityRecord& entity, int x_code, std::size_t begin, s
 
 std::size_t find_group(const EntityRecord& entity, std::size_t from, int code, std::string_view value) {
   for (std::size_t i = from; i < entity.size(); ++i) {
-    if (entity[i].code == code && entity[i].value == value) return i;
+    if (entity[i].code == code && entity[i].value() == value) return i;
   }
   return entity.size();
 }

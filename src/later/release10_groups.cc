@@ -7,8 +7,8 @@
 namespace travo {
 namespace {
 
-bool opens_group_list(const Group& group) { return group.code == 102 && group.value.starts_with('{'); }
-bool closes_group_list(const Group& group) { return group.code == 102 && group.value.starts_with('}'); }
+bool opens_group_list(const Group& group) { return group.code == 102 && group.value().starts_with('{'); }
+bool closes_group_list(const Group& group) { return group.code == 102 && group.value().starts_with('}'); }
 
 bool is_listed(int code, std::initializer_list<int> codes) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -48,8 +48,8 @@ void remove_later_groups(EntityRecord& record, std::initializer_list<int> also) 
 void copy_release10_groups(const EntityRecord& record, EntityRecord& copy, std::initializer_list<int> also) {
   copy.clear();
   if (record.empty()) return;
-  copy.add(record[0].code, record[0].value);
-  for_release10_groups(record, also, [&](std::size_t i) { copy.add(record[i].code, record[i].value); });
+  copy.add(record[0].code, record[0].value());
+  for_release10_groups(record, also, [&](std::size_t i) { copy.add(record[i].code, record[i].value()); });
 }
 
 }  // namespace travo

@@ -15,7 +15,7 @@ namespace {
 
 std::vector<std::pair<int, std::string>> groups_of(const EntityRecord& record) {
   std::vector<std::pair<int, std::string>> groups;
-  for (const Group& group : record) groups.emplace_back(group.code, group.value);
+  for (const Group& group : record) groups.emplace_back(group.code, group.value());
   return groups;
 }
 

@@ -26,7 +26,7 @@ bool equals_any_case(std::string_view a, std::string_view b) {
 
 // The value of the variable's first value group, or "" when it has none.
 std::string_view first_value(const EntityRecord& record) {
-  return record.size() > 1 ? std::string_view(record[1].value) : std::string_view();
+  return record.size() > 1 ? std::string_view(record[1].value()) : std::string_view();
 }
 
 void map_group(EntityRecord& record, int code, NameKind kind, DrawingNames& names) {
@@ -79,7 +79,7 @@ bool clean_table_entry(TableKind kind, const EntityRecord& entry, EntityRecord& 
                        DrawingNames& names) {
   const Group* name = entry.find(2);
   if (kind == TableKind::kLtype && name != nullptr &&
-      (equals_any_case(name->value, "BYBLOCK") || equals_any_case(name->value, "BYLAYER"))) {
+      (equals_any_case(name->value(), "BYBLOCK") || equals_any_case(name->value(), "BYLAYER"))) {
     return false;
   }
   copy_record(entry, cleaned);

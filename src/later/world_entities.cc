@@ -11,7 +11,7 @@ namespace {
 void take_value(const EntityRecord& entity, int code, std::string& into, std::string_view fallback) {
   const Group* group = entity.find(code);
   if (group != nullptr) {
-    into.assign(group->value);
+    into.assign(group->value());
   } else {
     into.assign(fallback);
   }

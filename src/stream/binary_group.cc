@@ -1,6 +1,7 @@
 // Decoding binary DXF groups of every layout into value text.
 #include "stream/binary_group.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "stream/integer_text.h"
@@ -64,10 +65,9 @@ std::ptrdiff_t decode_real(const unsigned char* data, std::size_t available, Bin
   std::uint64_t bits = little_endian(data, sizeof bits);
   double value;
   std::memcpy(&value, &bits, sizeof value);
-  std::size_t length = format_shortest_real(out.text, value);
-  if (length == 0) return fail(out, BinaryFault::kRealNotFinite);
+  if (!std::isfinite(value)) return fail(out, BinaryFault::kRealNotFinite);
   out.real = value;
-  finish_text(out, length);
+  out.real_text_pending = true;
   return sizeof(double);
 }
 
@@ -124,6 +124,7 @@ const char* release_words(BinaryLayout layout) {
 std::ptrdiff_t decode_binary_group(const unsigned char* data, std::size_t available, BinaryLayout layout,
                                    BinaryGroup& out) {
   out.fault = BinaryFault::kNone;
+  out.real_text_pending = false;
   int code;
   std::size_t code_size = decode_code(data, available, layout, &code);
   if (code_size == 0) return 0;
@@ -132,6 +133,12 @@ std::ptrdiff_t decode_binary_group(const unsigned char* data, std::size_t availa
   std::ptrdiff_t value_size = decode_value(data + code_size, available - code_size, layout, out);
   if (value_size <= 0) return value_size;
   return static_cast<std::ptrdiff_t>(code_size) + value_size;
+}
+
+void BinaryGroup::make_real_text() const {
+  length = format_shortest_real(text, real);
+  text[length] = '\0';
+  real_text_pending = false;
 }
 
 std::string binary_fault_diagnostic(const BinaryGroup& group, BinaryLayout layout) {

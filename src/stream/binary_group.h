@@ -39,11 +39,22 @@ struct BinaryGroup {
   std::int64_t integer = 0;
   // Why decode_binary_group answered kNotAGroup; kNone otherwise.
   BinaryFault fault = BinaryFault::kNone;
-  // The value text, with a NUL at text[length].
-  std::size_t length = 0;
-  char text[kMaxBinaryValueChars + 1] = {};
+  // The value text, with a NUL at text[length]; for a kReal group made by
+  // the first call of value() after its decoding.
+  mutable std::size_t length = 0;
+  mutable char text[kMaxBinaryValueChars + 1] = {};
+  // True while a kReal group's text is not made yet.
+  mutable bool real_text_pending = false;
 
-  std::string_view value() const { return {text, length}; }
+  // The value text: a real's as format_shortest_real writes it, made when
+  // first asked for, so that readers that take only `real` never format it.
+  std::string_view value() const {
+    if (real_text_pending) make_real_text();
+    return {text, length};
+  }
+
+ private:
+  void make_real_text() const;
 };
 
 // decode_binary_group's answer for bytes that cannot be a group.

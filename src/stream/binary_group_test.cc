@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
+
+#include "stream/shortest_real.h"
 
 namespace travo {
 namespace {
@@ -154,6 +158,43 @@ TEST_F(BinaryGroupTest, NumbersKeepTheirValues) {
   EXPECT_EQ(-1, group().integer);
   decode(code2(290) + "\x01"s, Layout::kRelease13);
   EXPECT_EQ(1, group().integer);
+}
+
+// The text a real's decoding leaves to be made later is the one the
+// formatter writes at once for the same double.
+std::string eager_text(double value) {
+  char text[kMaxShortestRealChars];
+  return std::string(text, format_shortest_real(text, value));
+}
+
+TEST_F(BinaryGroupTest, RealTextMadeOnDemandIsTheFormattersText) {
+  const double table[] = {0.0,     -0.0,    1.0,     -1.0,   0.1,     1e-5,    1e-4,   123456789012345.0,
+                          1e15,    1e16,    2.5e300, 5e-324, 2.2250738585072014e-308,   1.7976931348623157e308,
+                          0.30000000000000004,        -1234.5, 1.0 / 3.0, 6.02214076e23};
+  for (double value : table) {
+    ASSERT_EQ(10, decode(code2(10) + real(value), Layout::kRelease13));
+    EXPECT_EQ(value, group().real);
+    EXPECT_EQ(eager_text(value), group().value()) << eager_text(value);
+    EXPECT_EQ('\0', group().text[group().length]);
+  }
+  std::mt19937_64 bits_source(20261222);
+  for (int i = 0; i < 20000; ++i) {
+    std::uint64_t bits = bits_source();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    ASSERT_EQ(9, decode(code1(40) + real(value), Layout::kRelease10));
+    ASSERT_EQ(eager_text(value), group().value()) << bits;
+  }
+}
+
+TEST_F(BinaryGroupTest, GroupAfterARealHasItsOwnText) {
+  decode(code2(10) + real(2.5), Layout::kRelease13);
+  decode(code2(1) + str("TEXT"), Layout::kRelease13);
+  EXPECT_EQ("TEXT", group().value());
+  decode(code2(10) + real(2.5), Layout::kRelease13);
+  decode(code2(70) + int16(7), Layout::kRelease13);
+  EXPECT_EQ("7", group().value());
 }
 
 TEST_F(BinaryGroupTest, EveryCodeByteOfRelease10IsAGroup) {

@@ -88,6 +88,11 @@ std::size_t lay_out_digits(char* out, const ShortestDigits& shortest) {
 
 std::size_t format_shortest_real(char* out, double value) {
   if (!std::isfinite(value)) return 0;
+  if (value == 0) {  // the commonest real of a drawing, without the general path
+    const bool negative = std::signbit(value);
+    std::memcpy(out, negative ? "-0.0" : "0.0", 4);
+    return negative ? 4 : 3;
+  }
   ShortestDigits shortest;
   if (find_shortest_digits(value, shortest)) {
     // At most 23 characters, and a sign.
