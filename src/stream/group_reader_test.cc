@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -276,11 +275,7 @@ TEST_F(GroupReaderTest, PlainGroupsReadAsGroupByGroupWhereverTheBufferSplitsThem
                              "\n  2\nA\rB\n8\nODD\n 999\nX\n" + "  1\n\n  5\n1F\n  0\nEOF\n";
   test::TempDir dir;
   const std::string path = dir.file("groups.dxf");
-  {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(groups.data(), 1, groups.size(), file);
-    std::fclose(file);
-  }
+  test::write_file(path, groups);
   load(groups);
   const std::string expected = read_group_text(t().reader, false);
   const std::uint64_t lines = t().reader.lines_read;
@@ -440,12 +435,7 @@ TEST_F(GroupReaderTest, BinaryCodesReadAlikeWhereverTheBufferEnds) {
   const int count = 9;  // the 999 comment has no binary form
   test::TempDir dir;
   const std::string path = dir.file("groups.dxf");
-  {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    const std::string data = to_binary(groups);
-    std::fwrite(data.data(), 1, data.size(), file);
-    std::fclose(file);
-  }
+  test::write_file(path, to_binary(groups));
   load(to_binary(groups));
   const std::vector<std::string> expected = read_binary_groups(t().reader, count);
   EXPECT_EQ("255\n", expected[14]);
@@ -540,12 +530,7 @@ TEST_F(GroupReaderTest, BinaryValuesPassedOverLeaveTheReaderWhereReadingThemDoes
   const int count = static_cast<int>(expected.size());
   test::TempDir dir;
   const std::string path = dir.file("groups.dxf");
-  {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    const std::string data = to_binary(groups);
-    std::fwrite(data.data(), 1, data.size(), file);
-    std::fclose(file);
-  }
+  test::write_file(path, to_binary(groups));
   load(to_binary(groups));
   EXPECT_EQ(expected, codes_passing_over_values(t().reader, count));
   for (std::size_t buffer_size : {1, 2, 3, 5, 8, 13, 17}) {

@@ -110,6 +110,22 @@ constexpr double kQuickScaledLimit =
 // whole digits, the point and a word of decimals, rounded up.
 inline constexpr std::ptrdiff_t kQuickFixedRoom = 24;
 
+// The steps of the quick path at `precision` decimals (0 to 8) for values
+// whose scaled magnitude is below `limit`: shared by format_fixed_quick_at,
+// where the precision is known when compiling and every step folds, and
+// the path for a precision known only when run.
+[[gnu::always_inline]] inline std::size_t format_fixed_quick_steps(char* out, double value, int precision,
+                                                                   double limit, double* digits) {
+  if (!scale_quickly(std::fabs(value), kExactPowersOfTen[precision], limit, digits)) return 0;
+  char* p = out;
+  if (std::signbit(value)) *p++ = '-';
+  // Below 2^52 the signed conversion is exact and takes one instruction.
+  const auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(*digits));
+  const std::uint64_t whole = n / kIntegerPowersOfTen[precision];
+  const std::uint64_t decimals = n - whole * kIntegerPowersOfTen[precision];
+  return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, precision) - out);
+}
+
 // Writes `value` with P decimals (0 to 8) at `out` as format_fixed_quickly
 // does, for a value whose whole part is below 10^8 (10^8 to 2^52 / 10^P
 // with more than seven decimals), zero, and values too small to show a
@@ -121,14 +137,7 @@ inline constexpr std::ptrdiff_t kQuickFixedRoom = 24;
 template <int P>
 [[gnu::always_inline]] inline std::size_t format_fixed_quick_at(char* out, double value, double* digits) {
   static_assert(P >= 0 && P <= 8, "the quick path writes at most eight decimals");
-  if (!scale_quickly(std::fabs(value), kExactPowersOfTen[P], kQuickScaledLimit<P>, digits)) return 0;
-  char* p = out;
-  if (std::signbit(value)) *p++ = '-';
-  // Below 2^52 the signed conversion is exact and takes one instruction.
-  const auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(*digits));
-  const std::uint64_t whole = n / kIntegerPowersOfTen[P];
-  const std::uint64_t decimals = n - whole * kIntegerPowersOfTen[P];
-  return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, P) - out);
+  return format_fixed_quick_steps(out, value, P, kQuickScaledLimit<P>, digits);
 }
 
 }  // namespace travo

@@ -132,20 +132,13 @@ std::size_t format_fixed_exactly(char* out, double value, int precision) {
 namespace {
 
 // The quick path for a precision (0 to 8) known only when run: the steps
-// of format_fixed_quick_at with the power of ten looked up and the split at
-// the decimal point by division. It writes and returns what
-// format_fixed_quick_at<precision> does.
+// of format_fixed_quick_at with the powers of ten and the limit looked up.
+// It writes and returns what format_fixed_quick_at<precision> does.
 std::size_t format_fixed_quick_at_any(char* out, double value, int precision, double* digits) {
   static constexpr double kLimits[9] = {kQuickScaledLimit<0>, kQuickScaledLimit<1>, kQuickScaledLimit<2>,
                                         kQuickScaledLimit<3>, kQuickScaledLimit<4>, kQuickScaledLimit<5>,
                                         kQuickScaledLimit<6>, kQuickScaledLimit<7>, kQuickScaledLimit<8>};
-  if (!scale_quickly(std::fabs(value), kExactPowersOfTen[precision], kLimits[precision], digits)) return 0;
-  char* p = out;
-  if (std::signbit(value)) *p++ = '-';
-  const auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(*digits));
-  const std::uint64_t whole = n / kIntegerPowersOfTen[precision];
-  const std::uint64_t decimals = n - whole * kIntegerPowersOfTen[precision];
-  return static_cast<std::size_t>(write_small_fixed(p, whole, decimals, precision) - out);
+  return format_fixed_quick_steps(out, value, precision, kLimits[precision], digits);
 }
 
 // The quick path of `precision` (0 to 8), four decimals, the usual
