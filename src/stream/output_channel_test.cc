@@ -75,9 +75,12 @@ constexpr std::size_t kBuffer = OutputChannel::kDefaultBufferSize;
 const std::vector<PiecesCase> kPiecesCases = {
     {"long texts alone", {{true, kBuffer / 2}, {true, kBuffer / 2 + 1}, {true, 3 * kBuffer + 7}}},
     {"a long text after buffered lines", {{false, 100}, {false, 5000}, {true, kBuffer / 2 + 12345}}},
-    {"long texts that end at the alignment", {{false, kAlign - 1}, {true, kBuffer - kAlign + 1}, {true, kBuffer}}},
-    {"lines that fill the buffer across its end", {{false, kBuffer - 30}, {false, 60}, {true, kBuffer}, {false, 9}}},
-    {"short encoded texts between long ones", {{true, 10}, {true, kBuffer}, {true, kBuffer / 2 - 1}, {true, kBuffer}}},
+    {"long texts that end at the alignment",
+     {{false, kAlign - 1}, {true, kBuffer - kAlign + 1}, {true, kBuffer}}},
+    {"lines that fill the buffer across its end",
+     {{false, kBuffer - 30}, {false, 60}, {true, kBuffer}, {false, 9}}},
+    {"short encoded texts between long ones",
+     {{true, 10}, {true, kBuffer}, {true, kBuffer / 2 - 1}, {true, kBuffer}}},
 };
 
 // Writes the case's pieces to `channel`; with `path`, checks after each
@@ -102,22 +105,31 @@ std::string write_pieces(OutputChannel& channel, const PiecesCase& c, const std:
   return expected;
 }
 
+// Writes through `write(channel, path)` to a file and to memory (with an
+// empty path), and checks that each got the text `write` returned for the
+// file.
+template <typename Write>
+void expect_file_and_memory_get_the_text(Write write) {
+  test::TempDir dir;
+  const std::string path = dir.file("out.dxf");
+  OutputChannel file("Cannot write CREATE file");
+  ASSERT_TRUE(file.open_file(path));
+  std::string expected = write(file, path);
+  file.close();
+  EXPECT_TRUE(test::read_file(path) == expected);
+  std::string in_memory;
+  OutputChannel memory("Cannot write CREATE file");
+  memory.open_memory(&in_memory);
+  write(memory, "");
+  memory.close();
+  EXPECT_TRUE(in_memory == expected);
+}
+
 TEST(OutputPieces, FileGetsTheTextInAlignedPiecesAsMemoryGetsIt) {
   for (const PiecesCase& c : kPiecesCases) {
     SCOPED_TRACE(c.name);
-    test::TempDir dir;
-    const std::string path = dir.file("out.dxf");
-    OutputChannel file("Cannot write CREATE file");
-    ASSERT_TRUE(file.open_file(path));
-    std::string expected = write_pieces(file, c, path);
-    file.close();
-    std::string in_memory;
-    OutputChannel memory("Cannot write CREATE file");
-    memory.open_memory(&in_memory);
-    write_pieces(memory, c, "");
-    memory.close();
-    EXPECT_TRUE(test::read_file(path) == expected);
-    EXPECT_TRUE(in_memory == expected);
+    expect_file_and_memory_get_the_text(
+        [&c](OutputChannel& channel, const std::string& path) { return write_pieces(channel, c, path); });
   }
 }
 
@@ -163,19 +175,9 @@ std::string write_all_at_once(OutputChannel& channel, const AllAtOnceCase& c, co
 TEST(OutputPieces, TextsWrittenAllAtOnceLandAsWrittenOneByOne) {
   for (const AllAtOnceCase& c : kAllAtOnceCases) {
     SCOPED_TRACE(c.name);
-    test::TempDir dir;
-    const std::string path = dir.file("out.dxf");
-    OutputChannel file("Cannot write CREATE file");
-    ASSERT_TRUE(file.open_file(path));
-    std::string expected = write_all_at_once(file, c, path);
-    file.close();
-    EXPECT_TRUE(test::read_file(path) == expected);
-    std::string in_memory;
-    OutputChannel memory("Cannot write CREATE file");
-    memory.open_memory(&in_memory);
-    write_all_at_once(memory, c, "");
-    memory.close();
-    EXPECT_TRUE(in_memory == expected);
+    expect_file_and_memory_get_the_text([&c](OutputChannel& channel, const std::string& path) {
+      return write_all_at_once(channel, c, path);
+    });
   }
 }
 
