@@ -128,7 +128,7 @@ void OutputChannel::allocate(std::size_t buffer_size) {
     allocated_ = buffer_size;
   }
   capacity_ = buffer_size;
-  used_ = 0;
+  used_ = held_ = 0;
   failed_ = false;
 }
 
@@ -159,6 +159,31 @@ void OutputChannel::write(const char* text, std::size_t n) {
     text = newline + 1;
     n -= run + 1;
   }
+}
+
+bool OutputChannel::make_held_room(std::size_t n) {
+  const std::size_t wanted = held_ + n + kTextSlack;
+  if (wanted > capacity_) return false;
+  if (used_ + wanted > capacity_) write_out_before_held();
+  return used_ + wanted <= capacity_;
+}
+
+void OutputChannel::write_out_before_held() {
+  std::size_t body = used_;
+  if (sink_ == nullptr) {
+    std::uint64_t cut = (written_ + used_) / kWriteAlignment * kWriteAlignment;
+    body = cut > written_ ? static_cast<std::size_t>(cut - written_) : 0;
+  }
+  if (body == 0) return;
+  bool ok = sink_ != nullptr ? append_to_sink(buffer_, body) : write_all(fd_, buffer_, body);
+  if (!ok) {
+    used_ = held_ = 0;
+    failed_ = true;
+    fatal_error(true, write_failure_);
+  }
+  if (sink_ == nullptr) note_written(body);
+  std::memmove(buffer_, buffer_ + body, used_ - body + held_);
+  used_ -= body;
 }
 
 bool OutputChannel::append_to_sink(const char* text, std::size_t n) {
@@ -282,6 +307,7 @@ void OutputChannel::direct(const char* text, std::size_t n) {
 
 void OutputChannel::close() {
   if (!is_open()) return;
+  held_ = 0;
   if (!failed_) flush();
   bool ok = true;
   if (fd_ >= 0) {
@@ -298,6 +324,7 @@ void OutputChannel::close() {
 
 void OutputChannel::close_quietly() {
   if (!is_open()) return;
+  held_ = 0;
   if (!failed_) flush_raw();
   if (fd_ >= 0) {
     trim_preallocation();

@@ -12,20 +12,6 @@
 #include "translation/entity_output.h"
 
 namespace travo {
-namespace {
-
-// Sets `line` to `code` in three columns and a newline, as the usual code
-// line layout has it: codes 0 to 999 from the table of such lines.
-void set_code_line(Line& line, int code) {
-  if (code < 0 || code > 999) {
-    set_integer_line(line, code, 3);
-    return;
-  }
-  std::memcpy(line.text, kSmallIntegerLines.text[code], sizeof kSmallIntegerLines.text[code]);
-  line.length = 4;
-}
-
-}  // namespace
 
 bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes) {
   return reject_codes[0] != 0 || t.options.strict_ucs;
