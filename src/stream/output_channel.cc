@@ -124,10 +124,11 @@ void OutputChannel::open_memory(std::string* sink, std::size_t buffer_size, std:
 void OutputChannel::allocate(std::size_t buffer_size) {
   if (allocated_ != buffer_size) {
     delete[] buffer_;
-    buffer_ = new char[buffer_size + kTextSlack];
+    buffer_ = new char[buffer_size + buffer_size / 4 + kTextSlack];
     allocated_ = buffer_size;
   }
   capacity_ = buffer_size;
+  held_reserve_ = buffer_size / 4;
   used_ = held_ = 0;
   failed_ = false;
 }
@@ -162,10 +163,23 @@ void OutputChannel::write(const char* text, std::size_t n) {
 }
 
 bool OutputChannel::make_held_room(std::size_t n) {
+  const std::size_t room = capacity_ + held_reserve_;
   const std::size_t wanted = held_ + n + kTextSlack;
-  if (wanted > capacity_) return false;
-  if (used_ + wanted > capacity_) write_out_before_held();
-  return used_ + wanted <= capacity_;
+  if (wanted > room) return false;
+  if (used_ + wanted > room) write_out_before_held();
+  return used_ + wanted <= room;
+}
+
+void OutputChannel::write_out_capacity() {
+  const bool ok = sink_ != nullptr ? append_to_sink(buffer_, capacity_) : write_all(fd_, buffer_, capacity_);
+  if (!ok) {
+    used_ = 0;
+    failed_ = true;
+    fatal_error(true, write_failure_);
+  }
+  if (sink_ == nullptr) note_written(capacity_);
+  used_ -= capacity_;
+  std::memcpy(buffer_, buffer_ + capacity_, used_);
 }
 
 void OutputChannel::write_out_before_held() {
@@ -339,7 +353,7 @@ void OutputChannel::release() {
   close_quietly();
   delete[] buffer_;
   buffer_ = nullptr;
-  allocated_ = capacity_ = 0;
+  allocated_ = capacity_ = held_reserve_ = 0;
 }
 
 }  // namespace travo

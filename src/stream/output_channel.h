@@ -72,8 +72,11 @@ class OutputChannel {
   // bytes stored and kTextSlack bytes of scratch after them; hold_to()
   // then counts what was stored. held_end() is null when the channel is
   // not open or has failed: nothing is held then, as nothing is written.
+  // The room goes held_reserve_ past the buffer's capacity, so that an
+  // entity held near its end goes on there, and the buffer is written out
+  // whole when the entity is committed.
   char* held_end() { return is_open() && !failed_ ? buffer_ + used_ + held_ : nullptr; }
-  char* room_end() { return buffer_ + capacity_; }
+  char* room_end() { return buffer_ + capacity_ + held_reserve_; }
   // Makes the held text end at `end`, from held_end() up to room_end().
   void hold_to(char* end) { held_ = static_cast<std::size_t>(end - (buffer_ + used_)); }
   // Makes room for `n` bytes and the scratch after the held text, by
@@ -101,6 +104,7 @@ class OutputChannel {
   void commit_held() {
     used_ += held_;
     held_ = 0;
+    if (used_ > capacity_) write_out_capacity();
   }
   void drop_held() { held_ = 0; }
 
@@ -165,6 +169,9 @@ class OutputChannel {
     std::memcpy(buffer_ + used_, text, n);
     used_ += n;
   }
+  // Writes the buffer's first capacity_ bytes and moves the rest, taken
+  // from its held reserve, to its start.
+  void write_out_capacity();
   // Writes the text before the held text, to a file only up to the last
   // multiple of kWriteAlignment (nothing when there is none), and moves
   // what is left, the held text with it, to the start of the buffer.
@@ -198,8 +205,11 @@ class OutputChannel {
   std::string* sink_ = nullptr;
   std::size_t sink_limit_ = SIZE_MAX;
   char* buffer_ = nullptr;
-  std::size_t allocated_ = 0;  // bytes of buffer_, less the slack
+  std::size_t allocated_ = 0;  // bytes of buffer_, less the held reserve and the slack
   std::size_t capacity_ = 0;
+  // Bytes of buffer_ past capacity_ that held text may take: a quarter of
+  // the capacity (see room_end).
+  std::size_t held_reserve_ = 0;
   std::size_t used_ = 0;
   std::size_t held_ = 0;  // bytes after used_, held (see hold_padded)
   bool failed_ = false;

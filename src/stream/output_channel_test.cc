@@ -237,10 +237,16 @@ const std::vector<HeldCase> kHeldCases = {
     {"held texts past the buffer's end, many times over", held_entities(400, 3001)},
     {"held text after a line that fills most of the buffer",
      {{HeldStep::kWrite, kBuffer - 100}, {HeldStep::kHold, 500}, {HeldStep::kCommit}, {HeldStep::kWrite, 9}}},
+    {"held text that goes on past the buffer's capacity",
+     {{HeldStep::kWrite, kBuffer - 9000},
+      {HeldStep::kHold, 3000},
+      {HeldStep::kHold, 2000},
+      {HeldStep::kCommit},
+      {HeldStep::kWrite, 9}}},
     {"held text longer than the buffer refused, what was held kept",
      {{HeldStep::kWrite, 5000},
       {HeldStep::kHold, 100},
-      {HeldStep::kHold, kBuffer / 2, false},
+      {HeldStep::kHold, kBuffer, false},
       {HeldStep::kCommit},
       {HeldStep::kWrite, 9}}},
 };
@@ -316,23 +322,36 @@ TEST(HeldText, IsLeftOutByAQuietClose) {
   EXPECT_EQ("  0\r\nLINE\r\n", in_memory);
 }
 
-// Text before the held text is written out to make room; a failed write
-// stops the run with the channel's message.
-TEST(HeldText, RoomMadeOnAFullDiskStopsWithTheChannelsMessage) {
-  test::TempDir dir;
-  const std::string path = dir.file("out.dxf");
-  ASSERT_EQ(0, symlink("/dev/full", path.c_str()));
-  OutputChannel file("Cannot write CREATE file");
-  ASSERT_TRUE(file.open_file(path));
-  const std::string line = lf_lines(kBuffer - 10, 0) + std::string(kTextSlack, '\n');
-  file.write(line.data(), kBuffer / 2 - 10);
-  try {
-    file.hold_padded(line.data(), kBuffer / 4);
-    FAIL() << "no stop";
-  } catch (const FatalStop& stop) {
-    EXPECT_STREQ("Cannot write CREATE file", stop.message);
+// Held text makes the channel write: to make room for it, or, committed
+// past the buffer's capacity, to write the buffer out. A failed write stops
+// the run with the channel's message.
+TEST(HeldText, WritesToAFullDiskStopWithTheChannelsMessage) {
+  struct Case {
+    const char* name;
+    std::size_t written;  // bytes of lines before the held text
+    std::size_t held;
+    bool commit;
+  };
+  const Case cases[] = {{"room made", kBuffer / 2, kBuffer / 2, false},
+                        {"committed past the capacity", kBuffer - 9000, 5000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string path = dir.file("out.dxf");
+    ASSERT_EQ(0, symlink("/dev/full", path.c_str()));
+    OutputChannel file("Cannot write CREATE file");
+    ASSERT_TRUE(file.open_file(path));
+    const std::string lines = lf_lines(kBuffer, 0) + std::string(kTextSlack, '\n');
+    file.write(lines.data(), c.written);
+    try {
+      ASSERT_TRUE(file.hold_padded(lines.data(), c.held));
+      if (c.commit) file.commit_held();
+      FAIL() << "no stop";
+    } catch (const FatalStop& stop) {
+      EXPECT_STREQ("Cannot write CREATE file", stop.message);
+    }
+    file.close_quietly();
   }
-  file.close_quietly();
 }
 
 TEST(ReservedRoom, IsSetAsideStepByStepAheadOfTheWrites) {
