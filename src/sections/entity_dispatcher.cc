@@ -156,6 +156,7 @@ void translate_block_body(Translation& t) {
 EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
   bool& polyline_rejected = run.polyline_rejected;
   bool in_block = run.in_block;
+  const bool records = t.counts->records();
   for (;;) {
     if (run.stop_after != UINT64_MAX && at_stop_point(t, run)) return EntityRunEnd::kStopPoint;
     HandlerResult result = HandlerResult::kWriteNothing;
@@ -195,13 +196,13 @@ EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
         break;
       case kEndblk:  // outside a block: kept whole in the non-compatible file
       case -1:
-        if (index < 0 && t.counts->records()) note_unknown_entity(t);
+        if (index < 0 && records) note_unknown_entity(t);
         result = apply_filter(t, kHandleOnly, kReject);
         break;
       default: result = apply_filter_into_create(t, *filter_rule(index), kKeep, &written); break;
     }
     if (!written) write_result(t, result);
-    if (index >= 0 && t.counts->records()) {
+    if (index >= 0 && records) {
       t.counts->note_entity(DEFAULT_ENTITY_NAMES[index], destination_of(t, result));
     }
   }

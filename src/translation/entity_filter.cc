@@ -13,10 +13,6 @@
 
 namespace travo {
 
-bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes) {
-  return reject_codes[0] != 0 || t.options.strict_ucs;
-}
-
 HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const GroupLists& lists) {
   if (is_extrusion_code(code)) return t.options.strict_ucs ? HandlerResult::kWriteNoncompatible : keep;
   if (code_in_list(*lists.drop, code)) return keep;

@@ -60,7 +60,9 @@ HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const G
 
 // True when a group can make an entity that is compatible so far not
 // compatible: a code in `reject_codes`, or a group 210 to 239 under /UCS.
-bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes);
+inline bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes) {
+  return reject_codes[0] != 0 || t.options.strict_ucs;
+}
 
 // Reads the rest of the entity whose "  0" line is in code_line and whose
 // name line is in value_line, up to the group 0 that starts the next entity
