@@ -46,7 +46,17 @@ class HeldText {
     }
     t_.compatible_buffer.append_padded(text, n);
   }
-  void add(const Line& line) { add_padded(line.text, static_cast<std::size_t>(line.length)); }
+  // Adds a line; one of up to sixteen bytes whose only line end is its
+  // last byte, as the reader's lines are, is stored without a copy that
+  // looks for line ends.
+  void add(const Line& line) {
+    const std::size_t n = static_cast<std::size_t>(line.length);
+    if (n - 1 < 16 && (newline_mask(line.text) & ((2u << (n - 1)) - 1)) == 1u << (n - 1)) {
+      add_plain_line(line.text, n);
+      return;
+    }
+    add_padded(line.text, n);
+  }
   // Adds a line of `n` bytes (one or more) whose only line end is its last
   // byte, followed by kTextSlack readable bytes.
   void add_plain_line(const char* text, std::size_t n) {
