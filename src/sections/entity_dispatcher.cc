@@ -60,13 +60,11 @@ HandlerResult apply_filter(Translation& t, const FilterRule& rule, HandlerResult
 }
 
 // apply_filter for an entity that the rule is to pass to the CREATE file:
-// in ASCII input, where it can only stay compatible, its text goes there
-// as it is read, and *written is set once it is written.
+// where it can only stay compatible, its text goes there as it is read,
+// and *written is set once it is written.
 HandlerResult apply_filter_into_create(Translation& t, const FilterRule& rule, HandlerResult keep,
                                        bool* written) {
-  if (keep != kKeep || t.reader.binary_input || can_turn_noncompatible(t, *rule.lists.reject)) {
-    return apply_filter(t, rule, keep);
-  }
+  if (keep != kKeep || can_turn_noncompatible(t, *rule.lists.reject)) return apply_filter(t, rule, keep);
   *written = write_compatible_entity(t, rule.lists, rule.unlisted);
   return kKeep;
 }

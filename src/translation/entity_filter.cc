@@ -76,17 +76,6 @@ void filter_plain_group(Translation& t, const PlainGroup& group, const GroupList
 // Bytes of compatible_buffer that one run of binary groups may fill.
 constexpr std::size_t kBinaryRunBytes = 1024;
 
-// What filter_group does with each code, for read_binary_run.
-BinaryRunCodes binary_run_codes(const GroupLists& lists) {
-  BinaryRunCodes codes;
-  for (int slot = 0; slot < 8 && (*lists.renumber_from)[slot] != 0; ++slot) {
-    codes.renumber((*lists.renumber_from)[slot], (*lists.renumber_to)[slot]);
-  }
-  for (int slot = 0; slot < 8 && (*lists.drop)[slot] != 0; ++slot) codes.drop((*lists.drop)[slot]);
-  for (int slot = 0; slot < 8 && (*lists.reject)[slot] != 0; ++slot) codes.stop_at((*lists.reject)[slot]);
-  return codes;
-}
-
 // In binary input, the groups from here that filter_group would pass,
 // renumber or leave out, appended to compatible_buffer as read_binary_run
 // writes them.
@@ -147,6 +136,16 @@ HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const
 }
 
 }  // namespace
+
+BinaryRunCodes binary_run_codes(const GroupLists& lists) {
+  BinaryRunCodes codes;
+  for (int slot = 0; slot < 8 && (*lists.renumber_from)[slot] != 0; ++slot) {
+    codes.renumber((*lists.renumber_from)[slot], (*lists.renumber_to)[slot]);
+  }
+  for (int slot = 0; slot < 8 && (*lists.drop)[slot] != 0; ++slot) codes.drop((*lists.drop)[slot]);
+  for (int slot = 0; slot < 8 && (*lists.reject)[slot] != 0; ++slot) codes.stop_at((*lists.reject)[slot]);
+  return codes;
+}
 
 HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& reject_codes,
                             const CodeList& drop_codes, const CodeList& renumber_from,

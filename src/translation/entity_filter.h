@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "stream/binary_run.h"
 #include "translation/handler_result.h"
 #include "translation/tables.h"
 #include "translation/translation.h"
@@ -48,6 +49,10 @@ class UnlistedCodes {
   std::uint64_t listed_ = 0;
   std::uint64_t dropped_ = 0;
 };
+
+// What filter_group does with each code, for read_binary_run: codes the
+// lists drop, renumber (as their first slot does) or reject.
+BinaryRunCodes binary_run_codes(const GroupLists& lists);
 
 // Decides the group whose code line and value are in code_line and
 // value_line, in this fixed order: a code 210 to 239 is left out (and under

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "stream/binary_run.h"
 #include "stream/group_reader.h"
 #include "stream/output_channel.h"
 #include "stream/text_scan.h"
@@ -13,6 +14,10 @@
 
 namespace travo {
 namespace {
+
+// Bytes of compatible_buffer that one run of binary groups may fill, as
+// filter_entity fills it.
+constexpr std::size_t kBinaryRunBytes = 1024;
 
 // The text of the entity being read: held in the CREATE file's buffer,
 // stored from out_ on, or, once it outgrows the buffer, in
@@ -74,6 +79,18 @@ class HeldText {
       return;
     }
     t_.compatible_buffer.append_padded(group.text, group.length);
+  }
+
+  // Binary input: adds the groups from here that read_binary_run takes.
+  void add_binary_run(GroupReader& reader, const BinaryRunCodes& codes) {
+    if (held_ && room(kBinaryRunGroupRoom)) {
+      out_ = read_binary_run_crlf(reader, out_, end_, codes);
+      return;
+    }
+    char* room = t_.compatible_buffer.room_for(kBinaryRunBytes);
+    if (room == nullptr) return;
+    char* end = read_binary_run(reader, room, room + kBinaryRunBytes, codes);
+    t_.compatible_buffer.added(static_cast<std::size_t>(end - room));
   }
 
   // Ends the entity: true when its text is written to the CREATE file,
@@ -189,15 +206,33 @@ void add_groups(Translation& t, const GroupLists& lists, const UnlistedCodes& un
   }
 }
 
+// add_groups for binary input: the groups come in runs where they can,
+// and one by one between.
+void add_binary_groups(Translation& t, const GroupLists& lists, const UnlistedCodes& unlisted,
+                       HeldText& text) {
+  const BinaryRunCodes run_codes = binary_run_codes(lists);
+  int code;
+  for (;;) {
+    text.add_binary_run(t.reader, run_codes);
+    if (!read_entity_group(t, code)) return;
+    if (unlisted.holds(code)) {
+      text.add(t.code_line);
+      text.add(t.value_line);
+    } else {
+      add_read_group(t, code, lists, text);
+    }
+  }
+}
+
 }  // namespace
 
 bool write_compatible_entity(Translation& t, const GroupLists& lists, const UnlistedCodes& unlisted) {
-  if (t.reader.binary_input) {
-    filter_entity(t, HandlerResult::kWriteCompatible, lists, unlisted);
-    return false;
-  }
   HeldText text(t);
-  add_groups(t, lists, unlisted, text);
+  if (t.reader.binary_input) {
+    add_binary_groups(t, lists, unlisted, text);
+  } else {
+    add_groups(t, lists, unlisted, text);
+  }
   return text.finish();
 }
 

@@ -10,13 +10,13 @@ namespace travo {
 
 // filter_entity for an entity that is compatible when passed and can only
 // stay so (no `reject` codes, not /UCS: see can_turn_noncompatible), whose
-// text the CREATE file is to receive next. In ASCII input the text goes
-// into the file's buffer as it is read, held there until the entity ends
-// (see OutputChannel::hold_to), so that each byte is copied once, its line
-// end made CR LF on the way; a stop on the way leaves it out of the file.
+// text the CREATE file is to receive next. The text goes into the file's
+// buffer as it is read, held there until the entity ends (see
+// OutputChannel::hold_to), so that each byte is stored once, its line end
+// made CR LF on the way; a stop on the way leaves it out of the file.
 // Returns true when the text is written so. Returns false when it is left
 // in compatible_buffer, as filter_entity leaves it, for the caller to
-// write: in binary input, and where the text outgrows the file's buffer.
+// write: where the text outgrows the file's buffer.
 // Either way noncompatible_buffer is left empty, and the next entity's
 // "  0" line in code_line.
 bool write_compatible_entity(Translation& t, const GroupLists& lists, const UnlistedCodes& unlisted);

@@ -107,11 +107,11 @@ TEST_F(HeldEntityTest, WritesWhatFilterEntityLeavesToBeWritten) {
         const std::string plain = create_text_of(c, binary, false, size, &written);
         EXPECT_FALSE(written);
         EXPECT_EQ(plain, create_text_of(c, binary, true, size, &written));
-        // Only ASCII text is held, and only while it fits the buffer.
-        if (binary || plain.size() > size + 14) {
+        // The text is held while it fits the buffer.
+        if (plain.size() > size + 14) {
           EXPECT_FALSE(written);
         }
-        if (!binary && size == OutputChannel::kDefaultBufferSize) {
+        if (size == OutputChannel::kDefaultBufferSize) {
           EXPECT_TRUE(written);
         }
       }
