@@ -31,6 +31,23 @@ void EntityRecord::add(const Group& group) {
   groups_[size_++] = group;
 }
 
+void EntityRecord::change_keeping_as_read(std::size_t i, std::string_view text) {
+  if (as_read_count_ == as_read_.size()) as_read_.emplace_back();
+  AsRead& kept = as_read_[as_read_count_++];
+  kept.index = i;
+  Group& group = groups_[i];
+  kept.text.swap(group.value_to_change());
+  group.set_value(text);
+  group.number = NAN;
+}
+
+std::string_view EntityRecord::as_read_value(std::size_t i) const {
+  for (std::size_t k = 0; k < as_read_count_; ++k) {
+    if (as_read_[k].index == i) return as_read_[k].text;
+  }
+  return groups_[i].value();
+}
+
 void EntityRecord::erase(std::size_t i) {
   if (i >= size_) return;
   for (std::size_t j = i; j + 1 < size_; ++j) std::swap(groups_[j], groups_[j + 1]);

@@ -81,9 +81,17 @@ struct Group {
 // The groups of one unit in the order read. clear() keeps the storage of
 // the groups and of their texts, so a record reused from one entity to the
 // next stops allocating once it has held the largest of them.
+//
+// A record may also keep the values as read of groups whose values were
+// changed in place (change_keeping_as_read): the record then stands both
+// for the unit as changed, which its groups give, and for the unit as read,
+// which as_read_value gives and divert_entity writes.
 class EntityRecord {
  public:
-  void clear() { size_ = 0; }
+  void clear() {
+    size_ = 0;
+    as_read_count_ = 0;
+  }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   const Group& operator[](std::size_t i) const { return groups_[i]; }
@@ -101,6 +109,14 @@ class EntityRecord {
     if (size_ == groups_.size()) groups_.emplace_back();
     groups_[size_++].take_from(group);
   }
+  // Sets the value of the group at `i` to `text` (no number), keeping the
+  // value it had as its value as read. The record's groups must then stay
+  // where they are until it is cleared.
+  void change_keeping_as_read(std::size_t i, std::string_view text);
+  // The value as read of the group at `i`: the one kept by
+  // change_keeping_as_read, or the group's value.
+  std::string_view as_read_value(std::size_t i) const;
+
   // Removes the group at `i`, keeping the order of the others.
   void erase(std::size_t i);
   // Keeps the first `n` groups, dropping the rest (storage kept).
@@ -119,8 +135,17 @@ class EntityRecord {
   long integer(int code, long fallback) const;
 
  private:
+  // A value as read that change_keeping_as_read replaced.
+  struct AsRead {
+    std::size_t index = 0;
+    std::string text;
+  };
+
   std::vector<Group> groups_;
   std::size_t size_ = 0;
+  // The first as_read_count_ hold the values as read kept; storage kept.
+  std::vector<AsRead> as_read_;
+  std::size_t as_read_count_ = 0;
 };
 
 }  // namespace travo

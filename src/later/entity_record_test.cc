@@ -81,5 +81,25 @@ TEST(EntityRecordTest, EraseKeepsOrderAndClearKeepsStorage) {
   EXPECT_TRUE(reused.value().empty());
 }
 
+// A value changed in place keeps its value as read: the groups give the
+// one, as_read_value the other, until the record is cleared.
+TEST(EntityRecordTest, KeepsTheValuesAsReadOfGroupsChangedInPlace) {
+  EntityRecord record;
+  record.add(0, "ELLIPSE");
+  record.add(8, "Walls");
+  record.add(7, "Notes");
+  record.add(6, "dash dot");
+  record.change_keeping_as_read(1, "WALLS");
+  record.change_keeping_as_read(3, "DASH_DOT");
+  EXPECT_EQ("WALLS", record[1].value());
+  EXPECT_EQ("DASH_DOT", record[3].value());
+  const char* as_read[] = {"ELLIPSE", "Walls", "Notes", "dash dot"};
+  for (std::size_t i = 0; i < record.size(); ++i) EXPECT_EQ(as_read[i], record.as_read_value(i)) << i;
+  record.clear();
+  record.add(0, "SPLINE");
+  record.add(8, "Doors");
+  EXPECT_EQ("Doors", record.as_read_value(1));
+}
+
 }  // namespace
 }  // namespace travo

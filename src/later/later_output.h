@@ -56,6 +56,8 @@ class LaterOutput {
   virtual bool end_final() { return false; }
   // Every group of `record`, in order.
   void entity(const EntityRecord& record);
+  // Every group of `record` as read (EntityRecord::as_read_value), in
+  // order, diverted.
   void divert_entity(const EntityRecord& record);
 };
 
