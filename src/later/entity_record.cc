@@ -67,8 +67,7 @@ const Group* EntityRecord::find(int code) const {
 
 Group* EntityRecord::find(int code) { return const_cast<Group*>(std::as_const(*this).find(code)); }
 
-double EntityRecord::real(int code, double fallback) const {
-  const Group* group = find(code);
+double EntityRecord::real_of(const Group* group, double fallback) {
   if (group == nullptr) return fallback;
   if (group->has_number()) return group->number;
   double value;

@@ -3,6 +3,7 @@
 #ifndef TRAVO_LATER_ENTITY_RECORD_H_
 #define TRAVO_LATER_ENTITY_RECORD_H_
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -129,9 +130,17 @@ class EntityRecord {
   // The first group with `code`, or nullptr.
   const Group* find(int code) const;
   Group* find(int code);
+  // The first group with each of `codes`, or nullptr for a code that no
+  // group has: as find gives them, in one pass over the groups that ends
+  // once each is found.
+  template <std::size_t N>
+  std::array<const Group*, N> find_each(const std::array<int, N>& codes) const;
   // The value of the first group with `code` read as a number, or
   // `fallback` where there is none or it does not read as one.
-  double real(int code, double fallback) const;
+  double real(int code, double fallback) const { return real_of(find(code), fallback); }
+  // The value of `group` read as a number, as real reads it: `fallback`
+  // for nullptr or a value that does not read as one.
+  static double real_of(const Group* group, double fallback);
   long integer(int code, long fallback) const;
 
  private:
@@ -147,6 +156,21 @@ class EntityRecord {
   std::vector<AsRead> as_read_;
   std::size_t as_read_count_ = 0;
 };
+
+template <std::size_t N>
+std::array<const Group*, N> EntityRecord::find_each(const std::array<int, N>& codes) const {
+  std::array<const Group*, N> found{};
+  std::size_t missing = N;
+  for (std::size_t i = 0; i < size_ && missing > 0; ++i) {
+    for (std::size_t k = 0; k < N; ++k) {
+      if (groups_[i].code == codes[k] && found[k] == nullptr) {
+        found[k] = &groups_[i];
+        --missing;
+      }
+    }
+  }
+  return found;
+}
 
 }  // namespace travo
 

@@ -101,5 +101,23 @@ TEST(EntityRecordTest, KeepsTheValuesAsReadOfGroupsChangedInPlace) {
   EXPECT_EQ("Doors", record.as_read_value(1));
 }
 
+// Groups found in one pass are those find gives one by one: the first
+// with each code, nullptr for a code no group has.
+TEST(EntityRecordTest, FindsEachCodeAsFindFindsIt) {
+  EntityRecord record;
+  record.add(0, "ELLIPSE");
+  record.add(20, "2.5");
+  record.add(10, "1.5");
+  record.add(20, "7");
+  record.add(210, "0");
+  for (const std::array<int, 3>& codes :
+       {std::array<int, 3>{10, 20, 30}, std::array<int, 3>{210, 220, 230}, std::array<int, 3>{0, 20, 10}}) {
+    const std::array<const Group*, 3> found = record.find_each(codes);
+    for (std::size_t k = 0; k < codes.size(); ++k) EXPECT_EQ(record.find(codes[k]), found[k]) << codes[k];
+  }
+  EXPECT_EQ(2.5, EntityRecord::real_of(record.find_each<1>({20})[0], 0));
+  EXPECT_EQ(4, EntityRecord::real_of(nullptr, 4));
+}
+
 }  // namespace
 }  // namespace travo
