@@ -112,10 +112,7 @@ bool DrawingGroups::take_held_value(std::string& value) {
   std::size_t kept = taken - 1;
   if (kept > 0 && start[kept - 1] == '\r') --kept;  // CR LF reads as one newline
   if (kept + 1 > kMaxLineChars) return false;
-  // Appended to the emptied value: unlike assign, with no check for a
-  // text that overlaps the value's own.
-  value.clear();
-  value.append(start, kept);
+  value.assign(start, kept);
   file_.skip(taken);
   ++lines_read_;
   return true;

@@ -80,8 +80,7 @@ double EntityRecord::real_of(const Group* group, double fallback) {
   return value;
 }
 
-long EntityRecord::integer(int code, long fallback) const {
-  const Group* group = find(code);
+long EntityRecord::integer_of(const Group* group, long fallback) {
   if (group == nullptr) return fallback;
   const char* text = group->value().c_str();
   char* end = nullptr;

@@ -141,7 +141,9 @@ class EntityRecord {
   // The value of `group` read as a number, as real reads it: `fallback`
   // for nullptr or a value that does not read as one.
   static double real_of(const Group* group, double fallback);
-  long integer(int code, long fallback) const;
+  long integer(int code, long fallback) const { return integer_of(find(code), fallback); }
+  // The value of `group` read as an integer, as integer reads it.
+  static long integer_of(const Group* group, long fallback);
 
  private:
   // A value as read that change_keeping_as_read replaced.

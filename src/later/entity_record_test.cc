@@ -117,6 +117,8 @@ TEST(EntityRecordTest, FindsEachCodeAsFindFindsIt) {
   }
   EXPECT_EQ(2.5, EntityRecord::real_of(record.find_each<1>({20})[0], 0));
   EXPECT_EQ(4, EntityRecord::real_of(nullptr, 4));
+  EXPECT_EQ(2, EntityRecord::integer_of(record.find_each<2>({30, 20})[1], 0));  // "2.5", the first 20
+  EXPECT_EQ(-1, EntityRecord::integer_of(nullptr, -1));
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ bool is_release9_entity(std::string_view name) {
 }
 
 bool is_out_of_picture(const EntityRecord& entity) {
-  return entity.integer(67, 0) == 1 || entity.integer(60, 0) == 1;
+  const auto [space, invisible] = entity.find_each<2>({67, 60});
+  return EntityRecord::integer_of(space, 0) == 1 || EntityRecord::integer_of(invisible, 0) == 1;
 }
 
 void clean_release9_entity(const EntityRecord& entity, EntityRecord& cleaned, DrawingNames& names) {
