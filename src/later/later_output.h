@@ -13,9 +13,9 @@ namespace travo {
 // The groups of a VERTEX of a 2D polyline, their values as texts: 0
 // VERTEX, 8 `layer`, 10 `x`, 20 `y`, then 30, 40, 41 and 42 for those
 // present, in that order. `x`, `y`, `elevation` and `bulge` are texts of
-// reals as LaterOutput::real writes them or as is_shortest_real_text and
-// is_shortest_text_of_digits pass them (later/real_text.h): digits, signs,
-// a point, an exponent, a few dozen characters at most. The layer and the
+// reals as LaterOutput::real writes them or as is_shortest_real_text
+// passes them (later/real_text.h): digits, signs, a point, an exponent, a
+// few dozen characters at most. The layer and the
 // widths may be any text.
 struct VertexTexts {
   std::string_view layer, x, y, elevation, start_width, end_width, bulge;

@@ -94,18 +94,6 @@ bool read_plain_decimal(std::string_view text, double& value) {
   return true;
 }
 
-bool is_shortest_text_of_digits(std::string_view text) {
-  const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-  const std::string_view unsigned_text = text.substr(start);
-  const std::size_t point = unsigned_text.find('.');
-  if (point == 0 || point == std::string_view::npos || point + 1 == unsigned_text.size()) return false;
-  for (std::size_t i = 0; i < unsigned_text.size(); ++i) {
-    if (i != point && !is_digit(unsigned_text[i])) return false;
-  }
-  if (unsigned_text.back() == '0') return false;
-  return !(unsigned_text.size() == 6 && unsigned_text.substr(0, 5) == "0.000");
-}
-
 bool is_shortest_real_text(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
