@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <limits>
-#include <random>
 #include <string>
+
+#include "tests/hard_doubles.h"
 
 namespace travo {
 namespace {
@@ -73,35 +72,13 @@ TEST(ShortestDigitsTest, DeclinesWhatItDoesNotWorkOut) {
 // Coordinates, values of every magnitude and bit pattern, and the
 // neighbours of short decimals, whose shortest digits turn on the last one.
 TEST(ShortestDigitsTest, MatchesTheLibraryOnManyValues) {
-  std::mt19937_64 random(20261222);
-  std::uniform_real_distribution<double> coordinate(-20000, 20000);
-  std::uniform_int_distribution<int> exponent(-40, 60);
   int differences = 0;
-  const auto check = [&](double value) {
+  test::for_each_hard_double({}, [&](double value) {
     const std::string digits = found(value);
     if (digits != "declined" && digits != by_library(value) && ++differences <= 10) {
       ADD_FAILURE() << by_library(value) << " found as " << digits;
     }
-  };
-  // Short decimals of every magnitude, whose digits end in zeros.
-  for (int exponent10 = -12; exponent10 < 17; ++exponent10) {
-    for (int digits = 1; digits < 2000; ++digits) {
-      const double value = digits * std::pow(10.0, exponent10);
-      check(value);
-      check(-value);
-      check(std::nextafter(value, 0.0));
-    }
-  }
-  for (int i = 0; i < 300000; ++i) {
-    check(coordinate(random));
-    check(std::bit_cast<double>(random()));
-    check(std::ldexp(1.0 + static_cast<double>(random() >> 11) * 0x1p-53, exponent(random)));
-    const double decimal =
-        static_cast<double>(random() % 100000000) / std::pow(10.0, static_cast<double>(random() % 14));
-    check(decimal);
-    check(std::nextafter(decimal, 0.0));
-    check(std::nextafter(decimal, 1e300));
-  }
+  });
   EXPECT_EQ(differences, 0);
 }
 

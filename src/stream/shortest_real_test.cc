@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+#include "tests/hard_doubles.h"
+
 namespace travo {
 namespace {
 
@@ -79,25 +81,16 @@ std::string from_library(double value) {
   return fixed + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
-// Coordinates, short decimals of every magnitude and their neighbours.
+// Coordinates, short decimals of every magnitude and their neighbours,
+// values of every magnitude and bit pattern (the finite ones: the others
+// have no text).
 TEST(ShortestRealTest, LaysOutTheLibrarysDigits) {
-  std::mt19937_64 random(11);
-  std::uniform_real_distribution<double> coordinate(-20000, 20000);
   int differences = 0;
-  const auto check = [&](double value) {
-    if (shortest(value) != from_library(value) && ++differences <= 10) {
+  test::for_each_hard_double({.random_rounds = 200000}, [&](double value) {
+    if (std::isfinite(value) && shortest(value) != from_library(value) && ++differences <= 10) {
       ADD_FAILURE() << from_library(value) << " written as " << shortest(value);
     }
-  };
-  for (int exponent10 = -12; exponent10 < 17; ++exponent10) {
-    for (int digits = 1; digits < 2000; ++digits) {
-      const double value = digits * std::pow(10.0, exponent10);
-      check(value);
-      check(-value);
-      check(std::nextafter(value, 0.0));
-    }
-  }
-  for (int i = 0; i < 200000; ++i) check(coordinate(random));
+  });
   EXPECT_EQ(differences, 0);
 }
 
