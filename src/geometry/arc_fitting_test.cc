@@ -55,6 +55,40 @@ TEST(PieceArcErrorTest, ArcTurningTooFarOrNotFiniteIsRefused) {
   EXPECT_EQ(piece_arc_error(piece, 1e-3, bulge), INFINITY);
 }
 
+// An arc is fitted through samples 0, 8 and 16 only when all six of their
+// coordinates are finite, however large or small.
+TEST(PieceArcErrorTest, ArcNeedsItsThreeSamplesFinite) {
+  struct NotFinite {
+    int sample;
+    bool y;
+    double value;
+  };
+  const NotFinite refused[] = {
+      {0, false, NAN}, {0, true, INFINITY},   {8, false, -INFINITY},
+      {8, true, NAN},  {16, false, INFINITY}, {16, true, -NAN},
+  };
+  for (const NotFinite& c : refused) {
+    PieceSamples piece = circle_piece(1, 0, 1);
+    (c.y ? piece[c.sample].y : piece[c.sample].x) = c.value;
+    PieceArc arc;
+    EXPECT_FALSE(fit_piece_arc(piece, 1e-3, arc)) << c.sample << (c.y ? " y " : " x ") << c.value;
+  }
+  for (double radius : {1e70, 1.0, 1e-70}) {
+    PieceSamples piece = circle_piece(radius, 0, 1);
+    piece[3].x = NAN;  // not one of the three
+    PieceArc arc;
+    EXPECT_TRUE(fit_piece_arc(piece, 1e-3 * radius, arc)) << radius;
+    EXPECT_NEAR(arc.radius, radius, 1e-9 * radius) << radius;
+  }
+  // A middle sample too far out for its distances to be squared: no arc,
+  // but the piece is still measured against its chord.
+  PieceSamples piece = circle_piece(1, 0, 1);
+  piece[8].x = 1e308;
+  PieceArc arc;
+  EXPECT_TRUE(fit_piece_arc(piece, 1e-3, arc));
+  EXPECT_EQ(arc.bulge, 0);
+}
+
 // An arc about the origin of radius `radius`, and samples of the circle of
 // radius `sampled` about it (or of a wobbling one), with one sample that
 // may be replaced.
