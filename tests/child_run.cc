@@ -3,13 +3,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <thread>
 
@@ -40,7 +47,24 @@ bool status_mask_has(pid_t pid, const char* field, int signal_number) {
   return (mask >> (signal_number - 1)) & 1;
 }
 
-// In the child: the limits of `setup` on its address space and processors.
+// In the child: every fallocate from now on fails with EOPNOTSUPP.
+bool refuse_fallocate() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fallocate, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// In the child: the limits of `setup` on its address space, processors
+// and room set aside.
 bool limit(const ChildSetup& setup) {
   if (setup.processors > 0) {
     cpu_set_t mask, fewer;
@@ -58,7 +82,7 @@ bool limit(const ChildSetup& setup) {
     rlimit address_space{setup.address_space, setup.address_space};
     if (setrlimit(RLIMIT_AS, &address_space) != 0) return false;
   }
-  return true;
+  return !setup.refuse_fallocate || refuse_fallocate();
 }
 
 }  // namespace

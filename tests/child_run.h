@@ -26,6 +26,9 @@ struct ChildSetup {
   // The child runs on the first this many processors of this process's
   // affinity mask; 0 leaves the mask as it is.
   int processors = 0;
+  // The system refuses the child every fallocate (as a file system that
+  // cannot set room aside does), through a seccomp filter.
+  bool refuse_fallocate = false;
 };
 
 class ChildRun {

@@ -60,6 +60,25 @@ void write_mostly_unknown(const std::string& path, int count) {
   std::fclose(f);
 }
 
+// Writes a Release 2000 drawing of `count` ellipses: each is redrawn as a
+// polyline of many vertices, so that its CREATE file is several times the
+// size of the drawing.
+void write_ellipses(const std::string& path, int count) {
+  std::string text = groups({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1015", "0", "ENDSEC"});
+  text += groups({"0", "SECTION", "2", "ENTITIES"});
+  for (int i = 0; i < count; ++i) {
+    text += groups({"0",   "ELLIPSE",     "5",  std::to_string(100 + i),
+                    "100", "AcDbEntity",  "8",  "0",
+                    "100", "AcDbEllipse", "10", std::to_string(i) + ".5",
+                    "20",  "3.25",        "30", "0.0",
+                    "11",  "20.0",        "21", "0.0",
+                    "31",  "0.0",         "40", "0.5",
+                    "41",  "0.0",         "42", "6.283185307179586"});
+  }
+  text += groups({"0", "ENDSEC", "0", "EOF"});
+  write_file(path, text);
+}
+
 std::uint64_t file_size(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
@@ -83,6 +102,48 @@ TEST(ReservedRoomRuns, ANearlyFullDiskTakesTheRunWhole) {
   EXPECT_EQ(0, r.status) << r.console.substr(r.console.size() > 400 ? r.console.size() - 400 : 0);
   EXPECT_TRUE(r.console.find("TRAVO translation COMPLETE") != std::string::npos);
   EXPECT_EQ(r.noncompatible.size() - 8, r.noncompatible.rfind("  0\nEOF\n"));
+}
+
+// A CREATE file that outgrows the size expected from its drawing is given
+// room as it grows where the disk has it, and none on a small disk: the
+// file is the same either way, and takes no room past its end.
+TEST(ReservedRoomRuns, ACreateFileLargerThanExpectedIsTheSameOnASmallDisk) {
+  TempDir dir;
+  SmallFileSystem small(dir.file("small"), "16m");
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  write_ellipses(dir.file("in.dxf"), 3'000);  // about 0.45 MB, its CREATE file 6.5 MB
+  RunResult roomy = run_in(dir, {"in.dxf", "out.dxf", "/L"}, dir.file("out.dxf"), dir.file("out.del"));
+  RunResult cramped =
+      run_in(dir, {"in.dxf", "small/out.dxf", "/L"}, dir.file("small/out.dxf"), dir.file("small/out.del"));
+  ASSERT_EQ(0, roomy.status) << roomy.console;
+  ASSERT_EQ(0, cramped.status) << cramped.console;
+  ASSERT_GT(file_size(dir.file("out.dxf")), 2 * file_size(dir.file("in.dxf")));
+  EXPECT_TRUE(roomy.create == cramped.create);
+  for (const std::string& path : {dir.file("out.dxf"), dir.file("small/out.dxf")}) {
+    struct stat st;
+    ASSERT_EQ(0, stat(path.c_str(), &st));
+    const auto block = static_cast<std::uint64_t>(st.st_blksize);
+    // Whole blocks of the file system, and one for its own index of them.
+    EXPECT_LE(disk_bytes(path), (file_size(path) + block - 1) / block * block + block) << path;
+  }
+}
+
+// A file system that refuses to set room aside costs the run nothing but
+// speed: the CREATE file, larger than expected, is the same.
+TEST(ReservedRoomRuns, ACreateFileWhoseRoomIsRefusedIsTheSame) {
+  TempDir dir, io;
+  write_ellipses(dir.file("in.dxf"), 3'000);
+  ChildRun usual(
+      {dir.path(), {"in.dxf", "usual.dxf", "/L"}, "/dev/null", io.file("console"), io.file("console")});
+  ASSERT_EQ(0, usual.wait(20'000));
+  ChildSetup refused{
+      dir.path(), {"in.dxf", "refused.dxf", "/L"}, "/dev/null", io.file("console"), io.file("console")};
+  refused.refuse_fallocate = true;
+  ChildRun run(refused);
+  ASSERT_EQ(0, run.wait(20'000));
+  ASSERT_GT(file_size(dir.file("usual.dxf")), 2 * file_size(dir.file("in.dxf")));
+  EXPECT_TRUE(read_file(dir.file("usual.dxf")) == read_file(dir.file("refused.dxf")));
+  EXPECT_LE(disk_bytes(dir.file("refused.dxf")), file_size(dir.file("refused.dxf")) + kMiB);
 }
 
 // A run killed at once (SIGKILL, or a second signal) never reaches its

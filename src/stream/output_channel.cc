@@ -77,7 +77,7 @@ bool OutputChannel::open_file(const std::string& path) {
 void OutputChannel::open_descriptor(int fd) {
   close_quietly();
   fd_ = fd;
-  preallocated_ = false;
+  preallocated_ = reserving_ = false;
   written_ = reserve_target_ = reserved_end_ = 0;
   allocate(kDefaultBufferSize);
 }
@@ -86,21 +86,25 @@ void OutputChannel::preallocate(std::uint64_t bytes) {
   struct stat st;
   if (fd_ < 0 || bytes == 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
   reserve_target_ = bytes;
+  reserving_ = true;
   reserve_next_step();
 }
 
 void OutputChannel::reserve_next_step() {
   std::uint64_t from = std::max(reserved_end_, written_);
-  std::uint64_t to = std::min(reserve_target_, from + kReserveStep);
+  // Within the size expected, room goes up to it and no further; a file
+  // that has outgrown it is given a whole step more.
+  std::uint64_t to =
+      from < reserve_target_ ? std::min(reserve_target_, from + kReserveStep) : from + kReserveStep;
+  std::uint64_t still_to_take = std::max(reserve_target_, to) - written_;
   struct statvfs fs;
-  bool ample = to > from && fstatvfs(fd_, &fs) == 0 &&
-               static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize >=
-                   kReserveFreeFactor * (reserve_target_ - std::min(written_, reserve_target_));
+  bool ample = fstatvfs(fd_, &fs) == 0 &&
+               static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize >= kReserveFreeFactor * still_to_take;
   // The file keeps its size: room beyond the end is the file system's
   // business until the file is closed. Failure costs nothing but speed.
   if (!ample ||
       fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(to - from)) != 0) {
-    reserve_target_ = 0;  // nothing more is set aside
+    reserving_ = false;
     return;
   }
   preallocated_ = true;

@@ -62,13 +62,15 @@ class OutputChannel {
 
   // Asks the file system to set aside room for a file expected to grow to
   // about `bytes`, kReserveStep at a time ahead of what is written, so that
-  // long runs of writes do not stop to find room page by page. Room is set
-  // aside only while the file system's free space is at least
-  // kReserveFreeFactor times what the file is still expected to take, so
-  // that it never takes room the run's files need. Whatever is not written
-  // is given back when the file is closed, quietly or not; a process ended
-  // by force leaves at most one step behind. A file system that cannot do
-  // this is simply written as usual.
+  // long runs of writes do not stop to find room page by page. A file that
+  // outgrows `bytes` goes on being given room a step at a time ahead of its
+  // writes. Room is set aside only while the file system's free space is at
+  // least kReserveFreeFactor times what the file is still expected to take
+  // (past `bytes`, the step itself), so that it never takes room the run's
+  // files need. Whatever is not written is given back when the file is
+  // closed, quietly or not; a process ended by force leaves at most one
+  // step behind. A file system that cannot do this is simply written as
+  // usual, and nothing more is set aside once it has said no.
   void preallocate(std::uint64_t bytes);
   static constexpr std::uint64_t kReserveStep = std::uint64_t{64} << 20;
   static constexpr std::uint64_t kReserveFreeFactor = 4;
@@ -141,8 +143,10 @@ class OutputChannel {
   // when the writes come near the end of what is set aside.
   void note_written(std::size_t n) {
     written_ += n;
-    if (written_ + kReserveStep / 2 > reserved_end_ && reserved_end_ < reserve_target_) reserve_next_step();
+    if (written_ + kReserveStep / 2 > reserved_end_ && reserving_) reserve_next_step();
   }
+  // Sets aside the next step of room after what is set aside or written:
+  // up to the size expected, or a whole step once the writes near it.
   void reserve_next_step();
 
   const char* write_failure_;
@@ -156,7 +160,8 @@ class OutputChannel {
   bool failed_ = false;
   bool preallocated_ = false;
   std::uint64_t written_ = 0;         // bytes written to the file
-  std::uint64_t reserve_target_ = 0;  // the size expected; 0 sets nothing more aside
+  bool reserving_ = false;            // more room is set aside as the writes need it
+  std::uint64_t reserve_target_ = 0;  // the size expected
   std::uint64_t reserved_end_ = 0;    // room is set aside up to this offset
 };
 

@@ -224,6 +224,40 @@ TEST(ReservedRoom, IsSetAsideStepByStepAheadOfTheWrites) {
   EXPECT_LE(disk_bytes(path), static_cast<std::uint64_t>(st.st_size) + kMiB);
 }
 
+// Bytes of the disk a file of `size` bytes takes at least: whole blocks of
+// the file system, and one more for its own index of them.
+std::uint64_t rounded_disk_bytes(const std::string& path, std::uint64_t size) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return 0;
+  const auto block = static_cast<std::uint64_t>(st.st_blksize);
+  return (size + block - 1) / block * block + block;
+}
+
+TEST(ReservedRoom, KeepsAStepAheadOfAFileThatOutgrowsItsExpectedSize) {
+  test::TempDir dir;
+  if (free_bytes(dir.path()) < OutputChannel::kReserveFreeFactor * 3 * OutputChannel::kReserveStep) {
+    GTEST_SKIP() << "not enough free space here";
+  }
+  const std::string path = dir.file("out.dxf");
+  OutputChannel file("Cannot write CREATE file");
+  ASSERT_TRUE(file.open_file(path));
+  file.preallocate(kMiB);
+  if (disk_bytes(path) < kMiB) GTEST_SKIP() << "this file system sets no room aside";
+  // Past the size expected, a whole step beyond it.
+  write_lines(file, 2 * kMiB);
+  EXPECT_GE(disk_bytes(path), kMiB + OutputChannel::kReserveStep);
+  EXPECT_LE(disk_bytes(path), kMiB + OutputChannel::kReserveStep + kMiB);
+  // Past half of that step, one more.
+  write_lines(file, OutputChannel::kReserveStep / 2);
+  EXPECT_GE(disk_bytes(path), kMiB + 2 * OutputChannel::kReserveStep);
+  EXPECT_LE(disk_bytes(path), kMiB + 2 * OutputChannel::kReserveStep + kMiB);
+  file.close();
+  // 64 bytes a line, each of the two calls rounded up to whole lines.
+  const std::uint64_t lines = 2 * kMiB / 64 + OutputChannel::kReserveStep / 2 / 64;
+  ASSERT_EQ(64 * lines, file_size(path));
+  EXPECT_LE(disk_bytes(path), rounded_disk_bytes(path, file_size(path)));
+}
+
 TEST(ReservedRoom, NothingIsSetAsideWhereFreeSpaceIsShort) {
   test::TempDir dir;
   const std::string path = dir.file("out.dxf");
