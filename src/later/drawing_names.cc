@@ -32,19 +32,20 @@ void DrawingNames::look_up_in(DrawingNames& drawing) {
   missed_ = false;
 }
 
-void DrawingNames::map_name(NameKind kind, Group& group) {
-  if (group.value().empty()) return;
+std::string_view DrawingNames::mapped_name(NameKind kind, std::string_view name) {
+  if (name.empty()) return name;
   if (shared_map_ != nullptr) {
-    const std::string_view* name = shared_map_->find(kind, group.value());
-    if (name == nullptr) {
-      missed_ = true;
-    } else if (*name != group.value()) {
-      group.value_to_change().assign(*name);
-    }
-    return;
+    const std::string_view* mapped = shared_map_->find(kind, name);
+    if (mapped != nullptr) return *mapped;
+    missed_ = true;
+    return name;
   }
   begin();
-  std::string_view name = map_->map(kind, group.value());
+  return map_->map(kind, name);
+}
+
+void DrawingNames::map_name(NameKind kind, Group& group) {
+  std::string_view name = mapped_name(kind, group.value());
   if (name != group.value()) group.value_to_change().assign(name);
 }
 

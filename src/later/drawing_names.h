@@ -42,6 +42,11 @@ class DrawingNames {
   // Replaces the value of `group`, a name of `kind`, by its name in the
   // CREATE file. An empty name stays empty.
   void map_name(NameKind kind, Group& group);
+  // The name in the CREATE file of `name`, a name of `kind`, as map_name
+  // gives it (noting a renaming or a missed name just as it does). The view
+  // stays valid while these names are used, or as long as `name` where it
+  // is `name` itself.
+  std::string_view mapped_name(NameKind kind, std::string_view name);
   // Replaces the value of `group`, a text, by the same text in the CREATE
   // file's code page, at most kMaxTextValue bytes.
   void translate_text(Group& group);

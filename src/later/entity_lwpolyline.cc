@@ -19,10 +19,12 @@ double value_of(const Group& group) {
 
 double value_of(const Group* group) { return group != nullptr ? value_of(*group) : 0; }
 
-// True when the group's text is what LaterOutput::real writes for its
-// number; for a binary drawing's real, from its layout alone.
+// True when the group's text, as the drawing holds it, is what
+// LaterOutput::real writes for its number. A binary drawing's real has no
+// such text: its text would be made from the number, and the real is
+// written from the number at once instead.
 bool is_real_written(const Group& group) {
-  return group.has_number() ? is_shortest_text_of_digits(group.value()) : is_shortest_real_text(group.value());
+  return !group.has_number() && is_shortest_real_text(group.value());
 }
 
 }  // namespace

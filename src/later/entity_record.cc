@@ -31,6 +31,23 @@ void EntityRecord::add(const Group& group) {
   groups_[size_++] = group;
 }
 
+void EntityRecord::change_keeping_as_read(std::size_t i, std::string_view text) {
+  if (as_read_count_ == as_read_.size()) as_read_.emplace_back();
+  AsRead& kept = as_read_[as_read_count_++];
+  kept.index = i;
+  Group& group = groups_[i];
+  kept.text.swap(group.value_to_change());
+  group.set_value(text);
+  group.number = NAN;
+}
+
+std::string_view EntityRecord::as_read_value(std::size_t i) const {
+  for (std::size_t k = 0; k < as_read_count_; ++k) {
+    if (as_read_[k].index == i) return as_read_[k].text;
+  }
+  return groups_[i].value();
+}
+
 void EntityRecord::erase(std::size_t i) {
   if (i >= size_) return;
   for (std::size_t j = i; j + 1 < size_; ++j) std::swap(groups_[j], groups_[j + 1]);
@@ -50,8 +67,7 @@ const Group* EntityRecord::find(int code) const {
 
 Group* EntityRecord::find(int code) { return const_cast<Group*>(std::as_const(*this).find(code)); }
 
-double EntityRecord::real(int code, double fallback) const {
-  const Group* group = find(code);
+double EntityRecord::real_of(const Group* group, double fallback) {
   if (group == nullptr) return fallback;
   if (group->has_number()) return group->number;
   double value;
@@ -64,8 +80,7 @@ double EntityRecord::real(int code, double fallback) const {
   return value;
 }
 
-long EntityRecord::integer(int code, long fallback) const {
-  const Group* group = find(code);
+long EntityRecord::integer_of(const Group* group, long fallback) {
   if (group == nullptr) return fallback;
   const char* text = group->value().c_str();
   char* end = nullptr;

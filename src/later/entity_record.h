@@ -3,6 +3,7 @@
 #ifndef TRAVO_LATER_ENTITY_RECORD_H_
 #define TRAVO_LATER_ENTITY_RECORD_H_
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -81,9 +82,17 @@ struct Group {
 // The groups of one unit in the order read. clear() keeps the storage of
 // the groups and of their texts, so a record reused from one entity to the
 // next stops allocating once it has held the largest of them.
+//
+// A record may also keep the values as read of groups whose values were
+// changed in place (change_keeping_as_read): the record then stands both
+// for the unit as changed, which its groups give, and for the unit as read,
+// which as_read_value gives and divert_entity writes.
 class EntityRecord {
  public:
-  void clear() { size_ = 0; }
+  void clear() {
+    size_ = 0;
+    as_read_count_ = 0;
+  }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   const Group& operator[](std::size_t i) const { return groups_[i]; }
@@ -101,6 +110,14 @@ class EntityRecord {
     if (size_ == groups_.size()) groups_.emplace_back();
     groups_[size_++].take_from(group);
   }
+  // Sets the value of the group at `i` to `text` (no number), keeping the
+  // value it had as its value as read. The record's groups must then stay
+  // where they are until it is cleared.
+  void change_keeping_as_read(std::size_t i, std::string_view text);
+  // The value as read of the group at `i`: the one kept by
+  // change_keeping_as_read, or the group's value.
+  std::string_view as_read_value(std::size_t i) const;
+
   // Removes the group at `i`, keeping the order of the others.
   void erase(std::size_t i);
   // Keeps the first `n` groups, dropping the rest (storage kept).
@@ -113,15 +130,49 @@ class EntityRecord {
   // The first group with `code`, or nullptr.
   const Group* find(int code) const;
   Group* find(int code);
+  // The first group with each of `codes`, or nullptr for a code that no
+  // group has: as find gives them, in one pass over the groups that ends
+  // once each is found.
+  template <std::size_t N>
+  std::array<const Group*, N> find_each(const std::array<int, N>& codes) const;
   // The value of the first group with `code` read as a number, or
   // `fallback` where there is none or it does not read as one.
-  double real(int code, double fallback) const;
-  long integer(int code, long fallback) const;
+  double real(int code, double fallback) const { return real_of(find(code), fallback); }
+  // The value of `group` read as a number, as real reads it: `fallback`
+  // for nullptr or a value that does not read as one.
+  static double real_of(const Group* group, double fallback);
+  long integer(int code, long fallback) const { return integer_of(find(code), fallback); }
+  // The value of `group` read as an integer, as integer reads it.
+  static long integer_of(const Group* group, long fallback);
 
  private:
+  // A value as read that change_keeping_as_read replaced.
+  struct AsRead {
+    std::size_t index = 0;
+    std::string text;
+  };
+
   std::vector<Group> groups_;
   std::size_t size_ = 0;
+  // The first as_read_count_ hold the values as read kept; storage kept.
+  std::vector<AsRead> as_read_;
+  std::size_t as_read_count_ = 0;
 };
+
+template <std::size_t N>
+std::array<const Group*, N> EntityRecord::find_each(const std::array<int, N>& codes) const {
+  std::array<const Group*, N> found{};
+  std::size_t missing = N;
+  for (std::size_t i = 0; i < size_ && missing > 0; ++i) {
+    for (std::size_t k = 0; k < N; ++k) {
+      if (groups_[i].code == codes[k] && found[k] == nullptr) {
+        found[k] = &groups_[i];
+        --missing;
+      }
+    }
+  }
+  return found;
+}
 
 }  // namespace travo
 

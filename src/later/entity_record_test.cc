@@ -81,5 +81,45 @@ TEST(EntityRecordTest, EraseKeepsOrderAndClearKeepsStorage) {
   EXPECT_TRUE(reused.value().empty());
 }
 
+// A value changed in place keeps its value as read: the groups give the
+// one, as_read_value the other, until the record is cleared.
+TEST(EntityRecordTest, KeepsTheValuesAsReadOfGroupsChangedInPlace) {
+  EntityRecord record;
+  record.add(0, "ELLIPSE");
+  record.add(8, "Walls");
+  record.add(7, "Notes");
+  record.add(6, "dash dot");
+  record.change_keeping_as_read(1, "WALLS");
+  record.change_keeping_as_read(3, "DASH_DOT");
+  EXPECT_EQ("WALLS", record[1].value());
+  EXPECT_EQ("DASH_DOT", record[3].value());
+  const char* as_read[] = {"ELLIPSE", "Walls", "Notes", "dash dot"};
+  for (std::size_t i = 0; i < record.size(); ++i) EXPECT_EQ(as_read[i], record.as_read_value(i)) << i;
+  record.clear();
+  record.add(0, "SPLINE");
+  record.add(8, "Doors");
+  EXPECT_EQ("Doors", record.as_read_value(1));
+}
+
+// Groups found in one pass are those find gives one by one: the first
+// with each code, nullptr for a code no group has.
+TEST(EntityRecordTest, FindsEachCodeAsFindFindsIt) {
+  EntityRecord record;
+  record.add(0, "ELLIPSE");
+  record.add(20, "2.5");
+  record.add(10, "1.5");
+  record.add(20, "7");
+  record.add(210, "0");
+  for (const std::array<int, 3>& codes :
+       {std::array<int, 3>{10, 20, 30}, std::array<int, 3>{210, 220, 230}, std::array<int, 3>{0, 20, 10}}) {
+    const std::array<const Group*, 3> found = record.find_each(codes);
+    for (std::size_t k = 0; k < codes.size(); ++k) EXPECT_EQ(record.find(codes[k]), found[k]) << codes[k];
+  }
+  EXPECT_EQ(2.5, EntityRecord::real_of(record.find_each<1>({20})[0], 0));
+  EXPECT_EQ(4, EntityRecord::real_of(nullptr, 4));
+  EXPECT_EQ(2, EntityRecord::integer_of(record.find_each<2>({30, 20})[1], 0));  // "2.5", the first 20
+  EXPECT_EQ(-1, EntityRecord::integer_of(nullptr, -1));
+}
+
 }  // namespace
 }  // namespace travo

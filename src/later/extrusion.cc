@@ -8,11 +8,13 @@
 namespace travo {
 
 Point3 record_extrusion(const EntityRecord& entity) {
-  return {entity.real(210, 0), entity.real(220, 0), entity.real(230, 1)};
+  const auto [x, y, z] = entity.find_each<3>({210, 220, 230});
+  return {EntityRecord::real_of(x, 0), EntityRecord::real_of(y, 0), EntityRecord::real_of(z, 1)};
 }
 
 Point3 record_point(const EntityRecord& entity, int x_code) {
-  return {entity.real(x_code, 0), entity.real(x_code + 10, 0), entity.real(x_code + 20, 0)};
+  const auto [x, y, z] = entity.find_each<3>({x_code, x_code + 10, x_code + 20});
+  return {EntityRecord::real_of(x, 0), EntityRecord::real_of(y, 0), EntityRecord::real_of(z, 0)};
 }
 
 bool read_real(const Group& group, double& value) {

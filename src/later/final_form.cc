@@ -256,10 +256,9 @@ void FinalForm::vertex_texts(const VertexTexts& v) {
   entry_.lines +=
       8 + 2 * (int{v.has_elevation} + int{v.has_start_width} + int{v.has_end_width} + int{v.has_bulge});
   if (failed_) return;
-  if (!reads_back_whole(v.layer) || !reads_back_whole(v.x) || !reads_back_whole(v.y) ||
-      (v.has_elevation && !reads_back_whole(v.elevation)) ||
-      (v.has_start_width && !reads_back_whole(v.start_width)) ||
-      (v.has_end_width && !reads_back_whole(v.end_width)) || (v.has_bulge && !reads_back_whole(v.bulge))) {
+  // The reals' texts always read back whole (VertexTexts).
+  if (!reads_back_whole(v.layer) || (v.has_start_width && !reads_back_whole(v.start_width)) ||
+      (v.has_end_width && !reads_back_whole(v.end_width))) {
     failed_ = true;
     return;
   }

@@ -103,6 +103,38 @@ TEST(FinalFormTest, VertexOfTextsTakesItsFinalForm) {
   EXPECT_EQ(take_all(usual), "  0\nVERTEX\n  8\nCURVES\n 10\n1.25\n 20\n-3\n 30\n1.5\n 41\n0.20\n 42\n0.5\n");
 }
 
+// The texts of a vertex that may be any text are checked: one that would
+// not read back as the same line keeps the polyline out of final form.
+TEST(FinalFormTest, VertexOfTextsWithATextThatWouldNotReadBackIsNotFinal) {
+  struct Case {
+    const char* name;
+    std::string layer, start_width, end_width;
+  };
+  const Case cases[] = {
+      {"the layer", "A\rB", "0.5", "0.5"},
+      {"the start width", "CURVES", "0.5\n", "0.5"},
+      {"the end width", "CURVES", "0.5", std::string(300, '5')},
+  };
+  for (const Case& c : cases) {
+    VertexTexts vertex;
+    vertex.layer = c.layer;
+    vertex.x = "1.25";
+    vertex.y = "-3";
+    vertex.has_start_width = vertex.has_end_width = true;
+    vertex.start_width = c.start_width;
+    vertex.end_width = c.end_width;
+    FinalEntities entities;
+    ProducedText text;
+    text.write_final_to(&entities);
+    ASSERT_TRUE(text.begin_final());
+    text.group(0, "POLYLINE");
+    text.group(8, "CURVES");
+    text.vertex_texts(vertex);
+    EXPECT_FALSE(text.end_final()) << c.name;
+    EXPECT_TRUE(entities.empty()) << c.name;
+  }
+}
+
 // Where the final form cannot be written, or must not be, the entities go
 // as groups for the translation, and nothing is queued.
 TEST(FinalFormTest, EntitiesGoTheUsualWayWhereTheyMust) {

@@ -45,7 +45,7 @@ void LaterOutput::entity(const EntityRecord& record) {
 }
 
 void LaterOutput::divert_entity(const EntityRecord& record) {
-  for (const Group& g : record) divert(g.code, g.value());
+  for (std::size_t i = 0; i < record.size(); ++i) divert(record[i].code, record.as_read_value(i));
 }
 
 // Codes of up to three digits, nearly all of them, are written without the

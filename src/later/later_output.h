@@ -12,7 +12,11 @@ namespace travo {
 
 // The groups of a VERTEX of a 2D polyline, their values as texts: 0
 // VERTEX, 8 `layer`, 10 `x`, 20 `y`, then 30, 40, 41 and 42 for those
-// present, in that order.
+// present, in that order. `x`, `y`, `elevation` and `bulge` are texts of
+// reals as LaterOutput::real writes them or as is_shortest_real_text
+// passes them (later/real_text.h): digits, signs, a point, an exponent, a
+// few dozen characters at most. The layer and the
+// widths may be any text.
 struct VertexTexts {
   std::string_view layer, x, y, elevation, start_width, end_width, bulge;
   bool has_elevation = false;
@@ -52,6 +56,8 @@ class LaterOutput {
   virtual bool end_final() { return false; }
   // Every group of `record`, in order.
   void entity(const EntityRecord& record);
+  // Every group of `record` as read (EntityRecord::as_read_value), in
+  // order, diverted.
   void divert_entity(const EntityRecord& record);
 };
 

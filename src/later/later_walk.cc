@@ -469,10 +469,10 @@ void LaterWalk::entity() {
   if (release9_type) {
     clean_release9_entity(unit_, cleaned_, names_);
   } else {
-    map_entity_names(unit_, cleaned_, names_);
+    map_entity_names(unit_, names_);  // unit_ is then the entity both as read and mapped
   }
   names_.report_renamings(out_);
-  convert_or_write(cleaned_, release9_type);
+  convert_or_write(release9_type ? cleaned_ : unit_, release9_type);
 }
 
 void LaterWalk::convert_or_write(const EntityRecord& entity, bool release9_type) {

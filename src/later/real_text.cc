@@ -15,6 +15,7 @@ constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
 constexpr int kDistinctDigits = 15;
 // Digits are gathered while they stay below this, 10^18.
 constexpr std::uint64_t kMostDigits = kIntegerPowersOfTen[18];
+constexpr std::ptrdiff_t kMostDigitCount = 18;
 // Divisors 10^1 to 10^19 fit 64 bits.
 constexpr int kMaxExactDivisorDecimals = 19;
 
@@ -55,25 +56,29 @@ std::size_t exponent_form_length(bool negative, int digits, int exponent) {
 }  // namespace
 
 bool read_plain_decimal(std::string_view text, double& value) {
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) ++i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const char* const start = p;
+  const char* point = nullptr;
   std::uint64_t digits = 0;
-  int count = 0, decimals = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (is_digit(c)) {
-      if (digits >= kMostDigits / 10) return false;
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      ++count;
-      if (point) ++decimals;
-    } else if (c == '.' && !point) {
-      point = true;
+  // Up to 18 characters hold at most 18 digits, below 10^18 whatever they
+  // are; longer texts check each digit before it is gathered.
+  const bool few = end - start <= kMostDigitCount;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit < 10) {
+      if (!few && digits >= kMostDigits / 10) return false;
+      digits = digits * 10 + digit;
+    } else if (*p == '.' && point == nullptr) {
+      point = p;
     } else {
       return false;
     }
   }
+  const std::ptrdiff_t count = (end - start) - (point != nullptr ? 1 : 0);
+  const int decimals = point != nullptr ? static_cast<int>(end - point - 1) : 0;
   if (count == 0 || decimals > kMaxDecimals) return false;
   double magnitude;
   if (digits < kExactIntegers) {
@@ -89,58 +94,50 @@ bool read_plain_decimal(std::string_view text, double& value) {
   return true;
 }
 
-bool is_shortest_text_of_digits(std::string_view text) {
-  const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-  const std::string_view unsigned_text = text.substr(start);
-  const std::size_t point = unsigned_text.find('.');
-  if (point == 0 || point == std::string_view::npos || point + 1 == unsigned_text.size()) return false;
-  for (std::size_t i = 0; i < unsigned_text.size(); ++i) {
-    if (i != point && !is_digit(unsigned_text[i])) return false;
-  }
-  if (unsigned_text.back() == '0') return false;
-  return !(unsigned_text.size() == 6 && unsigned_text.substr(0, 5) == "0.000");
-}
-
 bool is_shortest_real_text(std::string_view text) {
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) ++i;
-  if (i == text.size() || !is_digit(text[i])) return false;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  if (p == end || !is_digit(*p)) return false;
   // The whole part: "0", or digits without a leading zero.
-  const std::size_t whole_begin = i;
-  if (text[i] == '0') {
-    ++i;
+  const char* const whole = p;
+  const bool zero_whole = *p == '0';
+  if (zero_whole) {
+    ++p;
   } else {
-    while (i < text.size() && is_digit(text[i])) ++i;
+    while (p != end && is_digit(*p)) ++p;
   }
-  const std::size_t whole_end = i;
-  const bool zero_whole = text[whole_begin] == '0';
-  if (i < text.size()) {
-    if (text[i] != '.' || i + 1 == text.size() || text.back() == '0') return false;
-    for (++i; i < text.size(); ++i) {
-      if (!is_digit(text[i])) return false;
+  const char* const point = p;  // the end of the whole part
+  if (p != end) {
+    if (*p != '.' || p + 1 == end || end[-1] == '0') return false;
+    for (++p; p != end; ++p) {
+      if (!is_digit(*p)) return false;
     }
   }
-  const std::size_t point = whole_end;
   // Significant digits: from the first one that is not 0 to the last one
   // that is not 0; the decimal exponent of the first.
-  int exponent, digits;
+  std::ptrdiff_t exponent, digits;
   if (!zero_whole) {
-    std::size_t last = text.size() - 1;
-    while (text[last] == '0' || text[last] == '.') --last;
-    exponent = static_cast<int>(whole_end - whole_begin) - 1;
-    digits = static_cast<int>(last + 1 - whole_begin) - (last > point && point < text.size() ? 1 : 0);
+    exponent = point - whole - 1;
+    if (point != end) {
+      digits = end - whole - 1;  // the decimals end in a digit that is not 0
+    } else {
+      const char* last = end - 1;
+      while (*last == '0') --last;
+      digits = last + 1 - whole;
+    }
   } else {
-    if (point == text.size()) return !negative;  // "0"
-    std::size_t first = point + 1;
-    while (text[first] == '0') ++first;
-    exponent = -static_cast<int>(first - point);
-    digits = static_cast<int>(text.size() - first);
+    if (point == end) return !negative;  // "0"
+    const char* first = point + 1;
+    while (*first == '0') ++first;
+    exponent = point - first;
+    digits = end - first;
   }
   // Below 10^15 the fixed form's whole digits are the shortest ones; from
   // 2^53 on, the writer spells out the double's exact whole value.
   if (digits > kDistinctDigits || exponent >= kDistinctDigits) return false;
-  return text.size() <= exponent_form_length(negative, digits, exponent);
+  return text.size() <= exponent_form_length(negative, static_cast<int>(digits), static_cast<int>(exponent));
 }
 
 }  // namespace travo

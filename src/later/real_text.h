@@ -28,15 +28,6 @@ bool read_plain_decimal(std::string_view text, double& value);
 // an optional "." followed by digits that do not end in "0".
 bool is_shortest_real_text(std::string_view text);
 
-// For `text` that holds a real's shortest digits laid out as
-// format_shortest_real lays them out (stream/shortest_real.h), as the
-// reals of a binary drawing come: true when it is also exactly what
-// LaterOutput::real writes for that real. That is so for the fixed form
-// with decimals that do not end in "0" ("4470.622882", "-0.0125"), but for
-// one digit four places after the point ("0.0005", written "5e-04"); an
-// integer ("5.0") or the exponent form gives false.
-bool is_shortest_text_of_digits(std::string_view text);
-
 }  // namespace travo
 
 #endif  // TRAVO_LATER_REAL_TEXT_H_

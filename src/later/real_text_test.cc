@@ -11,7 +11,6 @@
 #include <random>
 #include <string>
 
-#include "stream/shortest_real.h"
 
 namespace travo {
 namespace {
@@ -57,7 +56,7 @@ TEST(RealTextTest, OnlyPlainDecimalsAreReadQuickly) {
   double value = 7;
   for (const char* text :
        {"", "-", ".", "1e5", " 1", "1 ", "+1", "1.2.3", "0x10", "inf", "nan", "12345678901234567890",
-        "1000000000000000000", "1.00000000000000000000001", "12345678.90123456789"}) {
+        "1000000000000000000", "-1000000000000000000", "1.00000000000000000000001", "12345678.90123456789"}) {
     EXPECT_FALSE(read_plain_decimal(text, value)) << text;
   }
   EXPECT_EQ(value, 7);
@@ -75,7 +74,8 @@ TEST(RealTextTest, LongDecimalsReadAsStrtodReadsThem) {
   for (const char* text :
        {"9007199254740993", "9007199254740995", "4503599627370496.5", "4503599627370497.5",
         "2251799813685248.25", "2251799813685248.75", "8573.7170140937012", "-0.07883883446830002",
-        "302.39262396460134", "999999999999999999", "0.00000000000000000001"}) {
+        "302.39262396460134", "999999999999999999", "-999999999999999999", "99999999999999999.9",
+        "00000000000000000000001.5", "0.00000000000000000001"}) {
     double value = 7;
     ASSERT_TRUE(read_plain_decimal(text, value)) << text;
     EXPECT_EQ(bits_of(value), bits_of(std::strtod(text, nullptr))) << text;
@@ -103,36 +103,6 @@ TEST(RealTextTest, ShortestTextIsWhatTheWriterWrites) {
     if (fixed && digits <= 15 && std::fabs(value) < 1e15) {
       EXPECT_TRUE(is_shortest_real_text(text)) << text;
     }
-  }
-}
-
-// The reals of a binary drawing, laid out as the ASCII DXF writers lay
-// them out: where the layout alone says the writer's text is the same, it
-// is, for doubles of every magnitude and digit count; and it says so for
-// the long decimals most coordinates are.
-TEST(RealTextTest, DigitsLaidOutForDxfAreTheWritersWhereTheLayoutSays) {
-  std::mt19937_64 random(11);
-  std::uniform_real_distribution<double> spread(-12, 18);
-  std::uniform_int_distribution<int> decimals(0, 17);
-  int same = 0;
-  for (int n = 0; n < 300000; ++n) {
-    double value = std::pow(10, spread(random)) * (n % 2 == 0 ? 1 : -1);
-    // Short decimals too, whose digits end early.
-    if (n % 3 == 0)
-      value = std::round(value * std::pow(10, decimals(random))) / std::pow(10, decimals(random));
-    if (!std::isnormal(value)) continue;
-    char dxf[kMaxShortestRealChars];
-    const std::string text(dxf, format_shortest_real(dxf, value));
-    if (!is_shortest_text_of_digits(text)) continue;
-    ++same;
-    ASSERT_EQ(shortest(value), text) << text;
-  }
-  EXPECT_GT(same, 100000);
-  for (const char* text : {"4470.622882", "-0.0125", "0.00015", "123456789012345.5", "0.5"}) {
-    EXPECT_TRUE(is_shortest_text_of_digits(text)) << text;
-  }
-  for (const char* text : {"5.0", "0.0005", "-0.0005", "1.5e-05", "1e+16", "0.0", "12", "-", ".5", "5."}) {
-    EXPECT_FALSE(is_shortest_text_of_digits(text)) << text;
   }
 }
 

@@ -124,7 +124,8 @@ bool is_release9_entity(std::string_view name) {
 }
 
 bool is_out_of_picture(const EntityRecord& entity) {
-  return entity.integer(67, 0) == 1 || entity.integer(60, 0) == 1;
+  const auto [space, invisible] = entity.find_each<2>({67, 60});
+  return EntityRecord::integer_of(space, 0) == 1 || EntityRecord::integer_of(invisible, 0) == 1;
 }
 
 void clean_release9_entity(const EntityRecord& entity, EntityRecord& cleaned, DrawingNames& names) {
@@ -161,11 +162,32 @@ void clean_release9_entity(const EntityRecord& entity, EntityRecord& cleaned, Dr
   }
 }
 
-void map_entity_names(const EntityRecord& entity, EntityRecord& mapped, DrawingNames& names) {
-  copy_record(entity, mapped);
-  map_group(mapped, 8, NameKind::layer, names);
-  map_group(mapped, 6, NameKind::linetype, names);
-  map_group(mapped, 7, NameKind::text_style, names);
+namespace {
+
+// Maps the name of the group at `i`, of `kind`, in place.
+void map_in_place(EntityRecord& entity, std::size_t i, NameKind kind, DrawingNames& names) {
+  const std::string_view name = names.mapped_name(kind, entity[i].value());
+  if (name != entity[i].value()) entity.change_keeping_as_read(i, name);
+}
+
+}  // namespace
+
+void map_entity_names(EntityRecord& entity, DrawingNames& names) {
+  // The layers in the one pass that finds whether a linetype or a text
+  // style follows anywhere, most entities naming neither.
+  bool linetype = false, text_style = false;
+  for (std::size_t i = 1; i < entity.size(); ++i) {
+    const int code = entity[i].code;
+    if (code == 8) map_in_place(entity, i, NameKind::layer, names);
+    linetype = linetype || code == 6;
+    text_style = text_style || code == 7;
+  }
+  for (std::size_t i = 1; linetype && i < entity.size(); ++i) {
+    if (entity[i].code == 6) map_in_place(entity, i, NameKind::linetype, names);
+  }
+  for (std::size_t i = 1; text_style && i < entity.size(); ++i) {
+    if (entity[i].code == 7) map_in_place(entity, i, NameKind::text_style, names);
+  }
 }
 
 }  // namespace travo

@@ -46,9 +46,13 @@ bool is_out_of_picture(const EntityRecord& entity);
 // removed, names mapped, texts in the CREATE file's code page.
 void clean_release9_entity(const EntityRecord& entity, EntityRecord& cleaned, DrawingNames& names);
 
-// An entity of another type with its layer, linetype and text style names
-// mapped and every other group as read, for the conversions to rebuild.
-void map_entity_names(const EntityRecord& entity, EntityRecord& mapped, DrawingNames& names);
+// Maps the layer, linetype and text style names of `entity`, of another
+// type, in place, for the conversions to rebuild, every other group left
+// as read: each name changed keeps its value as read in the record
+// (EntityRecord::change_keeping_as_read), so that the entity diverted
+// reaches the non-compatible file as read. The names are looked up
+// layers first, then linetypes, then text styles.
+void map_entity_names(EntityRecord& entity, DrawingNames& names);
 
 }  // namespace travo
 

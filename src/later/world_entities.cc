@@ -7,9 +7,8 @@ namespace travo {
 
 namespace {
 
-// Sets `into` to the value of the group `code` of `entity`, else to `fallback`.
-void take_value(const EntityRecord& entity, int code, std::string& into, std::string_view fallback) {
-  const Group* group = entity.find(code);
+// Sets `into` to the value of `group`, else (nullptr) to `fallback`.
+void take_value(const Group* group, std::string& into, std::string_view fallback) {
   if (group != nullptr) {
     into.assign(group->value());
   } else {
@@ -20,9 +19,10 @@ void take_value(const EntityRecord& entity, int code, std::string& into, std::st
 }  // namespace
 
 void take_style(const EntityRecord& entity, EntityStyle& style, const EntityStyle* fallback) {
-  take_value(entity, 8, style.layer, fallback != nullptr ? std::string_view(fallback->layer) : "0");
-  take_value(entity, 6, style.linetype, fallback != nullptr ? std::string_view(fallback->linetype) : "");
-  take_value(entity, 62, style.colour, fallback != nullptr ? std::string_view(fallback->colour) : "");
+  const auto [layer, linetype, colour] = entity.find_each<3>({8, 6, 62});
+  take_value(layer, style.layer, fallback != nullptr ? std::string_view(fallback->layer) : "0");
+  take_value(linetype, style.linetype, fallback != nullptr ? std::string_view(fallback->linetype) : "");
+  take_value(colour, style.colour, fallback != nullptr ? std::string_view(fallback->colour) : "");
 }
 
 void write_style(const EntityStyle& style, LaterOutput& out) {

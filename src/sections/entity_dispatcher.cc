@@ -6,6 +6,7 @@
 #include "sections/chunk_boundary.h"
 #include "translation/entity_filter.h"
 #include "translation/entity_output.h"
+#include "translation/held_entity.h"
 #include "translation/marker_scan.h"
 #include "translation/tables.h"
 
@@ -56,6 +57,16 @@ const FilterRule* filter_rule(int index) {
 
 HandlerResult apply_filter(Translation& t, const FilterRule& rule, HandlerResult keep) {
   return filter_entity(t, keep, rule.lists, rule.unlisted);
+}
+
+// apply_filter for an entity that the rule is to pass to the CREATE file:
+// where it can only stay compatible, its text goes there as it is read,
+// and *written is set once it is written.
+HandlerResult apply_filter_into_create(Translation& t, const FilterRule& rule, HandlerResult keep,
+                                       bool* written) {
+  if (keep != kKeep || can_turn_noncompatible(t, *rule.lists.reject)) return apply_filter(t, rule, keep);
+  *written = write_compatible_entity(t, rule.lists, rule.unlisted);
+  return kKeep;
 }
 
 void write_result(Translation& t, HandlerResult result) {
@@ -145,9 +156,11 @@ void translate_block_body(Translation& t) {
 EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
   bool& polyline_rejected = run.polyline_rejected;
   bool in_block = run.in_block;
+  const bool records = t.counts->records();
   for (;;) {
     if (run.stop_after != UINT64_MAX && at_stop_point(t, run)) return EntityRunEnd::kStopPoint;
     HandlerResult result = HandlerResult::kWriteNothing;
+    bool written = false;  // the entity's text is in the CREATE file already
     if (!begins_with(t.code_line, "  0")) scan_to_marker(t, "  0", false, false, -1);
     t.reader.read_string_value(t.value_line);
     // In a produced text, a mark stands for a stretch translated ahead, or,
@@ -177,18 +190,19 @@ EntityRunEnd translate_entity_run(Translation& t, EntityRun& run) {
         break;
       case kVertex:
       case kSeqend:
-        result = apply_filter(t, kHandleZToElevation, polyline_rejected ? kReject : kKeep);
+        result =
+            apply_filter_into_create(t, kHandleZToElevation, polyline_rejected ? kReject : kKeep, &written);
         if (index == kSeqend) polyline_rejected = false;
         break;
       case kEndblk:  // outside a block: kept whole in the non-compatible file
       case -1:
-        if (index < 0 && t.counts->records()) note_unknown_entity(t);
+        if (index < 0 && records) note_unknown_entity(t);
         result = apply_filter(t, kHandleOnly, kReject);
         break;
-      default: result = apply_filter(t, *filter_rule(index), kKeep); break;
+      default: result = apply_filter_into_create(t, *filter_rule(index), kKeep, &written); break;
     }
-    write_result(t, result);
-    if (index >= 0 && t.counts->records()) {
+    if (!written) write_result(t, result);
+    if (index >= 0 && records) {
       t.counts->note_entity(DEFAULT_ENTITY_NAMES[index], destination_of(t, result));
     }
   }

@@ -12,7 +12,7 @@ namespace travo {
 
 // Room that read_binary_run keeps before `end` for the group it writes:
 // the code line's eight-byte copy, the 48 bytes the real formatter may
-// write and the value's newline, rounded up.
+// write and the value's line end, rounded up.
 constexpr std::size_t kBinaryRunGroupRoom = 64;
 
 // What read_binary_run does with the group of each code 0 to 127.
@@ -62,6 +62,10 @@ class BinaryRunCodes {
 // The first group not taken is left unread, and the caller's lines
 // (code_line and value_line) are not touched.
 char* read_binary_run(GroupReader& reader, char* out, const char* end, const BinaryRunCodes& codes);
+
+// The same with each line end written as CR LF, as an output channel
+// stores it (see OutputChannel::hold_to).
+char* read_binary_run_crlf(GroupReader& reader, char* out, const char* end, const BinaryRunCodes& codes);
 
 }  // namespace travo
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -70,16 +71,32 @@ class BinaryRunTest : public test::StreamTest {
 
   // The same text, read in runs with a group read the plain way between
   // them, as the entity filter reads binary input; each run has `room`
-  // bytes to fill.
-  std::string read_in_runs(const CodeRules& rules, std::size_t room) {
+  // bytes to fill. With `crlf` the runs are read by read_binary_run_crlf
+  // and their CR LF line ends made LF again, for the text to compare.
+  std::string read_in_runs(const CodeRules& rules, std::size_t room, bool crlf = false) {
     const BinaryRunCodes codes = rules.run_codes();
     std::string text;
     std::vector<char> buffer(room + kTextSlack);
     for (;;) {
-      char* end = read_binary_run(t().reader, buffer.data(), buffer.data() + room, codes);
-      text.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+      char* end = (crlf ? read_binary_run_crlf : read_binary_run)(t().reader, buffer.data(),
+                                                                  buffer.data() + room, codes);
+      const std::string run(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+      text += crlf ? lf_of(run) : run;
       if (read_group(rules, text) == 0) return text;
     }
+  }
+
+  // `text` with each CR LF made LF; a CR LF run written with LF line ends
+  // would keep a CR and fail the comparison.
+  static std::string lf_of(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+      out += text[i];
+    }
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'))
+        << "every line end a CR LF";
+    return out;
   }
 };
 
@@ -112,12 +129,15 @@ TEST_F(BinaryRunTest, RunsWriteWhatTheGroupReadsWrite) {
       load(to_binary(c.groups));
       t().reader.real_precision = c.real_precision;
       const std::string expected = read_plainly(c.rules);
-      load(to_binary(c.groups));
-      t().reader.real_precision = c.real_precision;
-      EXPECT_EQ(expected, read_in_runs(c.rules, room)) << c.name << ", room " << room;
-      Line line;
-      t().reader.read_value(line, 0);
-      EXPECT_EQ("EOF\n", std::string(line.view())) << c.name;
+      for (bool crlf : {false, true}) {
+        load(to_binary(c.groups));
+        t().reader.real_precision = c.real_precision;
+        EXPECT_EQ(expected, read_in_runs(c.rules, room, crlf))
+            << c.name << ", room " << room << ", CR LF " << crlf;
+        Line line;
+        t().reader.read_value(line, 0);
+        EXPECT_EQ("EOF\n", std::string(line.view())) << c.name;
+      }
     }
   }
 }

@@ -128,11 +128,12 @@ void OutputChannel::open_memory(std::string* sink, std::size_t buffer_size, std:
 void OutputChannel::allocate(std::size_t buffer_size) {
   if (allocated_ != buffer_size) {
     delete[] buffer_;
-    buffer_ = new char[buffer_size + kTextSlack];
+    buffer_ = new char[buffer_size + buffer_size / 4 + kTextSlack];
     allocated_ = buffer_size;
   }
   capacity_ = buffer_size;
-  used_ = 0;
+  held_reserve_ = buffer_size / 4;
+  used_ = held_ = 0;
   failed_ = false;
 }
 
@@ -163,6 +164,44 @@ void OutputChannel::write(const char* text, std::size_t n) {
     text = newline + 1;
     n -= run + 1;
   }
+}
+
+bool OutputChannel::make_held_room(std::size_t n) {
+  const std::size_t room = capacity_ + held_reserve_;
+  const std::size_t wanted = held_ + n + kTextSlack;
+  if (wanted > room) return false;
+  if (used_ + wanted > room) write_out_before_held();
+  return used_ + wanted <= room;
+}
+
+void OutputChannel::write_out_capacity() {
+  const bool ok = sink_ != nullptr ? append_to_sink(buffer_, capacity_) : write_all(fd_, buffer_, capacity_);
+  if (!ok) {
+    used_ = 0;
+    failed_ = true;
+    fatal_error(true, write_failure_);
+  }
+  if (sink_ == nullptr) note_written(capacity_);
+  used_ -= capacity_;
+  std::memcpy(buffer_, buffer_ + capacity_, used_);
+}
+
+void OutputChannel::write_out_before_held() {
+  std::size_t body = used_;
+  if (sink_ == nullptr) {
+    std::uint64_t cut = (written_ + used_) / kWriteAlignment * kWriteAlignment;
+    body = cut > written_ ? static_cast<std::size_t>(cut - written_) : 0;
+  }
+  if (body == 0) return;
+  bool ok = sink_ != nullptr ? append_to_sink(buffer_, body) : write_all(fd_, buffer_, body);
+  if (!ok) {
+    used_ = held_ = 0;
+    failed_ = true;
+    fatal_error(true, write_failure_);
+  }
+  if (sink_ == nullptr) note_written(body);
+  std::memmove(buffer_, buffer_ + body, used_ - body + held_);
+  used_ -= body;
 }
 
 bool OutputChannel::append_to_sink(const char* text, std::size_t n) {
@@ -286,6 +325,7 @@ void OutputChannel::direct(const char* text, std::size_t n) {
 
 void OutputChannel::close() {
   if (!is_open()) return;
+  held_ = 0;
   if (!failed_) flush();
   bool ok = true;
   if (fd_ >= 0) {
@@ -302,6 +342,7 @@ void OutputChannel::close() {
 
 void OutputChannel::close_quietly() {
   if (!is_open()) return;
+  held_ = 0;
   if (!failed_) flush_raw();
   if (fd_ >= 0) {
     trim_preallocation();
@@ -316,7 +357,7 @@ void OutputChannel::release() {
   close_quietly();
   delete[] buffer_;
   buffer_ = nullptr;
-  allocated_ = capacity_ = 0;
+  allocated_ = capacity_ = held_reserve_ = 0;
 }
 
 }  // namespace travo

@@ -60,6 +60,54 @@ class OutputChannel {
     write(text, n);
   }
 
+  // Held text: written after everything written so far, but kept in the
+  // buffer and out of the file until commit_held(); drop_held() forgets
+  // it, and a close leaves it out. A translator writes an entity this way
+  // as it reads it, and commits it once the entity is read whole: its bytes
+  // are copied once, and a stop on the way leaves no part of it in the
+  // file. While text is held, nothing else may be written to the channel.
+  //
+  // Held text is stored straight into the buffer: from held_end(), the
+  // byte after the text held so far, with room up to room_end() for the
+  // bytes stored and kTextSlack bytes of scratch after them; hold_to()
+  // then counts what was stored. held_end() is null when the channel is
+  // not open or has failed: nothing is held then, as nothing is written.
+  // The room goes held_reserve_ past the buffer's capacity, so that an
+  // entity held near its end goes on there, and the buffer is written out
+  // whole when the entity is committed.
+  char* held_end() { return is_open() && !failed_ ? buffer_ + used_ + held_ : nullptr; }
+  char* room_end() { return buffer_ + capacity_ + held_reserve_; }
+  // Makes the held text end at `end`, from held_end() up to room_end().
+  void hold_to(char* end) { held_ = static_cast<std::size_t>(end - (buffer_ + used_)); }
+  // Makes room for `n` bytes and the scratch after the held text, by
+  // writing out the text before it: held_end() and room_end() change.
+  // False, with the held text kept, where the buffer cannot hold both.
+  bool make_held_room(std::size_t n);
+  // Holds the text, each "\n" stored as "\r\n", after the text held so
+  // far; the text is followed by kTextSlack readable bytes. False, with the
+  // text held so far kept and this one not added, where both would not fit
+  // the buffer. A channel that is not open, or has failed, takes the text
+  // and holds nothing.
+  bool hold_padded(const char* text, std::size_t n) {
+    char* at = held_end();
+    if (at == nullptr) return true;
+    if (2 * n + kTextSlack > static_cast<std::size_t>(room_end() - at)) {
+      if (!make_held_room(2 * n)) return false;
+      at = held_end();
+    }
+    hold_to(at + copy_as_crlf(at, text, n));
+    return true;
+  }
+  // The text held, its line ends stored as CR LF.
+  std::string_view held_text() const { return {buffer_ + used_, held_}; }
+  // Makes the held text part of what is written; nothing is held after.
+  void commit_held() {
+    used_ += held_;
+    held_ = 0;
+    if (used_ > capacity_) write_out_capacity();
+  }
+  void drop_held() { held_ = 0; }
+
   // Asks the file system to set aside room for a file expected to grow to
   // about `bytes`, kReserveStep at a time ahead of what is written, so that
   // long runs of writes do not stop to find room page by page. A file that
@@ -123,6 +171,13 @@ class OutputChannel {
     std::memcpy(buffer_ + used_, text, n);
     used_ += n;
   }
+  // Writes the buffer's first capacity_ bytes and moves the rest, taken
+  // from its held reserve, to its start.
+  void write_out_capacity();
+  // Writes the text before the held text, to a file only up to the last
+  // multiple of kWriteAlignment (nothing when there is none), and moves
+  // what is left, the held text with it, to the start of the buffer.
+  void write_out_before_held();
   // Fills the buffer to its end with the start of a text it has no room
   // for, writes it whole, and goes on with the rest.
   void put_across(const char* text, std::size_t n);
@@ -154,9 +209,13 @@ class OutputChannel {
   std::string* sink_ = nullptr;
   std::size_t sink_limit_ = SIZE_MAX;
   char* buffer_ = nullptr;
-  std::size_t allocated_ = 0;  // bytes of buffer_, less the slack
+  std::size_t allocated_ = 0;  // bytes of buffer_, less the held reserve and the slack
   std::size_t capacity_ = 0;
+  // Bytes of buffer_ past capacity_ that held text may take: a quarter of
+  // the capacity (see room_end).
+  std::size_t held_reserve_ = 0;
   std::size_t used_ = 0;
+  std::size_t held_ = 0;  // bytes after used_, held (see hold_padded)
   bool failed_ = false;
   bool preallocated_ = false;
   std::uint64_t written_ = 0;         // bytes written to the file

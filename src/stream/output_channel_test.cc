@@ -199,6 +199,161 @@ TEST(OutputPieces, TextsAllAtOnceToAFullDiskStopWithTheChannelsMessage) {
   file.close_quietly();
 }
 
+// One step of writes with held text: a line written, a text of lines held
+// (true when the channel is to take it), or the held text committed or
+// dropped.
+struct HeldStep {
+  enum Kind { kWrite, kHold, kCommit, kDrop } kind;
+  std::size_t bytes = 0;
+  bool taken = true;
+};
+
+struct HeldCase {
+  const char* name;
+  std::vector<HeldStep> steps;
+};
+
+// Entities held and committed one after another, `count` of them, each of
+// `bytes` in two texts.
+std::vector<HeldStep> held_entities(int count, std::size_t bytes) {
+  std::vector<HeldStep> steps;
+  for (int i = 0; i < count; ++i) {
+    steps.push_back({HeldStep::kHold, bytes / 3});
+    steps.push_back({HeldStep::kHold, bytes - bytes / 3});
+    steps.push_back({HeldStep::kCommit});
+  }
+  return steps;
+}
+
+const std::vector<HeldCase> kHeldCases = {
+    {"held text committed between lines",
+     {{HeldStep::kWrite, 100},
+      {HeldStep::kHold, 30},
+      {HeldStep::kHold, 50},
+      {HeldStep::kCommit},
+      {HeldStep::kWrite, 10}}},
+    {"held text dropped",
+     {{HeldStep::kWrite, 100}, {HeldStep::kHold, 30}, {HeldStep::kDrop}, {HeldStep::kWrite, 10}}},
+    {"held texts past the buffer's end, many times over", held_entities(400, 3001)},
+    {"held text after a line that fills most of the buffer",
+     {{HeldStep::kWrite, kBuffer - 100}, {HeldStep::kHold, 500}, {HeldStep::kCommit}, {HeldStep::kWrite, 9}}},
+    {"held text that goes on past the buffer's capacity",
+     {{HeldStep::kWrite, kBuffer - 9000},
+      {HeldStep::kHold, 3000},
+      {HeldStep::kHold, 2000},
+      {HeldStep::kCommit},
+      {HeldStep::kWrite, 9}}},
+    {"held text longer than the buffer refused, what was held kept",
+     {{HeldStep::kWrite, 5000},
+      {HeldStep::kHold, 100},
+      {HeldStep::kHold, kBuffer, false},
+      {HeldStep::kCommit},
+      {HeldStep::kWrite, 9}}},
+};
+
+// Lines of `bytes` in all, each ended by LF, different for each `seed`.
+std::string lf_lines(std::size_t bytes, char seed) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < bytes; ++i)
+    text += i % 30 == 29 ? '\n' : static_cast<char>('a' + (seed + i) % 26);
+  text.resize(bytes);
+  if (!text.empty()) text.back() = '\n';
+  return text;
+}
+
+std::string crlf_of(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// Writes the case's steps to `channel`; with `path`, checks after each step
+// that the file so far ends at a multiple of kWriteAlignment.
+std::string write_held_steps(OutputChannel& channel, const HeldCase& c, const std::string& path) {
+  std::string expected, held;
+  char seed = 0;
+  for (const HeldStep& step : c.steps) {
+    std::string text = lf_lines(step.bytes, seed++);
+    text.append(kTextSlack, '\n');  // line ends in the slack must be left alone
+    const std::size_t n = step.bytes;
+    switch (step.kind) {
+      case HeldStep::kWrite:
+        channel.write(text.data(), n);
+        expected += crlf_of(text.substr(0, n));
+        break;
+      case HeldStep::kHold:
+        EXPECT_EQ(step.taken, channel.hold_padded(text.data(), n));
+        if (step.taken) held += crlf_of(text.substr(0, n));
+        EXPECT_TRUE(channel.held_text() == held);
+        break;
+      case HeldStep::kCommit:
+        channel.commit_held();
+        expected += held;
+        held.clear();
+        break;
+      case HeldStep::kDrop:
+        channel.drop_held();
+        held.clear();
+        break;
+    }
+    if (!path.empty()) {
+      EXPECT_EQ(0u, file_size(path) % kAlign);
+    }
+  }
+  return expected;
+}
+
+TEST(HeldText, LandsWhereItIsCommittedAndNowhereWhenDropped) {
+  for (const HeldCase& c : kHeldCases) {
+    SCOPED_TRACE(c.name);
+    expect_file_and_memory_get_the_text(
+        [&c](OutputChannel& channel, const std::string& path) { return write_held_steps(channel, c, path); });
+  }
+}
+
+// A run that stops closes its files quietly: text held then is left out.
+TEST(HeldText, IsLeftOutByAQuietClose) {
+  std::string in_memory;
+  OutputChannel memory("Cannot write CREATE file");
+  memory.open_memory(&in_memory, 1024);
+  memory.write("  0\nLINE\n");
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(memory.hold_padded("  8\nLAYER\n                ", 10));
+  memory.close_quietly();
+  EXPECT_EQ("  0\r\nLINE\r\n", in_memory);
+}
+
+// Held text makes the channel write: to make room for it, or, committed
+// past the buffer's capacity, to write the buffer out. A failed write stops
+// the run with the channel's message.
+TEST(HeldText, WritesToAFullDiskStopWithTheChannelsMessage) {
+  struct Case {
+    const char* name;
+    std::size_t written;  // bytes of lines before the held text
+    std::size_t held;
+    bool commit;
+  };
+  const Case cases[] = {{"room made", kBuffer / 2, kBuffer / 2, false},
+                        {"committed past the capacity", kBuffer - 9000, 5000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string path = dir.file("out.dxf");
+    ASSERT_EQ(0, symlink("/dev/full", path.c_str()));
+    OutputChannel file("Cannot write CREATE file");
+    ASSERT_TRUE(file.open_file(path));
+    const std::string lines = lf_lines(kBuffer, 0) + std::string(kTextSlack, '\n');
+    file.write(lines.data(), c.written);
+    try {
+      ASSERT_TRUE(file.hold_padded(lines.data(), c.held));
+      if (c.commit) file.commit_held();
+      FAIL() << "no stop";
+    } catch (const FatalStop& stop) {
+      EXPECT_STREQ("Cannot write CREATE file", stop.message);
+    }
+    file.close_quietly();
+  }
+}
+
 TEST(ReservedRoom, IsSetAsideStepByStepAheadOfTheWrites) {
   test::TempDir dir;
   const std::uint64_t expected = 8 * OutputChannel::kReserveStep;

@@ -81,25 +81,26 @@ bool find_positive(std::uint64_t mantissa, int exponent, ShortestDigits& out) {
   std::uint64_t below = low.whole - (low.rest == 0 && closed ? 1 : 0);
   std::uint64_t top = high.whole - (high.rest == 0 && !closed ? 1 : 0);
   if (top <= below) return false;
-  // Digits cut while a multiple of the next power of ten stays within.
+  // Digits cut while a multiple of the next power of ten stays within: the
+  // largest multiple up to the top lies above the bottom.
   std::uint64_t kept = value.whole;
   int removed = 0, last_cut = 0;
   bool lower_cut_zero = true;
   // Four at a time while four may go, as most of a short decimal's do.
-  while (top / 10000 > below / 10000) {
+  for (std::uint64_t top_cut = top / 10000; top_cut * 10000 > below; top_cut = top / 10000) {
     const std::uint64_t cut = kept % 10000;
     lower_cut_zero = lower_cut_zero && last_cut == 0 && cut % 1000 == 0;
     last_cut = static_cast<int>(cut / 1000);
     kept /= 10000;
-    top /= 10000;
+    top = top_cut;
     below /= 10000;
     removed += 4;
   }
-  while (top / 10 > below / 10) {
+  for (std::uint64_t top_cut = top / 10; top_cut * 10 > below; top_cut = top / 10) {
     lower_cut_zero = lower_cut_zero && last_cut == 0;
     last_cut = static_cast<int>(kept % 10);
     kept /= 10;
-    top /= 10;
+    top = top_cut;
     below /= 10;
     ++removed;
   }

@@ -102,6 +102,19 @@ inline std::size_t copy_as_crlf(char* out, const char* src, std::size_t n) {
   return static_cast<std::size_t>(out - start);
 }
 
+// The reverse of copy_as_crlf: copies `n` bytes of `src` to `out`, each
+// "\r\n" stored as "\n", and returns the bytes stored. A text that
+// copy_as_crlf stored comes back as it was. `out` must have room for n
+// bytes; nothing is read or written beyond them.
+inline std::size_t copy_crlf_as_lf(char* out, const char* src, std::size_t n) {
+  char* start = out;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (src[i] == '\r' && i + 1 < n && src[i + 1] == '\n') continue;
+    *out++ = src[i];
+  }
+  return static_cast<std::size_t>(out - start);
+}
+
 }  // namespace travo
 
 #endif  // TRAVO_STREAM_TEXT_SCAN_H_

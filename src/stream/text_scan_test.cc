@@ -64,5 +64,42 @@ TEST(CopyAsCrlf, RandomTextsOfEveryLengthAndDensity) {
   }
 }
 
+// The text that copy_crlf_as_lf makes of `text`, with room after the
+// output filled with bytes that must not show.
+std::string copied_back(const std::string& text) {
+  std::vector<char> out(text.size() + 16, '#');
+  std::size_t n = copy_crlf_as_lf(out.data(), text.data(), text.size());
+  EXPECT_EQ(std::string(16, '#'), std::string(out.data() + text.size(), 16))
+      << "stored past its room: " << text;
+  return std::string(out.data(), n);
+}
+
+TEST(CopyCrlfAsLf, StoresEachCrLfAsLf) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {{"", ""},
+                        {"\r\n", "\n"},
+                        {"  0\r\nLINE\r\n", "  0\nLINE\n"},
+                        {"A\rB", "A\rB"},      // a CR alone stays
+                        {"A\r\r\n", "A\r\n"},  // only the CR right before the LF goes
+                        {"A\n", "A\n"},        // an LF alone stays
+                        {"A\r", "A\r"}};       // a CR at the end, with no LF after it
+  for (const Case& c : cases) EXPECT_EQ(c.expected, copied_back(c.text)) << c.text;
+}
+
+TEST(CopyCrlfAsLf, GivesBackWhatCopyAsCrlfStored) {
+  std::mt19937 random(16);
+  const char letters[] = {'\n', '\r', 'a', 'b'};
+  for (std::size_t length = 0; length <= 60; ++length) {
+    for (int round = 0; round < 20; ++round) {
+      std::string text;
+      for (std::size_t i = 0; i < length; ++i) text += letters[random() % 4];
+      EXPECT_EQ(text, copied_back(copied(text, copy_as_crlf))) << length;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace travo

@@ -12,24 +12,6 @@
 #include "translation/entity_output.h"
 
 namespace travo {
-namespace {
-
-// Sets `line` to `code` in three columns and a newline, as the usual code
-// line layout has it: codes 0 to 999 from the table of such lines.
-void set_code_line(Line& line, int code) {
-  if (code < 0 || code > 999) {
-    set_integer_line(line, code, 3);
-    return;
-  }
-  std::memcpy(line.text, kSmallIntegerLines.text[code], sizeof kSmallIntegerLines.text[code]);
-  line.length = 4;
-}
-
-}  // namespace
-
-bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes) {
-  return reject_codes[0] != 0 || t.options.strict_ucs;
-}
 
 HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const GroupLists& lists) {
   if (is_extrusion_code(code)) return t.options.strict_ucs ? HandlerResult::kWriteNoncompatible : keep;
@@ -94,17 +76,6 @@ void filter_plain_group(Translation& t, const PlainGroup& group, const GroupList
 // Bytes of compatible_buffer that one run of binary groups may fill.
 constexpr std::size_t kBinaryRunBytes = 1024;
 
-// What filter_group does with each code, for read_binary_run.
-BinaryRunCodes binary_run_codes(const GroupLists& lists) {
-  BinaryRunCodes codes;
-  for (int slot = 0; slot < 8 && (*lists.renumber_from)[slot] != 0; ++slot) {
-    codes.renumber((*lists.renumber_from)[slot], (*lists.renumber_to)[slot]);
-  }
-  for (int slot = 0; slot < 8 && (*lists.drop)[slot] != 0; ++slot) codes.drop((*lists.drop)[slot]);
-  for (int slot = 0; slot < 8 && (*lists.reject)[slot] != 0; ++slot) codes.stop_at((*lists.reject)[slot]);
-  return codes;
-}
-
 // In binary input, the groups from here that filter_group would pass,
 // renumber or leave out, appended to compatible_buffer as read_binary_run
 // writes them.
@@ -165,6 +136,16 @@ HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const
 }
 
 }  // namespace
+
+BinaryRunCodes binary_run_codes(const GroupLists& lists) {
+  BinaryRunCodes codes;
+  for (int slot = 0; slot < 8 && (*lists.renumber_from)[slot] != 0; ++slot) {
+    codes.renumber((*lists.renumber_from)[slot], (*lists.renumber_to)[slot]);
+  }
+  for (int slot = 0; slot < 8 && (*lists.drop)[slot] != 0; ++slot) codes.drop((*lists.drop)[slot]);
+  for (int slot = 0; slot < 8 && (*lists.reject)[slot] != 0; ++slot) codes.stop_at((*lists.reject)[slot]);
+  return codes;
+}
 
 HandlerResult filter_entity(Translation& t, HandlerResult keep, const CodeList& reject_codes,
                             const CodeList& drop_codes, const CodeList& renumber_from,

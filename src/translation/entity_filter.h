@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "stream/binary_run.h"
 #include "translation/handler_result.h"
 #include "translation/tables.h"
 #include "translation/translation.h"
@@ -49,6 +50,10 @@ class UnlistedCodes {
   std::uint64_t dropped_ = 0;
 };
 
+// What filter_group does with each code, for read_binary_run: codes the
+// lists drop, renumber (as their first slot does) or reject.
+BinaryRunCodes binary_run_codes(const GroupLists& lists);
+
 // Decides the group whose code line and value are in code_line and
 // value_line, in this fixed order: a code 210 to 239 is left out (and under
 // /UCS makes the entity not compatible), a `drop` code is left out, a
@@ -60,7 +65,9 @@ HandlerResult filter_group(Translation& t, int code, HandlerResult keep, const G
 
 // True when a group can make an entity that is compatible so far not
 // compatible: a code in `reject_codes`, or a group 210 to 239 under /UCS.
-bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes);
+inline bool can_turn_noncompatible(const Translation& t, const CodeList& reject_codes) {
+  return reject_codes[0] != 0 || t.options.strict_ucs;
+}
 
 // Reads the rest of the entity whose "  0" line is in code_line and whose
 // name line is in value_line, up to the group 0 that starts the next entity
