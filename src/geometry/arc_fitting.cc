@@ -11,14 +11,21 @@ namespace {
 // straight (bulge 0) and checked as a chord.
 constexpr double kStraightShare = 1e-3;
 
+// Whether the three points are finite: x - x is 0 for a finite x and not a
+// number for any other, so the sum of those of every coordinate is 0 just
+// when all are finite.
+bool all_finite(Point2 a, Point2 b, Point2 c) {
+  const Lanes2 la = lanes_of(a), lb = lanes_of(b), lc = lanes_of(c);
+  const Lanes2 zero = (la - la) + (lb - lb) + (lc - lc);
+  return zero[0] == 0 && zero[1] == 0;
+}
+
 }  // namespace
 
 bool fit_piece_arc(const PieceSamples& piece, double tolerance, PieceArc& out) {
-  out = PieceArc{};
-  out.a = piece.front();
-  out.b = piece.back();
+  out = PieceArc{piece.front(), piece.back(), 0, {}, 0};  // the chord until an arc is found
   const Point2 m = piece[kPieceSamples / 2];
-  if (!is_finite(out.a) || !is_finite(out.b) || !is_finite(m)) return false;
+  if (!all_finite(out.a, out.b, m)) return false;
   const Point2 u = out.a - m, v = out.b - m;
   const double fold = std::sqrt(dot(u, u) * dot(v, v)) + dot(u, v);  // 0 when m lies between a and b
   const double bulge = fold == 0 ? 0 : -fold / cross(u, v);

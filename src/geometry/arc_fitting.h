@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -99,12 +100,52 @@ inline double arc_circle_error(const PieceSamples& piece, const PieceArc& arc, i
   return std::isnan(error) ? INFINITY : error;
 }
 
+// The bits of two doubles side by side, for masks on Lanes2.
+typedef long long LaneBits2 __attribute__((vector_size(16)));
+
+inline Lanes2 abs_lanes(Lanes2 a) {
+  return reinterpret_cast<Lanes2>(reinterpret_cast<LaneBits2>(a) & LaneBits2{INT64_MAX, INT64_MAX});
+}
+
+// arc_circle_error for samples known when compiling, two samples side by
+// side in registers (the x of both in one, the y in the other). Each q is
+// the same double as there, and so is the largest of them. There the
+// error is INFINITY when the sum of the q in turn is not finite; here the
+// q are summed in two lanes, and when their total is at most half the
+// largest double every q is finite and no sum of them in any order
+// overflows, so the error stands. Any other total (a q not finite, or
+// huge ones) is left to arc_circle_error.
+template <int First, int Stride>
+inline double arc_circle_error_at(const PieceSamples& piece, const PieceArc& arc) {
+  constexpr int kCount = (kPieceSamples - 1 - First + Stride - 1) / Stride;  // samples short of the last
+  const double r2 = arc.radius * arc.radius;
+  const Lanes2 cx = lanes_of(arc.centre.x), cy = lanes_of(arc.centre.y), rr = lanes_of(r2);
+  Lanes2 worst{0, 0}, sum{0, 0};
+  for (int i = 0; i + 1 < kCount; i += 2) {
+    const Point2 a = piece[First + i * Stride], b = piece[First + (i + 1) * Stride];
+    const Lanes2 dx = Lanes2{a.x, b.x} - cx, dy = Lanes2{a.y, b.y} - cy;
+    const Lanes2 q = abs_lanes(dx * dx + dy * dy - rr);
+    sum += q;
+    worst = q > worst ? q : worst;
+  }
+  if (kCount % 2 == 1) {
+    const Point2 cp = piece[First + (kCount - 1) * Stride] - arc.centre;
+    const double q = std::fabs(dot(cp, cp) - r2);
+    sum[0] += q;
+    worst[0] = std::max(worst[0], q);
+  }
+  if (!(sum[0] + sum[1] <= 0.5 * DBL_MAX)) return arc_circle_error(piece, arc, First, Stride);
+  const double most = std::max(worst[0], worst[1]);
+  const double error = most / (arc.radius + std::sqrt(std::max(0.0, r2 - most)));
+  return std::isnan(error) ? INFINITY : error;
+}
+
 // piece_arc_distance for samples known when compiling, so that the loops
 // over them unroll on the hot path of find_arc.
 template <int First, int Stride>
 inline double piece_arc_distance_at(const PieceSamples& piece, const PieceArc& arc) {
   return arc.bulge == 0 ? arc_chord_error(piece, arc, First, Stride)
-                        : arc_circle_error(piece, arc, First, Stride);
+                        : arc_circle_error_at<First, Stride>(piece, arc);
 }
 
 // Fits the arc of `piece` (fit_piece_arc) and returns the largest distance

@@ -51,23 +51,26 @@ class EllipseSampler {
       step_cos_ = std::cos(width / (kPieceSamples - 1));
       step_sin_ = std::sin(width / (kPieceSamples - 1));
     }
-    double c = start_cos_, s = start_sin_;
-    if (first == 1) rotate(c, s, step_cos_, step_sin_);
+    Lanes2 cs{start_cos_, start_sin_};
+    if (first == 1) cs = rotated(cs, step_cos_, step_sin_);
     // A stride of two samples turns by twice the step.
     const double turn_cos = stride == 1 ? step_cos_ : 1 - 2 * step_sin_ * step_sin_;
     const double turn_sin = stride == 1 ? step_sin_ : 2 * step_sin_ * step_cos_;
+    const Lanes2 centre = lanes_of(arc_.centre), major = lanes_of(arc_.major), minor = lanes_of(arc_.minor);
     for (int k = first; k < kPieceSamples; k += stride) {
-      piece[k] = arc_.centre + c * arc_.major + s * arc_.minor;
-      rotate(c, s, turn_cos, turn_sin);
+      piece[k] = point_of(centre + lanes_of(cs[0]) * major + lanes_of(cs[1]) * minor);
+      cs = rotated(cs, turn_cos, turn_sin);
     }
     return true;
   }
 
  private:
-  static void rotate(double& c, double& s, double turn_cos, double turn_sin) {
-    const double next_c = c * turn_cos - s * turn_sin;
-    s = s * turn_cos + c * turn_sin;
-    c = next_c;
+  // (c, s) turned to (c turn_cos - s turn_sin, s turn_cos + c turn_sin),
+  // both lanes at once: c turn_cos + s (-turn_sin) is c turn_cos - s
+  // turn_sin to the bit.
+  static Lanes2 rotated(Lanes2 cs, double turn_cos, double turn_sin) {
+    const Lanes2 sc{cs[1], cs[0]};
+    return cs * lanes_of(turn_cos) + sc * Lanes2{-turn_sin, turn_sin};
   }
 
   const EllipticArc2& arc_;

@@ -6,9 +6,6 @@
 namespace travo {
 namespace {
 
-constexpr std::string_view kNarrowChars = " ijlIftr.,:;'\"!|()[]`";
-constexpr std::string_view kWideChars = "MWmw@%";
-
 // Code point ranges drawn full width: Hangul Jamo, CJK radicals to Yi,
 // Hangul syllables, CJK compatibility ideographs, CJK compatibility forms,
 // full-width forms and signs, and the supplementary ideographic planes.
@@ -82,7 +79,7 @@ Glyph percent_glyph(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-Glyph glyph_at(std::string_view text, std::size_t at) {
+Glyph decoded_glyph_at(std::string_view text, std::size_t at) {
   Glyph special = percent_glyph(text, at);
   if (special.bytes != 0) return special;
   std::uint32_t code_point = 0;

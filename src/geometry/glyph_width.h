@@ -2,6 +2,7 @@
 #ifndef TRAVO_GEOMETRY_GLYPH_WIDTH_H_
 #define TRAVO_GEOMETRY_GLYPH_WIDTH_H_
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -22,11 +23,34 @@ struct Glyph {
   bool breakable;     // a space, where a line may break
 };
 
+// The ASCII characters drawn narrow and wide; every other is average.
+constexpr std::string_view kNarrowChars = " ijlIftr.,:;'\"!|()[]`";
+constexpr std::string_view kWideChars = "MWmw@%";
+
+// The width of each ASCII character, from the lists above.
+constexpr std::array<int, 128> kAsciiGlyphWidths = [] {
+  std::array<int, 128> widths{};
+  widths.fill(kAverageGlyph);
+  for (char c : kWideChars) widths[static_cast<unsigned char>(c)] = kWideGlyph;
+  for (char c : kNarrowChars) widths[static_cast<unsigned char>(c)] = kNarrowGlyph;
+  return widths;
+}();
+
+// glyph_at for any character, by decoding it: the plain path, and the one
+// taken for every byte but plain ASCII other than '%'.
+Glyph decoded_glyph_at(std::string_view text, std::size_t at);
+
 // The character that begins at byte `at` (< text.size()) of UTF-8 `text`. A
 // byte that begins no valid sequence is one average character. %%d, %%p, %%c
 // (any case) and %%nnn each draw one average character and %%% a '%'; %%o
-// and %%u (overscore and underscore switches) draw nothing.
-Glyph glyph_at(std::string_view text, std::size_t at);
+// and %%u (overscore and underscore switches) draw nothing. An ASCII byte
+// other than '%' is one character of its kAsciiGlyphWidths width, looked up
+// inline; any other byte is decoded.
+inline Glyph glyph_at(std::string_view text, std::size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80 && lead != '%') return {1, kAsciiGlyphWidths[lead], lead == ' '};
+  return decoded_glyph_at(text, at);
+}
 
 }  // namespace travo
 

@@ -51,6 +51,21 @@ TEST(GlyphWidth, CharactersAndSpecialSequences) {
   }
 }
 
+// The inline lookup of an ASCII byte gives what decoding it gives, for
+// every byte below 0x80, followed by another character or not.
+TEST(GlyphWidth, AsciiLookupAgreesWithDecoding) {
+  for (int byte = 0; byte < 0x80; ++byte) {
+    const char text[] = {static_cast<char>(byte), 'x'};
+    for (std::size_t size : {1, 2}) {
+      const std::string_view view(text, size);
+      const Glyph looked_up = glyph_at(view, 0), decoded = decoded_glyph_at(view, 0);
+      EXPECT_EQ(decoded.bytes, looked_up.bytes) << byte;
+      EXPECT_EQ(decoded.width, looked_up.width) << byte;
+      EXPECT_EQ(decoded.breakable, looked_up.breakable) << byte;
+    }
+  }
+}
+
 TEST(GlyphWidth, ReadsFromTheGivenByte) {
   EXPECT_EQ(kWideGlyph, glyph_at("aM", 1).width);
   EXPECT_EQ(3u, glyph_at("x%%d", 1).bytes);

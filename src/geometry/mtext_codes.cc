@@ -1,6 +1,7 @@
 // The formatting-code removal of MTEXT contents.
 #include "geometry/mtext_codes.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -69,6 +70,16 @@ void append_text_byte(char c, std::string& out) {
     out += c;
   }
 }
+
+// The bytes that the contents' text appends as they are: not one that
+// begins a code or is a brace, and none that append_text_byte drops or
+// turns into a space.
+constexpr std::array<bool, 256> kStandsForItself = [] {
+  std::array<bool, 256> stands{};
+  for (int byte = 0x20; byte < 0x100; ++byte) stands[byte] = byte != 0x7F;
+  for (char c : std::string_view("\\^{}")) stands[static_cast<unsigned char>(c)] = false;
+  return stands;
+}();
 
 // Appends a code point given by number, as append_text_byte treats bytes.
 void append_code_point(std::uint32_t code_point, std::string& out) {
@@ -219,6 +230,12 @@ void strip_mtext_codes(std::string_view contents, std::string& plain) {
   plain.clear();
   Cursor cursor{contents};
   while (!cursor.done()) {
+    // A run of bytes that stand for themselves, appended whole.
+    std::size_t end = cursor.at;
+    while (end < contents.size() && kStandsForItself[static_cast<unsigned char>(contents[end])]) ++end;
+    plain.append(contents.substr(cursor.at, end - cursor.at));
+    cursor.at = end;
+    if (cursor.done()) break;
     char c = cursor.text[cursor.at++];
     if (c == '\\') {
       if (!cursor.done()) append_escape(cursor, plain);

@@ -158,6 +158,25 @@ TEST(MtextCodes, ContentsCutAtEveryByteLeaveNoCodeBehind) {
   EXPECT_EQ("1/2\xF0\x9F\x98\x80?\n^\n\xC2\xA0u%%d", plain);
 }
 
+// Every byte but a backslash or caret, alone and amid runs of text: a tab
+// is a space, braces and other control bytes are dropped, any other byte
+// (UTF-8 bytes too) stands for itself.
+TEST(MtextCodes, EachTextByteStandsForItselfOrIsDropped) {
+  for (int byte = 0; byte < 0x100; ++byte) {
+    const char c = static_cast<char>(byte);
+    if (c == '\\' || c == '^') continue;
+    std::string expected;
+    if (c == '\t') {
+      expected = " ";
+    } else if (byte >= 0x20 && byte != 0x7F && c != '{' && c != '}') {
+      expected = std::string(1, c);
+    }
+    EXPECT_EQ(expected, stripped(std::string(1, c))) << byte;
+    EXPECT_EQ("ab" + expected + "cd", stripped("ab" + std::string(1, c) + "cd")) << byte;
+    EXPECT_EQ("\n" + expected + expected, stripped("\\P" + std::string(2, c))) << byte;
+  }
+}
+
 TEST(MtextCodes, OutputIsClearedFirst) {
   std::string plain = "left over";
   strip_mtext_codes("new", plain);

@@ -116,13 +116,14 @@ void LineBreaker::end_line(std::string_view text, long units) {
   }
   if (text.empty()) return;
   std::size_t begin = line_text_.size();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.substr(i, kNoBreakSpace.size()) == kNoBreakSpace) {
-      line_text_ += ' ';
-      i += kNoBreakSpace.size() - 1;
-    } else {
-      line_text_ += text[i];
-    }
+  // The text between no-break spaces copied whole, each no-break space as
+  // a space.
+  for (;;) {
+    const std::size_t no_break = text.find(kNoBreakSpace);
+    line_text_.append(text.substr(0, no_break));
+    if (no_break == std::string_view::npos) break;
+    line_text_ += ' ';
+    text.remove_prefix(no_break + kNoBreakSpace.size());
   }
   TextLine line{};
   line.text = std::string_view(line_text_).substr(begin);

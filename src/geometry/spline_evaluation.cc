@@ -41,24 +41,52 @@ WeightedPoint homogeneous(const SplineCurve& curve, std::size_t i) {
   return {p.x * w, p.y * w, p.z * w, w};
 }
 
-// De Boor's triangle on the control points of span k, level r taking the
-// parameter `levels[r - 1]`: with every level at u, the curve's point at
-// u; with others, the curve's blossom at those parameters.
-WeightedPoint de_boor(const SplineCurve& curve, std::size_t k, const double* levels) {
-  const std::size_t p = curve.degree;
-  std::array<WeightedPoint, kMaxSplineDegree + 1> d;
+// De Boor's triangle on a span of a curve of degree p: d[0] to d[p].
+using DeBoorTriangle = std::array<WeightedPoint, kMaxSplineDegree + 1>;
+
+// Puts the control points of span k, in homogeneous form, at the foot of
+// the triangle.
+void load_span_points(const SplineCurve& curve, std::size_t p, std::size_t k, DeBoorTriangle& d) {
   for (std::size_t j = 0; j <= p; ++j) d[j] = homogeneous(curve, j + k - p);
-  for (std::size_t r = 1; r <= p; ++r) {
-    const double u = levels[r - 1];
-    for (std::size_t j = p; j >= r; --j) {
-      const std::size_t i = j + k - p;
-      const double alpha = (u - curve.knots[i]) / (curve.knots[i + p - r + 1] - curve.knots[i]);
-      const double beta = 1 - alpha;
-      d[j] = {beta * d[j - 1].x + alpha * d[j].x, beta * d[j - 1].y + alpha * d[j].y,
-              beta * d[j - 1].z + alpha * d[j].z, beta * d[j - 1].w + alpha * d[j].w};
-    }
+}
+
+// (1 - alpha) a + alpha b, each coordinate alone; x with y and z with w
+// side by side in registers, each lane the same operations.
+inline WeightedPoint blend(const WeightedPoint& a, const WeightedPoint& b, double alpha) {
+  const Lanes2 beta = lanes_of(1 - alpha), along = lanes_of(alpha);
+  const Lanes2 xy = beta * Lanes2{a.x, a.y} + along * Lanes2{b.x, b.y};
+  const Lanes2 zw = beta * Lanes2{a.z, a.w} + along * Lanes2{b.z, b.w};
+  return {xy[0], xy[1], zw[0], zw[1]};
+}
+
+// Level r (1 to degree p) of de Boor's triangle on span k at parameter u:
+// d[r] to d[p] made from level r - 1 (d[r - 1] to d[p]).
+inline void de_boor_level(const SplineCurve& curve, std::size_t p, std::size_t k, std::size_t r, double u,
+                          DeBoorTriangle& d) {
+  for (std::size_t j = p; j >= r; --j) {
+    const std::size_t i = j + k - p;
+    const double alpha = (u - curve.knots[i]) / (curve.knots[i + p - r + 1] - curve.knots[i]);
+    d[j] = blend(d[j - 1], d[j], alpha);
   }
-  return d[p];
+}
+
+// span_bezier_points for degree N (0: the curve's, not known when
+// compiling). out[i] is the triangle's top after i levels at knots[k+1]
+// and the rest at knots[k]. The levels at knots[k+1] are shared: `ends`
+// climbs them one at a time, and each out[i] finishes a copy of it at
+// knots[k].
+template <std::size_t N>
+void span_bezier_points_of_degree(const SplineCurve& curve, std::size_t k, std::span<WeightedPoint> out) {
+  const std::size_t p = N == 0 ? static_cast<std::size_t>(curve.degree) : N;
+  const double begin = curve.knots[k], end = curve.knots[k + 1];
+  DeBoorTriangle ends, d;
+  load_span_points(curve, p, k, ends);
+  for (std::size_t i = 0; i <= p; ++i) {
+    if (i > 0) de_boor_level(curve, p, k, i, end, ends);
+    std::copy(ends.begin() + i, ends.begin() + p + 1, d.begin() + i);
+    for (std::size_t r = i + 1; r <= p; ++r) de_boor_level(curve, p, k, r, begin, d);
+    out[i] = d[p];
+  }
 }
 
 }  // namespace
@@ -81,18 +109,20 @@ double spline_end(const SplineCurve& curve) { return curve.knots[curve.control_p
 
 Point3 spline_point(const SplineCurve& curve, double u) {
   u = std::clamp(u, spline_begin(curve), spline_end(curve));
-  std::array<double, kMaxSplineDegree> levels;
-  levels.fill(u);
-  const WeightedPoint h = de_boor(curve, knot_span(curve, u), levels.data());
+  const std::size_t k = knot_span(curve, u);
+  const std::size_t p = curve.degree;
+  DeBoorTriangle d;
+  load_span_points(curve, p, k, d);
+  for (std::size_t r = 1; r <= p; ++r) de_boor_level(curve, p, k, r, u, d);
+  const WeightedPoint& h = d[p];
   return {h.x / h.w, h.y / h.w, h.z / h.w};
 }
 
 void span_bezier_points(const SplineCurve& curve, std::size_t k, std::span<WeightedPoint> out) {
-  const std::size_t p = curve.degree;
-  std::array<double, kMaxSplineDegree> levels;
-  for (std::size_t i = 0; i <= p; ++i) {
-    for (std::size_t r = 0; r < p; ++r) levels[r] = r < i ? curve.knots[k + 1] : curve.knots[k];
-    out[i] = de_boor(curve, k, levels.data());
+  switch (curve.degree) {
+    case 2: return span_bezier_points_of_degree<2>(curve, k, out);
+    case 3: return span_bezier_points_of_degree<3>(curve, k, out);
+    default: return span_bezier_points_of_degree<0>(curve, k, out);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -107,6 +108,50 @@ TEST(SplineEvaluation, EachKnotSpanIsTheBezierCurveOfItsPoints) {
             cox_de_boor_point(c.degree, c.knots, c.points, c.weights, i == 50 ? b : a + s * (b - a));
         EXPECT_LT(distance(expected, bernstein_point(bezier, s)), 1e-11 * (1 + length(expected)))
             << c.name << ", span " << k << " at " << s;
+      }
+    }
+  }
+}
+
+// The blossom of span k at `levels` (one parameter for each level, in
+// order) by a whole de Boor triangle of its own.
+WeightedPoint blossom_by_triangle(const SplineCase& c, std::size_t k, const std::vector<double>& levels) {
+  const std::size_t p = c.degree;
+  std::vector<WeightedPoint> d(p + 1);
+  for (std::size_t j = 0; j <= p; ++j) {
+    const Point3& q = c.points[j + k - p];
+    const double w = c.weights.empty() ? 1 : c.weights[j + k - p];
+    d[j] = {q.x * w, q.y * w, q.z * w, w};
+  }
+  for (std::size_t r = 1; r <= p; ++r) {
+    for (std::size_t j = p; j >= r; --j) {
+      const std::size_t i = j + k - p;
+      const double alpha = (levels[r - 1] - c.knots[i]) / (c.knots[i + p - r + 1] - c.knots[i]);
+      const double beta = 1 - alpha;
+      d[j] = {beta * d[j - 1].x + alpha * d[j].x, beta * d[j - 1].y + alpha * d[j].y,
+              beta * d[j - 1].z + alpha * d[j].z, beta * d[j - 1].w + alpha * d[j].w};
+    }
+  }
+  return d[p];
+}
+
+// span_bezier_points shares the levels its points have in common; each
+// point must still be, to the bit, the blossom its own triangle gives.
+TEST(SplineEvaluation, BezierPointsAreTheirBlossomsToTheBit) {
+  for (const SplineCase& c : evaluation_cases()) {
+    const SplineCurve curve = c.curve();
+    std::vector<WeightedPoint> bezier(c.degree + 1);
+    for (std::size_t k = c.degree; k < c.points.size(); ++k) {
+      if (!(c.knots[k] < c.knots[k + 1])) continue;
+      span_bezier_points(curve, k, bezier);
+      for (int i = 0; i <= c.degree; ++i) {
+        std::vector<double> levels(c.degree, c.knots[k]);
+        std::fill(levels.begin(), levels.begin() + i, c.knots[k + 1]);
+        const WeightedPoint expected = blossom_by_triangle(c, k, levels);
+        EXPECT_EQ(expected.x, bezier[i].x) << c.name << ", span " << k << ", point " << i;
+        EXPECT_EQ(expected.y, bezier[i].y) << c.name << ", span " << k << ", point " << i;
+        EXPECT_EQ(expected.z, bezier[i].z) << c.name << ", span " << k << ", point " << i;
+        EXPECT_EQ(expected.w, bezier[i].w) << c.name << ", span " << k << ", point " << i;
       }
     }
   }
