@@ -76,16 +76,6 @@ void filter_plain_group(Translation& t, const PlainGroup& group, const GroupList
 // Bytes of compatible_buffer that one run of binary groups may fill.
 constexpr std::size_t kBinaryRunBytes = 1024;
 
-// In binary input, the groups from here that filter_group would pass,
-// renumber or leave out, appended to compatible_buffer as read_binary_run
-// writes them.
-void append_binary_run(Translation& t, const BinaryRunCodes& codes) {
-  char* room = t.compatible_buffer.room_for(kBinaryRunBytes);
-  if (room == nullptr) return;
-  char* end = read_binary_run(t.reader, room, room + kBinaryRunBytes, codes);
-  t.compatible_buffer.added(static_cast<std::size_t>(end - room));
-}
-
 // filter_compatible_entity in binary input: the groups come in runs where
 // they can, and one by one between.
 HandlerResult filter_compatible_binary_entity(Translation& t, HandlerResult keep, const GroupLists& lists,
@@ -136,6 +126,13 @@ HandlerResult filter_compatible_entity(Translation& t, HandlerResult keep, const
 }
 
 }  // namespace
+
+void append_binary_run(Translation& t, const BinaryRunCodes& codes) {
+  char* room = t.compatible_buffer.room_for(kBinaryRunBytes);
+  if (room == nullptr) return;
+  char* end = read_binary_run(t.reader, room, room + kBinaryRunBytes, codes);
+  t.compatible_buffer.added(static_cast<std::size_t>(end - room));
+}
 
 BinaryRunCodes binary_run_codes(const GroupLists& lists) {
   BinaryRunCodes codes;

@@ -54,6 +54,11 @@ class UnlistedCodes {
 // lists drop, renumber (as their first slot does) or reject.
 BinaryRunCodes binary_run_codes(const GroupLists& lists);
 
+// In binary input, the groups from here that filter_group would pass,
+// renumber or leave out (those `codes` takes), appended to
+// compatible_buffer as read_binary_run writes them, up to 1 KiB at a time.
+void append_binary_run(Translation& t, const BinaryRunCodes& codes);
+
 // Decides the group whose code line and value are in code_line and
 // value_line, in this fixed order: a code 210 to 239 is left out (and under
 // /UCS makes the entity not compatible), a `drop` code is left out, a

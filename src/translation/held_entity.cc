@@ -15,10 +15,6 @@
 namespace travo {
 namespace {
 
-// Bytes of compatible_buffer that one run of binary groups may fill, as
-// filter_entity fills it.
-constexpr std::size_t kBinaryRunBytes = 1024;
-
 // The text of the entity being read: held in the CREATE file's buffer,
 // stored from out_ on, or, once it outgrows the buffer, in
 // compatible_buffer, which then takes the rest. A stop before finish()
@@ -87,10 +83,7 @@ class HeldText {
       out_ = read_binary_run_crlf(reader, out_, end_, codes);
       return;
     }
-    char* room = t_.compatible_buffer.room_for(kBinaryRunBytes);
-    if (room == nullptr) return;
-    char* end = read_binary_run(reader, room, room + kBinaryRunBytes, codes);
-    t_.compatible_buffer.added(static_cast<std::size_t>(end - room));
+    append_binary_run(t_, codes);
   }
 
   // Ends the entity: true when its text is written to the CREATE file,
