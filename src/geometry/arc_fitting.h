@@ -100,13 +100,6 @@ inline double arc_circle_error(const PieceSamples& piece, const PieceArc& arc, i
   return std::isnan(error) ? INFINITY : error;
 }
 
-// The bits of two doubles side by side, for masks on Lanes2.
-typedef long long LaneBits2 __attribute__((vector_size(16)));
-
-inline Lanes2 abs_lanes(Lanes2 a) {
-  return reinterpret_cast<Lanes2>(reinterpret_cast<LaneBits2>(a) & LaneBits2{INT64_MAX, INT64_MAX});
-}
-
 // arc_circle_error for samples known when compiling, two samples side by
 // side in registers (the x of both in one, the y in the other). Each q is
 // the same double as there, and so is the largest of them. There the

@@ -3,6 +3,7 @@
 #define TRAVO_GEOMETRY_CURVE_MATH_H_
 
 #include <cmath>
+#include <cstdint>
 
 namespace travo {
 
@@ -37,6 +38,12 @@ typedef double Lanes2 __attribute__((vector_size(16)));
 inline Lanes2 lanes_of(Point2 a) { return Lanes2{a.x, a.y}; }
 inline Lanes2 lanes_of(double both) { return Lanes2{both, both}; }
 inline Point2 point_of(Lanes2 a) { return {a[0], a[1]}; }
+// The bits of two doubles side by side, for masks on Lanes2.
+typedef long long LaneBits2 __attribute__((vector_size(16)));
+// Each lane's magnitude, its sign bit cleared.
+inline Lanes2 abs_lanes(Lanes2 a) {
+  return reinterpret_cast<Lanes2>(reinterpret_cast<LaneBits2>(a) & LaneBits2{INT64_MAX, INT64_MAX});
+}
 
 inline Point3 operator+(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline Point3 operator-(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }

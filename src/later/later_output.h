@@ -15,8 +15,7 @@ namespace travo {
 // present, in that order. `x`, `y`, `elevation` and `bulge` are texts of
 // reals as LaterOutput::real writes them or as is_shortest_real_text
 // passes them (later/real_text.h): digits, signs, a point, an exponent, a
-// few dozen characters at most. The layer and the
-// widths may be any text.
+// few dozen characters at most. The layer and the widths may be any text.
 struct VertexTexts {
   std::string_view layer, x, y, elevation, start_width, end_width, bulge;
   bool has_elevation = false;
